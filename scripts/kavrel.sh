@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Set-up, build and run for Kavrel on Debian 12.
+#   scripts/kavrel.sh run    install what is missing, build optimised, run the sample job
+#   scripts/kavrel.sh test   install what is missing, build with sanitizers, run every test
+#   scripts/kavrel.sh bench  install what is missing, build optimised, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ pkg-config libpugixml-dev libfmt-dev libcli11-dev
+          libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_release() {
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVREL_TESTS=OFF -DKAVREL_BENCH=ON
+  cmake --build build/release -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build_release
+    cli=build/release/src/cli/kavrel-cli
+    "$cli" --version
+    if [ -x scripts/sample.sh ]; then scripts/sample.sh "$cli"; fi
+    ;;
+  test)
+    install_missing
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+          -DKAVREL_SANITIZE=ON -DKAVREL_TESTS=ON
+    cmake --build build/test -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build/test --output-on-failure -j "$jobs"
+    ;;
+  bench)
+    install_missing
+    build_release
+    for b in build/release/bench/kavrel_*_bench; do [ -x "$b" ] && "$b"; done
+    ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

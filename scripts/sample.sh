@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The main job after a build: what the command-line tool can show today.
+set -euo pipefail
+cli="$1"
+cd "$(dirname "$0")/.."
+"$cli" --help

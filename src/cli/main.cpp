@@ -1,0 +1,28 @@
+// kavrel-cli: the headless front door to the compiler, the engine and the
+// macro configuration. Exit codes: 0 success, 1 compile errors, 2 usage or
+// file errors, 3 run-time errors.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "common/version.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Kavrel command-line tool", "kavrel-cli"};
+  app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion);
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  if (app.get_subcommands().empty()) {
+    fmt::print("{}", app.help());
+  }
+  return 0;
+}
