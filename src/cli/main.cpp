@@ -4,12 +4,20 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <utility>
+#include <vector>
+
+#include "cli/commands.h"
 #include "common/version.h"
 
 int main(int argc, char** argv) {
+  using kavrel::cli::Action;
   CLI::App app{"Kavrel command-line tool", "kavrel-cli"};
   app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion);
   app.require_subcommand(0, 1);
+
+  // Each subcommand: its CLI11 node and the action it returns.
+  std::vector<std::pair<CLI::App*, Action>> commands;
 
   try {
     app.parse(argc, argv);
@@ -21,8 +29,9 @@ int main(int argc, char** argv) {
     app.exit(e);
     return 2;
   }
-  if (app.get_subcommands().empty()) {
-    fmt::print("{}", app.help());
+  for (auto& [sub, action] : commands) {
+    if (sub->parsed()) return action();
   }
+  fmt::print("{}", app.help());
   return 0;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace kavrel::cli {
+
+// A subcommand registers its options on `app` and returns the action to run
+// when it was chosen; the action returns the process's exit code
+// (0 success, 1 compile errors, 2 usage or file errors, 3 run-time errors).
+using Action = std::function<int()>;
+
+}  // namespace kavrel::cli
