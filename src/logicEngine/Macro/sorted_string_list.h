@@ -1,0 +1,73 @@
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kavrel {
+
+// Case-insensitive ordering of keys: ASCII letters compare as lower case, every
+// other byte by its value, so "_" and punctuation sort before letters.
+inline int compareTextIgnoreCase(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int x = std::tolower(static_cast<unsigned char>(a[i]));
+    const int y = std::tolower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A sorted list of texts, each with an optional object: ascending by key
+// ignoring case, and a key already present (ignoring case) is not added again,
+// so the first of two equal keys stays.
+template <typename T = std::monostate>
+class TSortedStringList {
+ public:
+  struct Item {
+    std::string key;
+    T object;
+  };
+
+  // Adds the item at its ordered place; answers false (and adds nothing) when
+  // the key is already present.
+  bool add(std::string key, T object = T{}) {
+    auto it = lowerBound(key);
+    if (it != items_.end() && compareTextIgnoreCase(it->key, key) == 0) return false;
+    items_.insert(it, Item{std::move(key), std::move(object)});
+    return true;
+  }
+
+  // Index of the entry whose key equals `key` ignoring case, -1 when none.
+  int indexOf(std::string_view key) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), key, [](const Item& item, std::string_view k) {
+      return compareTextIgnoreCase(item.key, k) < 0;
+    });
+    if (it == items_.end() || compareTextIgnoreCase(it->key, key) != 0) return -1;
+    return static_cast<int>(it - items_.begin());
+  }
+
+  void clear() { items_.clear(); }
+  int count() const { return static_cast<int>(items_.size()); }
+  bool empty() const { return items_.empty(); }
+  const std::string& key(int i) const { return items_.at(static_cast<size_t>(i)).key; }
+  const T& object(int i) const { return items_.at(static_cast<size_t>(i)).object; }
+  const Item& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  typename std::vector<Item>::iterator lowerBound(std::string_view key) {
+    return std::lower_bound(items_.begin(), items_.end(), key, [](const Item& item, std::string_view k) {
+      return compareTextIgnoreCase(item.key, k) < 0;
+    });
+  }
+
+  std::vector<Item> items_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,34 @@
+#include "workspace/workspace.h"
+
+#include <exception>
+
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "common/message_dialog.h"
+
+namespace kavrel {
+
+TWorkspace::TWorkspace(TDataFiles files) : files_(std::move(files)), mc_(std::make_unique<Tmconfig>()) {}
+
+TWorkspace::~TWorkspace() = default;
+
+bool TWorkspace::startUp(IMessageDialog* dialog) {
+  started_ = false;
+  errorText_.clear();
+  try {
+    // ORDER STARTUP
+    configPath_ = configOverride_.empty() ? files_.find(kConfigFile).string() : configOverride_;
+    mc_->init();
+    mc_->Load(configPath_);
+    started_ = true;
+  } catch (const std::exception& e) {
+    errorText_ = e.what();
+    if (dialog) {
+      dialog->showGDlg(getMSG("DLG_ERROR"), errorText_, DialogKind::Error, buttonBit(DialogButton::OK),
+                       DialogButton::OK);
+    }
+  }
+  return started_;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "logicEngine/Macro/mconfig.h"
+#include "workspace/data_files.h"
+
+namespace kavrel {
+
+class IMessageDialog;
+
+// The headless part of the program's start-up: the process-wide tables,
+// created in a fixed order and only read afterwards.
+//
+// ORDER STARTUP: macro configuration `mc` from "gmacroconfig.gmcfg"; then
+// (as they join) the SNA and enumeration tables built from `mc`, the system
+// class store from "gClasses.xml" and the model file factory.
+class TWorkspace {
+ public:
+  static constexpr const char* kConfigFile = "gmacroconfig.gmcfg";
+
+  explicit TWorkspace(TDataFiles files);
+  ~TWorkspace();
+
+  // Runs the start-up steps in order. The first failing step stops the
+  // sequence: its message is kept in errorText() and, when a dialog is given,
+  // shown as an error with an OK button; answers whether every step ran.
+  bool startUp(IMessageDialog* dialog = nullptr);
+
+  // Reads the configuration from this path instead of searching the data
+  // folders for kConfigFile.
+  void overrideConfigPath(std::string path) { configOverride_ = std::move(path); }
+
+  bool started() const { return started_; }
+  const std::string& errorText() const { return errorText_; }
+  // The configuration file that start-up read (or tried to read).
+  const std::string& configPath() const { return configPath_; }
+
+  const Tmconfig& mc() const { return *mc_; }
+
+ private:
+  TDataFiles files_;
+  std::unique_ptr<Tmconfig> mc_;
+  bool started_ = false;
+  std::string errorText_;
+  std::string configPath_;
+  std::string configOverride_;
+};
+
+}  // namespace kavrel

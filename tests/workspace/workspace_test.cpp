@@ -1,0 +1,85 @@
+#include "workspace/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/headless_message_dialog.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kavrel_ws_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_ / "first");
+    fs::create_directories(dir_ / "second");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+  fs::path dir_;
+};
+
+TEST_F(WorkspaceTest, FindsTheConfigurationInTheFirstFolderThatHasIt) {
+  write(dir_ / "second" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="second"/>)");
+  TWorkspace ws(TDataFiles({dir_ / "first", dir_ / "second"}));
+  ASSERT_TRUE(ws.startUp());
+  EXPECT_EQ(ws.mc().getVersion(), "second");
+  EXPECT_EQ(fs::path(ws.configPath()), dir_ / "second" / "gmacroconfig.gmcfg");
+
+  write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="first"/>)");
+  ASSERT_TRUE(ws.startUp());
+  EXPECT_EQ(ws.mc().getVersion(), "first");
+}
+
+TEST_F(WorkspaceTest, MissingOrMalformedConfigurationIsReportedInAnErrorDialog) {
+  struct Case {
+    const char* content;  // nullptr: no file at all
+    const char* messagePart;
+  } cases[] = {
+      {nullptr, "gmacroconfig.gmcfg"},
+      {"<gmgpsscongif><gpssblocks></gmgpsscongif>", "no es un XML válido"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.messagePart);
+    fs::remove(dir_ / "first" / "gmacroconfig.gmcfg");
+    if (c.content) write(dir_ / "first" / "gmacroconfig.gmcfg", c.content);
+    TWorkspace ws(TDataFiles({dir_ / "first"}));
+    THeadlessMessageDialog dlg;
+    EXPECT_FALSE(ws.startUp(&dlg));
+    EXPECT_FALSE(ws.started());
+    EXPECT_NE(ws.errorText().find(c.messagePart), std::string::npos) << ws.errorText();
+    ASSERT_EQ(dlg.shown().size(), 1u);
+    EXPECT_EQ(dlg.shown()[0].layout.title, " Error");
+    EXPECT_EQ(dlg.shown()[0].layout.message, ws.errorText());
+    EXPECT_EQ(dlg.shown()[0].layout.kind, DialogKind::Error);
+    EXPECT_TRUE(ws.mc().getblockList().empty());
+  }
+}
+
+TEST_F(WorkspaceTest, AnOverriddenPathIsReadInsteadOfTheSearch) {
+  write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="searched"/>)");
+  write(dir_ / "other.xml", R"(<gmgpsscongif mgpssversion="given"/>)");
+  TWorkspace ws(TDataFiles({dir_ / "first"}));
+  ws.overrideConfigPath((dir_ / "other.xml").string());
+  ASSERT_TRUE(ws.startUp());
+  EXPECT_EQ(ws.mc().getVersion(), "given");
+}
+
+TEST(DataFiles, StandardSearchEndsInTheShippedDataFolder) {
+  const auto files = TDataFiles::standard();
+  ASSERT_GE(files.dirs().size(), 2u);
+  EXPECT_EQ(files.dirs().front(), fs::path("."));
+  EXPECT_EQ(files.dirs().back(), fs::path(KAVREL_DATA_DIR));
+  EXPECT_TRUE(fs::is_regular_file(files.find("gmacroconfig.gmcfg")));
+  EXPECT_EQ(files.find("no-such-file.xml"), fs::path("no-such-file.xml"));
+}
+
+}  // namespace
+}  // namespace kavrel
