@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "logicEngine/Macro/listed_values.h"
 #include "logicEngine/Macro/mconfig.h"
+#include "logicEngine/Macro/sna_table.h"
 
 namespace kavrel {
 namespace {
