@@ -367,7 +367,7 @@ void TInstParamList::validateAndSetValue(const std::string& v) {
   const auto items = matrix_ ? splitOutsideBraces(';', inner) : explodeEx(';', inner);
   for (const auto& item : items) {
     const std::string t = trim(item);
-    if (t.empty()) raiseErrorValue(v, errorText_);
+    if (t.empty() && !allowsEmptyItems()) raiseErrorValue(v, errorText_);
     list.push_back(child(*this, itemKind_, itemSubType(), t));
   }
   value = v;

@@ -208,6 +208,8 @@ class TInstParamList : public TInstParam {
   // The GPSS value of the items (literal lists).
   virtual std::string joinItems() const = 0;
   virtual std::string itemSubType() const { return ParamSubType; }
+  // Whether an empty item stands for an absent value instead of an error.
+  virtual bool allowsEmptyItems() const { return false; }
 
   std::vector<std::unique_ptr<TInstParam>> list;
 
@@ -265,6 +267,8 @@ class TInstParamTSNAList : public TInstParamList {
  protected:
   std::string joinItems() const override;
   std::string itemSubType() const override { return {}; }
+  // A cell of an SNA matrix may be absent (a generator without a mean).
+  bool allowsEmptyItems() const override { return true; }
 };
 
 // "TSNAMATRIX": lists of SNA operands; GPSS the lists joined with "&".
