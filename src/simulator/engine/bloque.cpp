@@ -37,6 +37,7 @@ void TBloque::GenerarBloque(std::string_view texto) {
     operandos[i].InsertarParametro(campo);
     presente[i] = true;
   }
+  texto_slot = operador_condicional;
   operador_condicional = upperCase(operador_condicional);
 }
 

@@ -770,7 +770,7 @@ void TSimulacion::EjecutarMsgBox(TBloque& b) {
     if (ErrorEnEjecucion) return;
     texto = std::to_string(v);
   } else {
-    const std::string& s = b.operador_condicional;
+    const std::string& s = b.texto_slot;
     texto = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
   }
   Mostrar("Aceptar", texto, DialogKind::Information);

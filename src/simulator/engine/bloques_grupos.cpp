@@ -344,7 +344,7 @@ void TSimulacion::EjecutarOpen(TBloque& b) {
   if (ErrorEnEjecucion) return;
   for (const TUnidadFile& f : archivos)
     if (f.id_File == stream) return Error("Se intento abrir dos archivos en el mismo stream");
-  const std::string ruta = trim(b.operador_condicional);
+  const std::string ruta = trim(b.texto_slot);
   std::FILE* h = ruta.empty() ? nullptr : std::fopen(ruta.c_str(), "r");
   if (!h && !ruta.empty()) {
     if (std::FILE* w = std::fopen(ruta.c_str(), "w")) {
@@ -447,7 +447,7 @@ void TSimulacion::EjecutarWrite(TBloque& b) {
   const int base = formaTexto ? 0 : 1;
   std::string texto;
   if (formaTexto) {
-    const std::string& s = b.operador_condicional;
+    const std::string& s = b.texto_slot;
     texto = s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
   } else {
     const int32_t v = b.Tiene(0) ? Op(b, 0) : 0;

@@ -171,7 +171,8 @@ struct TBloque {
   int32_t cantidad_entradas = 0;
   int32_t nro_linea_fuente = 0;
   int32_t tipo_bloque = 0;
-  std::string operador_condicional;
+  std::string operador_condicional;  // upper case
+  std::string texto_slot;            // the slot as written: file names and message texts keep their case
   std::array<TParametro, 8> operandos{};
   std::array<bool, 8> presente{};
   std::vector<std::pair<int32_t, int32_t>> match_chain;  // (transaction, assembly set)
