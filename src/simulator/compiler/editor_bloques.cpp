@@ -506,8 +506,9 @@ std::string BloqueGenerate(B& b) {
 
 std::string BloqueIndex(B& b) {
   b.Dividir();
-  b.Operandos(2, {{K::Parametro, true, {}, true}, {K::Valor, true}});
+  b.Operandos(0, {{K::Parametro, true, {}, true}, {K::Valor, true}});
   if (b.cantidad() == 1) b.MensajeNulo(1, false);
+  b.Faltan(2);
   return b.Registro("INDEX", "");
 }
 
