@@ -29,6 +29,8 @@ std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app) {
             fmt::print("  gpsssnas       {:4}\n", mc.getsnasList().count());
             fmt::print("  gpssEntities   {:4}\n", mc.getEntitiesList().count());
             fmt::print("  machingconsts  {:4}\n", mc.getMachingList().count());
+            fmt::print("Tabla de SNAs: {} SNAs; enumerados: {}\n", ws.SNATable().GetSNACount(),
+                       ws.ListedValues().count());
             return 0;
           }};
 }

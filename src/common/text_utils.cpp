@@ -28,4 +28,79 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+std::string strBegins(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return {};
+  const auto head = text.substr(0, prefix.size());
+  return strLike(head, prefix) ? std::string(head) : std::string();
+}
+
+std::string StrBefore(std::string_view text, std::string_view sub) {
+  const auto p = text.find(sub);
+  return p == std::string_view::npos ? std::string() : std::string(text.substr(0, p));
+}
+
+std::string StrAfter(std::string_view text, std::string_view sub) {
+  const auto p = text.find(sub);
+  return p == std::string_view::npos ? std::string(text) : std::string(text.substr(p + sub.size()));
+}
+
+namespace {
+
+std::vector<std::string> split(char delimiter, std::string_view str, bool quotes, char iniEx, char endEx) {
+  std::vector<std::string> out;
+  if (str.empty()) return out;
+  bool inside = false;
+  out.emplace_back(1, str[0]);
+  if (quotes && (str[0] == iniEx || str[0] == endEx)) inside = true;
+  for (size_t i = 1; i < str.size(); ++i) {
+    const char c = str[i];
+    if (quotes && (inside ? c == endEx : c == iniEx)) {
+      inside = !inside;
+      out.back() += c;
+    } else if (c == delimiter && !inside) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+// Index of the closer that matches the opener at `open` (pair k), or
+// str.size() when it is never closed.
+size_t skipPair(std::string_view str, size_t open, size_t k, std::string_view iniEx, std::string_view endEx) {
+  for (size_t p = open + 1; p < str.size(); ++p) {
+    if (str[p] == endEx[k]) return p;
+    const auto m = iniEx.find(str[p]);
+    if (m != std::string_view::npos && m < endEx.size()) {
+      p = skipPair(str, p, m, iniEx, endEx);
+      if (p >= str.size()) return str.size();
+    }
+  }
+  return str.size();
+}
+
+}  // namespace
+
+std::vector<std::string> explodeEx(char delimiter, std::string_view str, char iniEx, char endEx) {
+  return split(delimiter, str, true, iniEx, endEx);
+}
+
+std::vector<std::string> explode(char delimiter, std::string_view str) {
+  return split(delimiter, str, false, 0, 0);
+}
+
+std::vector<std::string> divide(char delimiter, std::string_view str, std::string_view iniEx,
+                                std::string_view endEx) {
+  // The last character is never examined.
+  for (size_t i = 0; i + 1 < str.size(); ++i) {
+    if (str[i] == delimiter) {
+      return {std::string(str.substr(0, i)), std::string(str.substr(i + 1))};
+    }
+    const auto k = iniEx.find(str[i]);
+    if (k != std::string_view::npos && k < endEx.size()) i = skipPair(str, i, k, iniEx, endEx);
+  }
+  return {};
+}
+
 }  // namespace kavrel

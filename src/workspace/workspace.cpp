@@ -8,7 +8,12 @@
 
 namespace kavrel {
 
-TWorkspace::TWorkspace(TDataFiles files) : files_(std::move(files)), mc_(std::make_unique<Tmconfig>()) {}
+TWorkspace::TWorkspace(TDataFiles files)
+    : files_(std::move(files)),
+      mc_(std::make_unique<Tmconfig>()),
+      SNATable_(std::make_unique<TSNATable>()),
+      ListedValues_(std::make_unique<TListedValues>()),
+      env_{*mc_, *SNATable_, *ListedValues_} {}
 
 TWorkspace::~TWorkspace() = default;
 
@@ -20,6 +25,8 @@ bool TWorkspace::startUp(IMessageDialog* dialog) {
     configPath_ = configOverride_.empty() ? files_.find(kConfigFile).string() : configOverride_;
     mc_->init();
     mc_->Load(configPath_);
+    SNATable_->Create(mc_->getsnasList());
+    ListedValues_->Create(mc_->getlistedvaluesList());
     started_ = true;
   } catch (const std::exception& e) {
     errorText_ = e.what();

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "logicEngine/Macro/listed_values.h"
+#include "logicEngine/Macro/macro_env.h"
 #include "logicEngine/Macro/mconfig.h"
+#include "logicEngine/Macro/sna_table.h"
 #include "workspace/data_files.h"
 
 namespace kavrel {
@@ -38,10 +41,17 @@ class TWorkspace {
   const std::string& configPath() const { return configPath_; }
 
   const Tmconfig& mc() const { return *mc_; }
+  const TSNATable& SNATable() const { return *SNATable_; }
+  const TListedValues& ListedValues() const { return *ListedValues_; }
+  // The tables as the macro language reads them.
+  const TMacroEnv& env() const { return env_; }
 
  private:
   TDataFiles files_;
   std::unique_ptr<Tmconfig> mc_;
+  std::unique_ptr<TSNATable> SNATable_;
+  std::unique_ptr<TListedValues> ListedValues_;
+  TMacroEnv env_;
   bool started_ = false;
   std::string errorText_;
   std::string configPath_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kavrel {
 namespace {
 
@@ -16,6 +19,65 @@ TEST(TextUtils, TrimAndUpper) {
   EXPECT_EQ(trim("  dlg_warning \t"), "dlg_warning");
   EXPECT_EQ(trim("   "), "");
   EXPECT_EQ(upperCase("dlg_Warning"), "DLG_WARNING");
+}
+
+}  // namespace
+}  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+using Parts = std::vector<std::string>;
+
+TEST(TextUtils, ExplodeExKeepsQuotedDelimiters) {
+  struct Case {
+    const char* text;
+    Parts parts;
+  } cases[] = {
+      {"a,'b,c',d", {"a", "'b,c'", "d"}},
+      {"", {}},
+      {"a,", {"a", ""}},
+      {",a", {",a"}},           // a leading delimiter stays in the first element
+      {"a,,b", {"a", "", "b"}},
+      {"'x,y'", {"'x,y'"}},
+      {"'open,b", {"'open,b"}},  // an unclosed quote runs to the end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(explodeEx(',', c.text), c.parts);
+  }
+  EXPECT_EQ(explode(',', "a,'b,c'"), (Parts{"a", "'b", "c'"}));
+}
+
+TEST(TextUtils, DivideSplitsOnceOutsideBrackets) {
+  struct Case {
+    char delimiter;
+    const char* text;
+    Parts parts;
+  } cases[] = {
+      {'+', "A+B+C", {"A", "B+C"}},
+      {'+', "[A+B]+C", {"[A+B]", "C"}},
+      {'+', "(A+(B+C))+D", {"(A+(B+C))", "D"}},
+      {'+', "([A)+B]", {}},       // pairs are matched by position, nesting skipped
+      {'+', "(A+B", {}},          // an opener never closed skips to the end
+      {'+', "A+", {}},            // the last character is never the delimiter
+      {'-', "-5", {"", "5"}},
+      {'+', "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(divide(c.delimiter, c.text, "[(", "])"), c.parts);
+  }
+}
+
+TEST(TextUtils, BeforeAfterBegins) {
+  EXPECT_EQ(StrBefore("Q:COLA", ":"), "Q");
+  EXPECT_EQ(StrBefore("COLA", ":"), "");
+  EXPECT_EQ(StrAfter("Q:CO:LA", ":"), "CO:LA");
+  EXPECT_EQ(StrAfter("COLA", ":"), "COLA");
+  EXPECT_EQ(strBegins("sqrt(X)", "SQRT"), "sqrt");
+  EXPECT_EQ(strBegins("SQ", "SQRT"), "");
+  EXPECT_EQ(strBegins("ABS", "SQR"), "");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // code generator ask of it must be there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "logicEngine/Macro/listed_values.h"
 #include "logicEngine/Macro/mconfig.h"
+#include "logicEngine/Macro/sna_table.h"
 
 namespace kavrel {
 namespace {
@@ -53,6 +57,82 @@ TEST_F(ShippedConfig, MatchingConstantsFitTheCompilersExpressions) {
     EXPECT_FALSE(mc_.getMachingValue(f).empty()) << f;
   }
   EXPECT_EQ(mc_.getMachingList().count(), 33);
+}
+
+}  // namespace
+}  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(ShippedConfig, SnaTableCoversTheCompilersSnas) {
+  TSNATable snas;
+  snas.Create(mc_.getsnasList());
+  // Every SNA code of the compiler except MX, whose coordinates an operand of
+  // the form prefix:entity cannot carry.
+  const char* entitySnas[] = {"BV", "CA", "CC", "CH", "CM", "CT", "F", "FC", "FI", "FN", "FR", "FT", "FV",
+                              "GN", "GT", "LS", "MB", "MP", "N", "P", "Q", "QA", "QC", "QM", "QT", "QX",
+                              "QZ", "R", "S", "SA", "SC", "SE", "SF", "SM", "SR", "ST", "SV", "TB", "TC",
+                              "TD", "V", "W", "X"};
+  for (const char* code : entitySnas) {
+    SCOPED_TRACE(code);
+    EXPECT_NE(snas.GetEntityFrom(code), "-");
+    EXPECT_EQ(snas.GetPrefixFrom(code, "NOMBRE"), std::string(code) + "$");
+    EXPECT_EQ(snas.GetPrefixFrom(code, "7"), code);
+  }
+  for (const char* code : {"AC1", "C1", "M1", "TG1", "XN1", "Z1", "PR"}) {
+    EXPECT_EQ(snas.GetEntityFrom(code), "-") << code;
+    EXPECT_EQ(snas.GetPrefixFrom(code, ""), code) << code;
+  }
+  // The prefixes the definition instructions rely on.
+  EXPECT_EQ(snas.GetPrefixFrom("RN", "2"), "RN");
+  EXPECT_EQ(snas.GetPrefixFrom("FN", "DIST"), "FN$");
+  EXPECT_EQ(snas.GetPrefixFrom("X", "TOTAL"), "X$");
+  EXPECT_EQ(snas.GetPrefixFrom("LS", "SWA"), "LS$");
+  EXPECT_EQ(snas.GetPrefixFrom("LR", "SWA"), "LS$");  // a reset switch is still an LS target
+  EXPECT_EQ(snas.GetEntityFrom("LR"), "LogicSwich");
+}
+
+TEST_F(ShippedConfig, EnumerationsOfferWhatInstructionsAndCompilerExpect) {
+  TListedValues lv;
+  lv.Create(mc_.getlistedvaluesList());
+  struct Case {
+    const char* name;
+    std::vector<std::string> gpssAllowed;  // the words the compiler accepts there
+  } cases[] = {
+      {"op_AddSub", {"", "+", "-"}},
+      {"op_Relac", {"E", "G", "GE", "L", "LE", "NE"}},
+      {"op_RelacMaxMin", {"", "E", "G", "GE", "L", "LE", "NE", "MAX", "MIN"}},
+      {"op_MaxMin", {"MAX", "MIN"}},
+      {"op_Logic_Faci", {"FNV", "FV", "I", "NI", "NU", "U"}},
+      {"op_Logic_Swich", {"LR", "LS"}},
+      {"op_Logic_Tran", {"M", "NM"}},
+      {"op_Logic_Stor", {"SE", "SF", "SNE", "SNF", "SNV", "SV"}},
+      {"op_Swich", {"S", "R", "I"}},
+      {"PriorityMode", {"", "PR"}},
+      {"RemoveMode", {"", "RE", "CO"}},
+      {"OperationMode", {"", "ALL"}},
+      {"PriorityOption", {"", "PR"}},
+      {"LinkMode", {"", "FIFO", "LIFO"}},
+      {"FuncTypes", {"C", "D", "E", "L", "M"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto gpss = lv.GetGPSSListOf(c.name);
+    ASSERT_FALSE(gpss.empty());
+    for (const auto& g : gpss) {
+      EXPECT_NE(std::find(c.gpssAllowed.begin(), c.gpssAllowed.end(), g), c.gpssAllowed.end()) << g;
+    }
+  }
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("op_AddSub", "="), "");
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("OperationMode", "Todos"), "ALL");
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("PriorityOption", "Prioridad"), "PR");
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("FuncTypes", "Discreta"), "D");
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("FuncTypes", "Eval"), "E");
+  EXPECT_TRUE(lv.existsShowValue("op_Swich", "Reset"));
+  // A choice with an empty GPSS text stands for "take the next operand".
+  EXPECT_EQ(lv.getGPSSValueFromShowValue("LinkMode", "Parámetro"), "");
+  EXPECT_GE(lv.count(), 16);
 }
 
 }  // namespace

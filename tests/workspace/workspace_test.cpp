@@ -31,6 +31,7 @@ TEST_F(WorkspaceTest, FindsTheConfigurationInTheFirstFolderThatHasIt) {
   TWorkspace ws(TDataFiles({dir_ / "first", dir_ / "second"}));
   ASSERT_TRUE(ws.startUp());
   EXPECT_EQ(ws.mc().getVersion(), "second");
+  EXPECT_EQ(ws.SNATable().GetSNACount(), 0);
   EXPECT_EQ(fs::path(ws.configPath()), dir_ / "second" / "gmacroconfig.gmcfg");
 
   write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="first"/>)");
@@ -45,6 +46,8 @@ TEST_F(WorkspaceTest, MissingOrMalformedConfigurationIsReportedInAnErrorDialog) 
   } cases[] = {
       {nullptr, "gmacroconfig.gmcfg"},
       {"<gmgpsscongif><gpssblocks></gmgpsscongif>", "no es un XML válido"},
+      {R"(<gmgpsscongif><listedvalues><listed listedname="a%09b" listedval="1:Si"/></listedvalues></gmgpsscongif>)",
+       "Error al Cargar Enumerados."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.messagePart);

@@ -150,7 +150,13 @@ bool TCompiledProgramReader::LeerBloque(const std::string& linea) {
     r.nombre = linea.substr(c2 + 1);
   } else {
     r.nombre = linea.substr(c2 + 1, c3 - c2 - 1);
-    size_t c4 = linea.find(',', c3 + 1);
+    // A quoted slot (MSGBOX and WRITE texts) may hold commas.
+    size_t desde = c3 + 1;
+    if (desde < linea.size() && linea[desde] == '"') {
+      size_t cierra = linea.find('"', desde + 1);
+      if (cierra != std::string::npos) desde = cierra;
+    }
+    size_t c4 = linea.find(',', desde);
     if (c4 == std::string::npos) {
       r.slot = linea.substr(c3 + 1);
     } else {

@@ -21,7 +21,9 @@ struct TRegistroSentencia {
 
 // One "//BLOQUES" record: source line, block number, name, operator slot and
 // the operand text (everything after the slot's comma, trimmed). A record that
-// ends after the name has an empty slot and no operands.
+// ends after the name has an empty slot and no operands. A slot in double
+// quotes (the text of MSGBOX and WRITE) runs to its closing quote and may hold
+// commas.
 struct TRegistroBloque {
   int linea = 0;
   int numero = 0;

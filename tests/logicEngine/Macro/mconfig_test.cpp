@@ -43,7 +43,8 @@ const char* kSmall = R"(<?xml version="1.0" encoding="UTF-8"?>
   </gpssblocks>
   <machingconsts>
     <mchconst mgpsskey="%2B" gpssvalue="first" />
-    <mchconst mgpsskey="+" gpssvalue="second" />
+    <mchconst mgpsskey="%2B" gpssvalue="second" />
+    <mchconst mgpsskey="+" gpssvalue="blank key" />
     <mchconst mgpsskey="ComentLine" gpssvalue="*+" />
   </machingconsts>
   <listedvalues>
@@ -81,6 +82,7 @@ TEST_F(MconfigTest, LoadsSortedCaseInsensitiveTablesKeepingTheFirstDuplicate) {
   EXPECT_EQ(mc_.getBlockValue("QUEUE"), "");
 
   EXPECT_EQ(mc_.getMachingValue("+"), "first");
+  EXPECT_EQ(mc_.getMachingValue(" "), "blank key");  // a bare "+" decodes to a blank
   EXPECT_EQ(mc_.getMachingValue("comentline"), "* ");
   EXPECT_EQ(mc_.getMachingValue("paramRef"), "");
 

@@ -1,0 +1,455 @@
+#include "logicEngine/Macro/inst_param_kinds.h"
+
+#include <algorithm>
+
+#include "common/error.h"
+#include "common/text_utils.h"
+#include "logicEngine/Macro/listed_values.h"
+#include "logicEngine/Macro/sna_table.h"
+#include "logicEngine/Macro/value_rules.h"
+
+namespace kavrel {
+
+namespace {
+
+std::unique_ptr<TInstParam> child(const TInstParam& parent, const std::string& kind, const std::string& subType,
+                                  const std::string& text) {
+  return ParamFactory(parent.getOwner(), parent.env(), text, kind, subType);
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  size_t p = 0;
+  while ((p = s.find(from, p)) != std::string::npos) {
+    s.replace(p, from.size(), to);
+    p += to.size();
+  }
+  return s;
+}
+
+bool isBraced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && t.back() == '}'; }
+
+bool isIdentChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Splits at `delimiter` outside braces (the rows of a matrix).
+std::vector<std::string> splitOutsideBraces(char delimiter, const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  out.emplace_back();
+  int depth = 0;
+  for (char c : text) {
+    if (c == '{') ++depth;
+    if (c == '}' && depth > 0) --depth;
+    if (c == delimiter && depth == 0) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+template <typename List>
+std::string joinValues(const List& list, const std::string& sep) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) out += sep;
+    out += list[i]->getValue();
+  }
+  return out;
+}
+
+// "1,v1/2,v2/...": the items numbered from 1, as the points of a function.
+template <typename List>
+std::string numberedValues(const List& list) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) out += "/";
+    out += std::to_string(i + 1) + "," + list[i]->getValue();
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- EntityUse -------------------------------------------------------------
+
+void TInstParamEntityUse::validateAndSetValue(const std::string& v) {
+  if (v.find('*') != std::string::npos) {
+    const std::string name = trim(StrAfter(v, "*"));
+    if (name.empty()) throw Error("Uso de entidad con caracteres inválidos.");
+    Paramdef = child(*this, "EntityDef", "Parameter", name);
+    value = "*" + name;
+    return;
+  }
+  if (!ValidateGPSSEntityDef(v)) raiseErrorValue(v);
+  value = v;
+  addSymbol(v, "", false);
+}
+
+std::string TInstParamEntityUse::getInternalValue() const { return value; }
+
+std::string TInstParamEntityUse::getValue() const {
+  if (isNull) return {};
+  const std::string logic =
+      Symbol ? Symbol->getValue() : (Paramdef ? "*" + Paramdef->getLogicValue() : getInternalValue());
+  return replaceAll(logic, "*", matching("paramRef"));
+}
+
+// ---- EntityDef, Input, OutPut ----------------------------------------------
+
+void TInstParamEntityDef::validateAndSetValue(const std::string& v) {
+  if (!ValidateGPSSEntityDef(v)) raiseErrorValue(v);
+  value = v;
+  addSymbol(v, v, false);
+}
+
+void TInstParamInput::validateAndSetValue(const std::string& v) {
+  std::string id, hint, def;
+  if (!extractSymbolParts(v, id, hint, def) || !ValidateGPSSName(id)) raiseErrorValue(v);
+  declaration_ = v;
+  value = id;
+  addSymbol(id, "", false);
+  if (Symbol) {
+    if (!hint.empty()) Symbol->sethint(hint);
+    if (!def.empty() && ParamType == "Input") Symbol->setDefaultValue(def);
+  }
+}
+
+// ---- Listed, Float, PosInteger, Identificador, FloatPercent ---------------
+
+void TInstParamListed::validateAndSetValue(const std::string& v) {
+  if (!env().ListedValues.existsShowValue(ParamSubType, v)) raiseErrorValue(v);
+  value = v;
+}
+
+std::string TInstParamListed::getValue() const {
+  if (isNull) return {};
+  return env().ListedValues.getGPSSValueFromShowValue(ParamSubType, getLogicValue());
+}
+
+void TInstParamFloat::validateAndSetValue(const std::string& v) {
+  if (!ValidateGPSSFloat(v)) raiseErrorValue(v);
+  value = v;
+}
+
+void TInstParamPosInteger::validateAndSetValue(const std::string& v) {
+  if (!ValidateGPSSPosInt(v)) raiseErrorValue(v);
+  value = v;
+}
+
+void TInstParamIdentificador::SetValue(const std::string& text) {
+  value.clear();
+  const std::string t = trim(text);
+  if (t.empty()) {
+    isNull = true;
+    return;
+  }
+  validateAndSetValue(t);
+}
+
+void TInstParamIdentificador::validateAndSetValue(const std::string& v) {
+  if (!ValidateIdent(v)) raiseErrorValue(v);
+  value = v;
+}
+
+void TInstParamFloatPercent::validateAndSetValue(const std::string& v) {
+  if (!ValidatePercentValue(v)) raiseErrorValue(v);
+  value = v;
+}
+
+std::string TInstParamFloatPercent::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  return getFloatOfPercent(value);
+}
+
+std::string TInstParamFloatPercent::getBaseValue(const std::string& base) const {
+  return getBaseFloatOfPercent(base, getLogicValue());
+}
+
+// ---- TSNA ------------------------------------------------------------------
+
+void TInstParamTSNA::validateAndSetValue(const std::string& v) {
+  const TSNATable& snas = env().SNATable;
+  const auto colon = v.find(':');
+  if (colon != std::string::npos && colon > 0) {
+    const std::string prefix = v.substr(0, colon);
+    const std::string entityText = trim(v.substr(colon + 1));
+    const std::string entity = snas.GetEntityFrom(prefix);
+    if (entity.empty() || entity == "-") raiseErrorValue(v, "El prefijo del SNA es invalido.");
+    if (entityText.empty()) raiseErrorValue(v);
+    // The table's prefixes are upper case; the lookup of the GPSS prefix is
+    // exact, so keep the prefix as the table spells it.
+    SNAType = upperCase(prefix);
+    Entidad = child(*this, "EntityUse", entity, entityText);
+    form_ = Form::Entity;
+  } else if (snas.GetEntityFrom(v) == "-") {
+    form_ = Form::NoEntity;
+  } else if (ValidateGPSSNumber(v)) {
+    form_ = Form::Number;
+  } else if (ValidatePercentValue(v)) {
+    form_ = Form::Percent;
+  } else {
+    const std::string name = trim(v.find('*') != std::string::npos ? StrAfter(v, "*") : v);
+    if (name.empty()) raiseErrorValue(v);
+    Parameter = child(*this, "EntityDef", "Parameter", name);
+    form_ = Form::Parameter;
+  }
+  value = v;
+}
+
+std::string TInstParamTSNA::getInternalValue() const {
+  switch (form_) {
+    case Form::Entity:
+      return SNAType + ":" + Entidad->getInternalValue();
+    case Form::Parameter:
+      return "*" + Parameter->getInternalValue();
+    default:
+      return value;
+  }
+}
+
+std::string TInstParamTSNA::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  const TSNATable& snas = env().SNATable;
+  switch (form_) {
+    case Form::Entity:
+      return snas.GetPrefixFrom(SNAType, Entidad->getLogicValue()) + Entidad->getValue();
+    case Form::Parameter:
+      return matching("paramRef") + Parameter->getValue();
+    case Form::Number:
+      return value;
+    case Form::Percent:
+      return getIntPosOfPercent(value);
+    case Form::NoEntity:
+      return snas.GetPrefixFrom(upperCase(value), "");
+  }
+  return {};
+}
+
+// ---- MultiType, OrderedPair, Table ----------------------------------------
+
+void TInstParamMulti::validateAndSetValue(const std::string& v) {
+  if (ValidateGPSSFloat(v)) {
+    ParamFloat = child(*this, "Float", "", v);
+  } else {
+    ParamSNA = child(*this, "TSNA", "", v);
+  }
+  value = v;
+}
+
+std::string TInstParamMulti::getInternalValue() const {
+  if (ParamFloat) return ParamFloat->getLogicValue();
+  if (ParamSNA) return ParamSNA->getLogicValue();
+  return value;
+}
+
+std::string TInstParamMulti::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  return ParamFloat ? ParamFloat->getValue() : ParamSNA->getValue();
+}
+
+void TInstParamOrderedPair::validateAndSetValue(const std::string& v) {
+  const auto bar = v.find('|');
+  const std::string x = bar == std::string::npos ? std::string() : trim(v.substr(0, bar));
+  const std::string y = bar == std::string::npos ? v : trim(v.substr(bar + 1));
+  componentA = child(*this, "Float", "", x);
+  componentB = child(*this, "MultiType", "", y);
+  value = v;
+}
+
+std::string TInstParamOrderedPair::getInternalValue() const {
+  if (!componentA) return value;
+  return componentA->getLogicValue() + "|" + componentB->getLogicValue();
+}
+
+std::string TInstParamOrderedPair::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  return componentA->getValue() + "," + componentB->getValue();
+}
+
+void TInstParamTable::validateAndSetValue(const std::string& v) {
+  static const char* kExtra = "La declaración de la Tabla es cincorrecta.";
+  if (!isBraced(v)) raiseErrorValue(v, kExtra);
+  List.clear();
+  for (const auto& item : explodeEx(';', getLinstValues(v))) {
+    const std::string t = trim(item);
+    if (t.empty()) raiseErrorValue(v, kExtra);
+    List.push_back(child(*this, "OrderedPair", "", t));
+  }
+  value = v;
+}
+
+std::string TInstParamTable::getInternalValue() const {
+  std::string out = "{";
+  for (size_t i = 0; i < List.size(); ++i) {
+    if (i) out += (i % 6 == 0) ? "\r\n;" : ";";
+    out += List[i]->getLogicValue();
+  }
+  return out + "}";
+}
+
+std::string TInstParamTable::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  return joinValues(List, "/");
+}
+
+// ---- Expresion -------------------------------------------------------------
+
+namespace {
+constexpr const char* kOperators[] = {"+", "-", "#", "/", "@", "^"};  // tried in this order
+}
+
+void TInstParamExpresion::SetValue(const std::string& text) {
+  value.clear();
+  const std::string t = trim(text);
+  if (t.empty()) {
+    isNull = true;
+    return;
+  }
+  for (const char* op : kOperators) {
+    if (divide(op[0], t, "[(", "])").size() == 2) {
+      validateAndSetValue(t);
+      return;
+    }
+  }
+  TInstParam::SetValue(t);
+}
+
+void TInstParamExpresion::validateAndSetValue(const std::string& v) {
+  for (const char* op : kOperators) {
+    const auto parts = divide(op[0], v, "[(", "])");
+    if (parts.size() == 2) {
+      Conector = op;
+      Anterior = child(*this, "Expresion", "", parts[0]);
+      Siguiente = child(*this, "Expresion", "", parts[1]);
+      return;
+    }
+  }
+  const std::string t = trim(v);
+  for (const char* name : StandardFunctionNames) {
+    const size_t n = std::char_traits<char>::length(name);
+    // A function name counts only as a whole word: COSTO is a name, not COS TO.
+    if (!strBegins(t, name).empty() && (t.size() == n || !isIdentChar(t[n]))) {
+      Func = name;
+      Siguiente = child(*this, "Expresion", "", t.substr(n));
+      return;
+    }
+  }
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+    Siguiente = child(*this, "Expresion", "", getExprOf(t));
+    return;
+  }
+  SNA = child(*this, "TSNA", "", t);
+}
+
+std::string TInstParamExpresion::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return deferredValue();
+  if (!Func.empty()) return matching(Func) + (Siguiente ? Siguiente->getValue() : std::string());
+  if (!Conector.empty()) return Anterior->getValue() + matching(Conector) + Siguiente->getValue();
+  if (Siguiente) return "(" + Siguiente->getValue() + ")";
+  return SNA ? SNA->getValue() : std::string();
+}
+
+// ---- Lists -----------------------------------------------------------------
+
+void TInstParamList::validateAndSetValue(const std::string& v) {
+  if (!isBraced(v)) raiseErrorValue(v, errorText_);
+  list.clear();
+  const std::string inner = getLinstValues(v);
+  const auto items = matrix_ ? splitOutsideBraces(';', inner) : explodeEx(';', inner);
+  for (const auto& item : items) {
+    const std::string t = trim(item);
+    if (t.empty()) raiseErrorValue(v, errorText_);
+    list.push_back(child(*this, itemKind_, itemSubType(), t));
+  }
+  value = v;
+}
+
+const TInstParamList& TInstParamList::effective() const {
+  if (!Symbol) return *this;
+  if (!Aux) Aux = ParamFactory(nullptr, env(), getLogicValue(), ParamType, ParamSubType);
+  return static_cast<const TInstParamList&>(*Aux);
+}
+
+int TInstParamList::getCount() const { return static_cast<int>(effective().list.size()); }
+
+TInstParam* TInstParamList::getItem(int i) const {
+  const auto& l = effective().list;
+  return i >= 0 && i < static_cast<int>(l.size()) ? l[static_cast<size_t>(i)].get() : nullptr;
+}
+
+std::string TInstParamList::getValueAt(int i) const {
+  const TInstParam* item = getItem(i);
+  return item ? item->getValue() : std::string();
+}
+
+std::string TInstParamList::getValue() const {
+  if (isNull) return {};
+  if (Symbol) return effective().getValue();
+  return joinItems();
+}
+
+std::string TInstParamList::getNativeValue() const {
+  if (isNull) return {};
+  const auto& l = effective().list;
+  std::string out = "{";
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (i) out += ";";
+    out += l[i]->getNativeValue();
+  }
+  return out + "}";
+}
+
+std::string TInstParamFloatPercentList::joinItems() const {
+  const size_t n = list.size();
+  if (n == 0) return {};
+  if (n == 1) return "1,1";
+  std::string c = list[0]->getValue();
+  std::string out = c + ",1";
+  for (size_t k = 2; k < n; ++k) {
+    c = static_cast<const TInstParamFloatPercent&>(*list[k - 1]).getBaseValue(c);
+    out += "/" + c + "," + std::to_string(k);
+  }
+  return out + "/1," + std::to_string(n);
+}
+
+std::string TInstParamFloatPercentMatrix::joinItems() const { return joinValues(list, "&"); }
+
+void TInstParamOutputList::SetValue(const std::string& text) {
+  value.clear();
+  const std::string t = trim(text);
+  if (t.empty()) {
+    isNull = true;
+    return;
+  }
+  validateAndSetValue(t);
+}
+
+std::string TInstParamOutputList::joinItems() const { return numberedValues(list); }
+
+std::string TInstParamTSNAList::joinItems() const { return numberedValues(list); }
+
+std::string TInstParamTSNAMatrix::joinItems() const { return joinValues(list, "&"); }
+
+int TInstParamTSNAMatrix::getMaxLength() const {
+  int best = 0;
+  for (int i = 0; i < getCount(); ++i) best = std::max(best, getTSNAlist(i)->getCount());
+  return best;
+}
+
+std::string TInstParamEntityDefList::joinItems() const { return joinValues(list, "&"); }
+
+void TInstParamEntityDefList::setAsUnique() {
+  TInstParam::setAsUnique();
+  for (const auto& item : list) item->setAsUnique();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// Lexical rules of MGPSS values, percentage conversions, property references
+// and the compatibility rule between two uses of one symbol. Pure functions:
+// bad input answers false or empty text, nothing throws.
+namespace kavrel {
+
+// The MGPSS function names. ORDER FUNCTIONS: names are matched as prefixes in
+// this order, so SQRT must come before SQR and SINH before SIN.
+inline constexpr std::array<const char*, 25> StandardFunctionNames = {
+    "PI", "ABS", "SQRT", "SQR", "LOG", "LNG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH",
+    "COTH", "SIN", "COS", "TAN", "SEC", "CSC", "COT", "ASIN", "ACOS", "INT", "NO", "ATN"};
+
+bool ValidateIdent(std::string_view t);          // letters, digits, "_"; at least one
+bool ValidateGPSSName(std::string_view t);       // 3 letters or "_" first, then letters, digits, "_"
+bool ValidateGPSSNumber(std::string_view t);     // signed whole number within 32 bits
+bool ValidateGPSSPosInt(std::string_view t);     // whole number, 0 or more
+bool ValidateGPSSFloat(std::string_view t);      // 3, 3.25, .5, -1.5 (not 3. nor 1e3)
+bool ValidateGPSSParam(std::string_view t);      // "*" and a GPSS name or a whole number
+bool ValidateGPSSEntityDef(std::string_view t);  // GPSS name or whole number >= 0
+bool ValidateGPSSEntityUse(std::string_view t);  // EntityDef or a parameter reference
+bool ValidatePercentValue(std::string_view t);   // "12.5%", blanks around allowed
+bool ValidateProperty(std::string_view t);       // "[" id [":" 'hint'] ["=" 'default'] "]"
+
+// 12.5% gives "125" (parts per thousand, truncated); empty for a bad percentage.
+std::string getIntPosOfPercent(std::string_view t);
+// 12.5% gives "0.125"; empty for a bad percentage.
+std::string getFloatOfPercent(std::string_view t);
+// base + percentage / 100, capped at 1; "0" when base is no number, empty when
+// t is no valid percentage. Turns a list of percentages into cumulative points.
+std::string getBaseFloatOfPercent(std::string_view base, std::string_view t);
+// Shortest general decimal form, up to 15 significant digits, "." as decimal
+// separator whatever the locale, exponent form ("1E-6") only for very small or
+// very large magnitudes.
+std::string StandardFloatToStr(double x);
+
+// The inside of "[...]" (a property reference), "(...)", "{...}" and '...';
+// empty when t does not have that form.
+std::string getPropertyOf(std::string_view t);
+std::string getExprOf(std::string_view t);
+std::string getLinstValues(std::string_view t);
+std::string getStrValue(std::string_view t);
+
+// Whether t starts with "[" and ends with "]" and the first "]" outside single
+// quotes is its last character.
+bool isPropertyReference(std::string_view t);
+
+// Splits the text of a property reference into id, hint and default (see the
+// MGPSS syntax: id [":" 'hint'] ["=" 'default']). Hint and default are kept
+// only when written in single quotes; the id is taken as written. Answers
+// false for three or more ":"-parts.
+bool extractSymbolParts(std::string_view t, std::string& symbolId, std::string& hint, std::string& defValue);
+
+// Whether a symbol first used with (ExistType, ExistsSubType) may be used again
+// with (ArriveType, ArriveSubType). Not symmetric: the first use decides.
+bool SolveTypeAndSubtypeEqu(std::string_view ExistType, std::string_view ExistsSubType,
+                            std::string_view ArriveType, std::string_view ArriveSubType);
+
+}  // namespace kavrel
