@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The compiled program: the only thing the compiler hands to the engine.
+//
+// Layout, in this order: sixteen name sections (a marker line "//..." and one
+// upper-cased name per line; the k-th name of a section is entity -k of its
+// kind), the "//SENTENCIAS" marker with the statement records (FUNCTION
+// records last), and the "//BLOQUES" marker with one record per block in
+// block order. Lines are joined with CR LF; nothing follows the last record.
+namespace kavrel {
+
+// Index of each name section. ORDER MATTERS: it is the order of the markers in
+// the compiled text and of kMarcadoresNombres / kErroresMarcador below.
+enum class TSeccion : int {
+  BVariables = 0,
+  Equs,
+  Facilitys,
+  Funciones,
+  Grupos,
+  LogicSwitchs,
+  Matrixs,
+  Parametros,
+  QTables,
+  Queues,
+  Savevalues,
+  Storages,
+  Tables,
+  TransactionGroups,
+  UserChains,
+  Variables,
+};
+
+inline constexpr int kCantidadSecciones = 16;
+
+// Same order as TSeccion.
+inline constexpr std::array<std::string_view, kCantidadSecciones> kMarcadoresNombres = {
+    "//BVARIABLES", "//EQUS",    "//FACILITYS",  "//FUNCIONES",          "//GRUPOS",       "//LOGICSWITCHS",
+    "//MATRIXS",    "//PARAMETROS", "//QTABLES", "//QUEUES",             "//SAVEVALUES",   "//STORAGES",
+    "//TABLES",     "//TRANSACTIONGROUPS", "//USERCHAINS", "//VARIABLES"};
+
+inline constexpr std::string_view kMarcadorSentencias = "//SENTENCIAS";
+inline constexpr std::string_view kMarcadorBloques = "//BLOQUES";
+
+// Load-error line for each missing marker. Same order as TSeccion; the last two
+// belong to "//SENTENCIAS" and "//BLOQUES".
+inline constexpr std::array<std::string_view, kCantidadSecciones + 2> kErroresMarcador = {
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE BVARIABLES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE EQUS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE FACILITYS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE FUNCIONES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE GRUPOS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE LOGICSWITCHS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE MATRICES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE PARAMETROS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE QTABLES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE QUEUES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE SAVEVALUES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE STORAGES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE TABLAS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE GRUPO DE TRANSACCIONES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE USERCHAINS.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE VARIABLES.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE SENTENCIAS DE CONTROL.",
+    "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE BLOQUES."};
+
+// Writer side: the compiler fills the sections and appends records as text
+// ("line,NAME,fields..." and "line,block,NAME,slot,operands..."), then asks
+// for the whole program.
+class TCompiledProgram {
+ public:
+  std::vector<std::string>& nombres(TSeccion s) { return nombres_[static_cast<size_t>(s)]; }
+  const std::vector<std::string>& nombres(TSeccion s) const { return nombres_[static_cast<size_t>(s)]; }
+
+  void AgregarSentencia(std::string registro) { sentencias_.push_back(std::move(registro)); }
+  void AgregarBloque(std::string registro) { bloques_.push_back(std::move(registro)); }
+
+  const std::vector<std::string>& sentencias() const { return sentencias_; }
+  const std::vector<std::string>& bloques() const { return bloques_; }
+
+  // All lines of the program, markers included, in order.
+  std::vector<std::string> Lineas() const;
+  // The program as one text, lines joined by CR LF, no line end after the last.
+  std::string Texto() const;
+
+ private:
+  std::array<std::vector<std::string>, kCantidadSecciones> nombres_;
+  std::vector<std::string> sentencias_;
+  std::vector<std::string> bloques_;
+};
+
+// Splits a text into lines at LF, dropping a CR before it; a final line end
+// adds no empty line.
+std::vector<std::string> DividirLineas(std::string_view texto);
+
+}  // namespace kavrel

@@ -1,0 +1,239 @@
+// TEditor: the compile driver (three passes over the source) and messages.
+#include "simulator/compiler/editor.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "common/text_utils.h"
+#include "simulator/compiler/compiler_tables.h"
+
+namespace kavrel {
+
+namespace {
+
+// The first word (up to the first blank) and the rest after that blank.
+std::pair<std::string, std::string> PrimeraPalabra(std::string_view s) {
+  size_t b = s.find(' ');
+  if (b == std::string_view::npos) return {std::string(s), std::string()};
+  return {std::string(s.substr(0, b)), std::string(s.substr(b + 1))};
+}
+
+// Cuts a line at its first ";" (the comment) and trims it.
+std::string SinComentario(std::string_view linea) {
+  // A ";" inside a quoted text belongs to the text.
+  bool comillas = false;
+  size_t p = 0;
+  for (; p < linea.size(); ++p) {
+    if (linea[p] == '"') comillas = !comillas;
+    else if (linea[p] == ';' && !comillas) break;
+  }
+  return trim(linea.substr(0, p));
+}
+
+bool EsComentario(std::string_view linea) {
+  std::string t = trim(linea);
+  return t.empty() || t[0] == ';' || t[0] == '*';
+}
+
+bool EsNombreConocido(std::string_view palabra) { return GetBloqueID(palabra) > 0 || GetSentenciaID(palabra) > 0; }
+
+}  // namespace
+
+TEditor::TEditor() = default;
+
+void TEditor::Error(int n, std::string_view sufijo) {
+  detalle_errores_.push_back("Error en linea " + FormateoNroLinea(n) + std::string(sufijo));
+}
+
+void TEditor::ErrorIndice(int n, std::string_view infijo, int indice, std::string_view sufijo) {
+  detalle_errores_.push_back("Error en linea " + FormateoNroLinea(n) + std::string(infijo) + std::to_string(indice) +
+                             std::string(sufijo));
+}
+
+bool TEditor::EsFuncion(std::string_view linea) {
+  auto [primera, resto] = PrimeraPalabra(linea);
+  if (strLike(primera, "FUNCTION")) return true;
+  std::string segunda = PrimeraPalabra(trim(resto)).first;
+  return strLike(segunda, "FUNCTION");
+}
+
+bool TEditor::EsBloque(std::string_view linea) {
+  std::string t = SinComentario(linea);
+  auto [primera, resto] = PrimeraPalabra(t);
+  if (EsNombreConocido(primera)) return true;
+  std::string segunda = PrimeraPalabra(trim(resto)).first;
+  return !segunda.empty() && EsNombreConocido(segunda);
+}
+
+TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::string_view linea,
+                                               std::string_view siguiente) {
+  lineaMensajes_ = n;
+  TSentencia r;
+  std::string t = SinComentario(linea);
+  auto [a, resto] = PrimeraPalabra(t);
+  resto = trim(resto);
+
+  if (int id = GetSentenciaID(a); id > 0) {
+    r.tipo = TSentencia::Registro;
+    if (id == kInitial) {
+      r.texto = "INITIAL," + SentenciaInitial(n, resto);
+    } else if (id == kStart) {
+      r.tipo = TSentencia::Start;
+      int32_t cuenta = 0;
+      r.startValido = SentenciaStart(n, resto, cuenta);
+      r.texto = std::to_string(cuenta);
+    } else {
+      Error(n, " -> Falta etiqueta o etiqueta no válida");
+      r.texto = "@error@";
+    }
+    return r;
+  }
+
+  auto [b, campoCrudo] = PrimeraPalabra(resto);
+  std::string campo = trim(campoCrudo);
+  int id = GetSentenciaID(b);
+  if (id > 0) {
+    std::string etiqueta = upperCase(a);
+    if (Lista(TSeccion::Equs).GetIdEntidad(etiqueta) > 0)
+      etiqueta = std::to_string(Lista(TSeccion::Equs).GetValorEntidad(etiqueta));
+    r.tipo = TSentencia::Registro;
+    switch (id) {
+      case kBVariable: r.texto = "BVARIABLE," + SentenciaBVariable(n, etiqueta, campo); break;
+      case kEqu: r.texto = "EQU," + SentenciaEqu(n, etiqueta, campo); break;
+      case kFunction: r.texto = "FUNCTION," + SentenciaFunction(n, etiqueta, campo, siguiente); break;
+      case kFVariable: r.texto = "FVARIABLE," + SentenciaVariable(n, etiqueta, campo); break;
+      case kVariable: r.texto = "VARIABLE," + SentenciaVariable(n, etiqueta, campo); break;
+      case kMatrix: r.texto = "MATRIX," + SentenciaMatrix(n, etiqueta, campo); break;
+      case kQTable: r.texto = "QTABLE," + SentenciaQTable(n, etiqueta, campo); break;
+      case kStorage: r.texto = "STORAGE," + SentenciaStorage(n, etiqueta, campo); break;
+      case kTable: r.texto = "TABLE," + SentenciaTable(n, etiqueta, campo); break;
+      case kInitial:
+        Error(n, " -> No debe tener etiqueta.");
+        r.texto = "@error@";
+        break;
+      default:
+        // START, SIMULATE, CLEAR, END, RESET, RMULT with a label: taken for a
+        // block line, which pass 3 reports as an invalid block.
+        r.tipo = TSentencia::Bloque;
+        break;
+    }
+    return r;
+  }
+
+  if (GetBloqueID(a) <= 0) {
+    if (etiquetas_.Existe(a))
+      Warning(fmt::format("Advertencia{} -> Etiqueta repetida {}; se usa la primera definición", FormateoNroLinea(n),
+                          upperCase(a)));
+    if (etiquetas_.Insertar(a, contadorBloques) == 0) Error(n, " -> Demasiadas etiquetas (el límite es 5000)");
+  }
+  r.tipo = TSentencia::Bloque;
+  return r;
+}
+
+TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
+  *this = TEditor();  // every list, message and flag starts empty
+  TResultadoCompilacion res;
+  try {
+    std::vector<std::string> lineas = DividirLineas(fuente);
+    for (auto& l : lineas)
+      for (char& c : l)
+        if (c == '\t') c = ' ';  // tabs separate fields like blanks
+
+    TCompiledProgram programa;
+    struct TPendiente {
+      int n;
+      std::string linea;
+      std::string datos;
+    };
+    std::vector<TPendiente> bloques;
+    std::vector<TPendiente> funciones;
+    int contadorBloques = 1;
+
+    // Pass 1: control statements; labels; block lines and FUNCTIONs wait.
+    for (size_t i = 0; i < lineas.size(); ++i) {
+      lineaActual_ = static_cast<int32_t>(i);
+      int n = static_cast<int>(i) + 1;
+      const std::string& linea = lineas[i];
+      if (EsComentario(linea)) continue;
+      if (EsFuncion(linea)) {
+        std::string datos;
+        size_t j = i + 1;
+        while (j < lineas.size() && !EsBloque(lineas[j]) && !EsComentario(lineas[j])) {
+          if (!datos.empty() && datos.back() != '/') datos += '/';
+          datos += SinComentario(lineas[j]);
+          ++j;
+        }
+        funciones.push_back({n, linea, std::move(datos)});
+        i = j - 1;
+        continue;
+      }
+      TSentencia s = AnalizarSentencia(n, contadorBloques, linea, std::string_view());
+      switch (s.tipo) {
+        case TSentencia::Bloque:
+          bloques.push_back({n, linea, std::string()});
+          ++contadorBloques;
+          break;
+        case TSentencia::Start:
+          if (s.startValido) res.start = std::stoi(s.texto);
+          break;
+        case TSentencia::Registro:
+          programa.AgregarSentencia(std::to_string(n) + "," + s.texto);
+          break;
+      }
+    }
+
+    // Pass 2: FUNCTION statements, written after every other statement.
+    for (const auto& f : funciones) {
+      lineaActual_ = f.n - 1;
+      TSentencia s = AnalizarSentencia(f.n, contadorBloques, f.linea, f.datos);
+      programa.AgregarSentencia(std::to_string(f.n) + "," + (s.texto.empty() ? std::string("@error@") : s.texto));
+      if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
+    }
+
+    // Pass 3: blocks, numbered in source order; every label is known by now.
+    for (size_t k = 0; k < bloques.size(); ++k) {
+      lineaActual_ = bloques[k].n - 1;
+      programa.AgregarBloque(std::to_string(bloques[k].n) + "," +
+                             AnalizarBloque(bloques[k].n, static_cast<int>(k) + 1, bloques[k].linea));
+    }
+
+    if (!terminateConParametroA_) Warning("Advertencia -> No hay bloques TERMINATE con parámetro A");
+
+    for (int s = 0; s < kCantidadSecciones; ++s) {
+      const TEntidades& lista = listas_[s];
+      auto& nombres = programa.nombres(static_cast<TSeccion>(s));
+      for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
+    }
+    res.programa = programa.Texto();
+  } catch (const std::exception&) {
+    res.falloInesperado = true;
+    res.programa.clear();
+    res.mensajeFallo = "Error en linea " + std::to_string(lineaActual_ + 1) + " -> ERROR inesperado en compilación.";
+  }
+  for (const auto& e : detalle_errores_) res.errores += e + "\r\n";
+  for (const auto& w : detalle_warnings_) res.warnings += w + "\r\n";
+  res.lineaActual = lineaActual_;
+  return res;
+}
+
+std::string TEditor::AnalizarBloque(int n, int k, std::string_view linea) {
+  lineaMensajes_ = n;
+  std::string t = SinComentario(linea);
+  auto [primera, resto] = PrimeraPalabra(t);
+  std::string nombre = primera;
+  std::string campo = trim(resto);
+  if (GetBloqueID(nombre) <= 0) {
+    auto [segunda, despues] = PrimeraPalabra(campo);
+    nombre = segunda;
+    campo = trim(despues);
+  }
+  int id = GetBloqueID(nombre);
+  if (id <= 0) {
+    Error(n, " -> Bloque inválido");
+    return "Error en la linea";
+  }
+  return std::to_string(k) + "," + TraducirBloque(id, n, campo);
+}
+
+}  // namespace kavrel

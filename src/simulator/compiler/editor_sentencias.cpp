@@ -1,0 +1,415 @@
+// TEditor: control statements (BVARIABLE, VARIABLE, FVARIABLE, EQU, FUNCTION
+// and its points, INITIAL, MATRIX, QTABLE, STORAGE, TABLE, START).
+#include "simulator/compiler/editor.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "common/text_utils.h"
+#include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/evaluate.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr const char* kError = "@error@";
+
+bool TodoDigitos(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A non-negative integer as written ("5", "007"); 1.5, -1 or "-" are not.
+bool EnteroNoNegativo(std::string_view s, int64_t& v) {
+  if (!TEditor::EsNumerico(s) || !TodoDigitos(s)) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool NumeroLegible(std::string_view s) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + indice - 1)); }
+
+}  // namespace
+
+std::string TEditor::IdEtiqueta(TSeccion kind, const std::string& etiqueta) {
+  if (TodoDigitos(etiqueta)) return etiqueta;
+  int k = Lista(kind).GetIdEntidad(etiqueta);
+  if (k == 0) k = Registrar(kind, etiqueta);
+  return k == 0 ? kError : std::to_string(-k);
+}
+
+std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std::string_view campo) {
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido");
+    return kError;
+  }
+  std::string id = IdEtiqueta(TSeccion::BVariables, etiqueta);
+  std::string expresion;
+  if (campo.empty()) {
+    Error(n, " -> Faltan parámetros.");
+    expresion = kError;
+  } else {
+    expresion = AnalizarExpresion(TraducirExpresion(campo));
+    if (expresion.find(kError) != std::string::npos) {
+      Error(n, " -> expresión lógica inválida.");
+      expresion = kError;
+    }
+  }
+  return id + "," + expresion;
+}
+
+std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo) {
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido");
+    return kError;
+  }
+  std::string id = IdEtiqueta(TSeccion::Variables, etiqueta);
+  if (campo.empty()) {
+    Error(n, " -> Faltan parámetro.");
+    campo = kError;  // fails the translation below as well
+  }
+  std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
+  if (expresion.find(kError) != std::string::npos) {
+    Error(n, " -> Ecuacion inválida");
+    expresion = kError;
+  } else {
+    // Trial run with every SNA worth 1: rejects what can never be computed.
+    int status = 0, location = 0;
+    Evaluate(ReemplazarSNAExpresion(expresion), status, location, true);
+    if (status != kEvalOk) {
+      Error(n, " -> Ecuacion inválida");
+      expresion = kError;
+    }
+  }
+  return id + "," + expresion;
+}
+
+std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::string_view campo) {
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido.");
+    return kError;
+  }
+  // A name defined before arrives as its value: the first definition stands.
+  if (TodoDigitos(etiqueta)) return etiqueta + ",";
+  std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
+  if (expresion.find(kError) != std::string::npos) Error(n, " -> Expresión inválida.");
+  int status = 0, location = 0;
+  double v = Evaluate(expresion, status, location, false);
+  v = std::trunc(v);
+  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) v = 0;
+  int k = listas_[static_cast<size_t>(TSeccion::Equs)].InsertarValor(etiqueta, static_cast<int32_t>(v));
+  if (k == 0) Registrar(TSeccion::Equs, etiqueta);  // reports the full list
+  if (campo.empty()) Error(n, " -> Falta parámetro.");
+  return (k == 0 ? std::string(kError) : std::to_string(-k)) + "," + expresion;
+}
+
+std::string TEditor::SentenciaFunction(int n, const std::string& etiqueta, std::string_view campo,
+                                       std::string_view datos) {
+  std::string id;
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido.");
+    id = kError;
+  } else {
+    id = IdEtiqueta(TSeccion::Funciones, etiqueta);
+  }
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string a, b;
+  int puntos = -1;
+  if (cantidad >= 1) {
+    a = p[0].empty() ? std::string(kError) : GetValor(p[0]);
+    if (a == kError) detalle_errores_.push_back("Error en linea: " + FormateoNroLinea(n) + " -> El parámetro A no es válido.");
+  }
+  if (cantidad >= 2) {
+    b = p[1];
+    int64_t v = 0;
+    bool ok = b.size() >= 2 && std::string_view("CDELM").find(b[0]) != std::string_view::npos &&
+              EnteroNoNegativo(std::string_view(b).substr(1), v) && v > 0 && v <= 100000;
+    if (ok) puntos = static_cast<int>(v);
+    else detalle_errores_.push_back("Error en linea: " + FormateoNroLinea(n) + " -> El parámetro B no es válido.");
+  }
+  for (int i = 2; i < cantidad; ++i) Error(n, " -> Demasiados parámetros.");
+  if (cantidad < 2) Error(n, " -> Faltan parámetros.");
+  std::string lista;
+  if (datos.empty()) Error(n, " -> Faltan datos función.");
+  else lista = SentenciaFunctionDatos(n + 1, upperCase(datos), puntos);
+  return id + "," + a + "," + b + "," + lista;
+}
+
+std::string TEditor::SentenciaFunctionDatos(int n, std::string_view datos, int cantidad) {
+  auto invalido = [&](int i) { Error(n, " -> Parámetro de función " + std::to_string(i) + " inválido."); };
+  if (!datos.empty() && datos.back() == '/') invalido(0);
+  std::string out;
+  int i = 0;
+  size_t pos = 0;
+  while (pos < datos.size()) {
+    ++i;
+    size_t barra = datos.find('/', pos);
+    std::string_view punto = datos.substr(pos, barra == std::string_view::npos ? std::string_view::npos : barra - pos);
+    pos = barra == std::string_view::npos ? datos.size() : barra + 1;
+    size_t coma = punto.find(',');
+    std::string x = trim(punto.substr(0, coma));
+    std::string y = coma == std::string_view::npos ? std::string() : trim(punto.substr(coma + 1));
+    bool ok = !y.empty() && EsNumerico(x) && NumeroLegible(x);
+    if (!y.empty()) {
+      if (EsNumerico(y)) {
+        if (!NumeroLegible(y)) ok = false;
+      } else if (int b = Etiquetas().GetNroBloque(y); b > 0) {
+        y = std::to_string(b);
+      } else {
+        y = ConvertirSNA(y);
+        if (y == kError || y.empty()) ok = false;
+      }
+    }
+    if (!ok) invalido(i);
+    if (!out.empty()) out += '/';
+    out += x + "," + y;
+  }
+  if (cantidad > 0 && i != cantidad) Error(n, i < cantidad ? " -> Faltan puntos de función." : " -> Sobran puntos de función.");
+  return out;
+}
+
+std::string TEditor::SentenciaInitial(int n, std::string_view campo) {
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string destino, valor;
+  bool conValor = false;
+  if (cantidad >= 1) {
+    const std::string& a = p[0];
+    std::string tipo, referencia;
+    bool error = false;
+    if (size_t d = a.find('$'); d != std::string::npos) {
+      tipo = a.substr(0, d);
+      std::string nombre = a.substr(d + 1);
+      if (tipo == "X" || tipo == "LS") {
+        if (nombre.empty()) error = true;
+        else {
+          TSeccion kind = tipo == "X" ? TSeccion::Savevalues : TSeccion::LogicSwitchs;
+          int k = Lista(kind).GetIdEntidad(nombre);
+          if (k == 0) k = Registrar(kind, nombre);
+          referencia = k == 0 ? std::string(kError) : std::to_string(-k);
+        }
+      } else if (tipo == "MX") {
+        size_t abre = nombre.find('(');
+        if (abre == std::string::npos) {
+          ErrorIndice(n, " Parámetro", 1, " -> faltan las coordenadas");
+          destino = kError;
+        } else {
+          std::string matriz = nombre.substr(0, abre);
+          int k = matriz.empty() ? 0 : Lista(TSeccion::Matrixs).GetIdEntidad(matriz);
+          if (k == 0 && !matriz.empty()) k = Registrar(TSeccion::Matrixs, matriz);
+          if (k == 0) error = true;
+          referencia = std::to_string(-k) + nombre.substr(abre);
+        }
+      }
+    } else {
+      size_t c = 0;
+      while (c < a.size() && !(a[c] >= '0' && a[c] <= '9')) ++c;
+      tipo = a.substr(0, c);
+      referencia = a.substr(c);
+      if (referencia.empty()) error = true;
+      if (tipo == "MX" && referencia.find('(') == std::string::npos) {
+        ErrorIndice(n, " Parámetro", 1, " -> faltan las coordenadas");
+        destino = kError;
+      }
+    }
+    if (destino.empty()) {
+      if (tipo != "X" && tipo != "LS" && tipo != "MX") {
+        ErrorIndice(n, " parametro: ", 1, " -> El parámetro A debe comenzar con X, LS o MX.");
+        destino = kError;
+      } else if (error) {
+        ErrorIndice(n, " parametro: ", 1, " -> El parámetro A no es válido");
+        destino = kError;
+      } else {
+        destino = tipo + referencia;
+      }
+    }
+  }
+  if (cantidad >= 2) {
+    if (EsNumerico(p[1]) && NumeroLegible(p[1])) {
+      valor = p[1];
+      conValor = true;
+    } else {
+      ErrorIndice(n, " parametro: ", 2, " -> El parámetro B debe ser numérico.");
+    }
+  }
+  for (int i = 2; i < cantidad; ++i) Error(n, " -> Demasiados parámetros.");
+  if (cantidad == 0) Error(n, " -> Faltan parámetros.");
+  return conValor ? destino + "," + valor : destino;
+}
+
+std::string TEditor::SentenciaMatrix(int n, const std::string& etiqueta, std::string_view campo) {
+  std::string id;
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido.");
+    id = kError;
+  } else {
+    id = IdEtiqueta(TSeccion::Matrixs, etiqueta);
+  }
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string campos[3];
+  int64_t dim[3] = {0, 0, 0};
+  bool dimOk = true;
+  for (int i = 0; i < cantidad && i < 3; ++i) {
+    if (i == 0) {
+      if (!p[0].empty()) {
+        ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A debe ser nulo.");
+        campos[0] = kError;
+      }
+      continue;
+    }
+    if (EnteroNoNegativo(p[i], dim[i])) {
+      campos[i] = p[i];
+    } else {
+      ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
+      campos[i] = kError;
+      dimOk = false;
+    }
+  }
+  for (int i = 3; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  if (cantidad < 3) Error(n, " -> Faltan parámetros.");
+  else if (dimOk && dim[1] * dim[2] > 8191)
+    Error(n, " -> El tamaño de la matriz excede el límite de 8191 entradas");
+  return id + "," + campos[0] + "," + campos[1] + "," + campos[2];
+}
+
+std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::string_view campo) {
+  std::string id;
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido");
+    id = kError;
+  } else {
+    id = IdEtiqueta(TSeccion::QTables, etiqueta);
+  }
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string out = id;
+  for (int i = 0; i < cantidad && i < 4; ++i) {
+    std::string f;
+    if (i == 0) {
+      if (p[0].empty()) {
+        ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no debe ser nulo");
+        f = kError;
+      } else if (p[0][0] >= '0' && p[0][0] <= '9') {
+        f = TodoDigitos(p[0]) ? p[0] : std::string(kError);
+        if (f == kError) ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no es válido");
+      } else {
+        f = IdEtiqueta(TSeccion::Queues, p[0]);
+      }
+    } else {
+      int64_t v = 0;
+      if (EnteroNoNegativo(p[i], v)) {
+        f = p[i];
+      } else {
+        ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
+        f = kError;
+      }
+    }
+    out += "," + f;
+  }
+  for (int i = 4; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  if (cantidad < 4) Error(n, " -> Faltan parámetros");
+  return out;
+}
+
+std::string TEditor::SentenciaStorage(int n, const std::string& etiqueta, std::string_view campo) {
+  std::string id;
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido.");
+    id = etiqueta;
+  } else {
+    id = IdEtiqueta(TSeccion::Storages, etiqueta);
+  }
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string a;
+  if (cantidad >= 1) {
+    a = p[0];
+    int64_t v = 0;
+    if (!EsNumerico(a)) Error(n, " -> El parámetro A debe ser numérico.");
+    else if (!EnteroNoNegativo(a, v) || v > std::numeric_limits<int32_t>::max())
+      Error(n, " -> El parámetro A debe ser entero positivo.");
+  }
+  for (int i = 1; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  if (cantidad == 0) Error(n, " -> Faltan parámetros.");
+  return id + "," + a;
+}
+
+std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::string_view campo) {
+  std::string id;
+  if (!IdentificadorValido(etiqueta)) {
+    Error(n, " -> Identificador inválido");
+    id = kError;
+  } else {
+    id = IdEtiqueta(TSeccion::Tables, etiqueta);
+  }
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  std::string out = id;
+  for (int i = 0; i < cantidad && i < 4; ++i) {
+    std::string f;
+    const std::string& op = p[i];
+    if (i == 0) {
+      if (op.empty()) {
+        ErrorIndice(n, " parametro: ", 1, " -> El parámetro no debe ser nulo");
+        f = kError;
+      } else {
+        f = GetValor(op);
+        if (f == kError) Error(n, " -> El parámetro A no es válido");
+      }
+    } else if (i == 1 && !EsNumerico(op)) {
+      int e = Lista(TSeccion::Equs).GetIdEntidad(op);
+      if (e > 0 && !op.empty()) {
+        f = "SNA_EQU " + std::to_string(-e);
+      } else {
+        ErrorIndice(n, " Parámetro ", 2, " -> El parámetro B no es válido");
+        f = kError;
+      }
+    } else {
+      int64_t v = 0;
+      if (EnteroNoNegativo(op, v)) {
+        f = op;
+      } else {
+        ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo");
+        f = kError;
+      }
+    }
+    out += "," + f;
+  }
+  for (int i = 4; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  if (cantidad < 4) Error(n, " -> Faltan parámetros");
+  return out;
+}
+
+bool TEditor::SentenciaStart(int n, std::string_view campo, int32_t& cuenta) {
+  TOperandos p = Parametros(campo);
+  int cantidad = CantidadOperandos(p);
+  bool ok = cantidad >= 1;
+  if (cantidad >= 1) {
+    int64_t v = 0;
+    if (!EsNumerico(p[0])) {
+      Error(n, " -> El parámetro A debe ser numérico.");
+      ok = false;
+    } else if (!EnteroNoNegativo(p[0], v) || v > std::numeric_limits<int32_t>::max()) {
+      Error(n, " -> El parámetro A debe ser entero positivo.");
+      ok = false;
+    } else {
+      cuenta = static_cast<int32_t>(v);
+    }
+  }
+  for (int i = 1; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  if (cantidad == 0) Error(n, " -> Faltan parámetros.");
+  return ok;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,321 @@
+// TEditor: operand tests, the operand split, entity references and the
+// translation of source SNAs into the compiled notation.
+#include "simulator/compiler/editor.h"
+
+#include <charconv>
+
+#include "common/text_utils.h"
+#include "simulator/compiler/compiler_tables.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr const char* kError = "@error@";
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+bool EsLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool TodoDigitos(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!EsDigito(c)) return false;
+  return true;
+}
+
+// A numeric operand must also read as a number: "1.2.3" and "-" pass the
+// character test but would fail when the engine loads them.
+bool NumeroLegible(std::string_view s) {
+  double v = 0;
+  const char* fin = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), fin, v);
+  return ec == std::errc() && ptr == fin;
+}
+
+size_t PrimerDigito(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (EsDigito(s[i])) return i;
+  return s.size();
+}
+
+// Which name list an entity SNA numbers its named argument in; -1 for SNAs
+// that have none.
+int SeccionDeSna(int sna) {
+  switch (sna) {
+    case kSnaBV: return static_cast<int>(TSeccion::BVariables);
+    case kSnaCA: case kSnaCC: case kSnaCH: case kSnaCM: case kSnaCT:
+      return static_cast<int>(TSeccion::UserChains);
+    case kSnaF: case kSnaFC: case kSnaFI: case kSnaFR: case kSnaFT: case kSnaFV:
+      return static_cast<int>(TSeccion::Facilitys);
+    case kSnaFN: return static_cast<int>(TSeccion::Funciones);
+    case kSnaGN: case kSnaGT: return static_cast<int>(TSeccion::Grupos);
+    case kSnaLS: return static_cast<int>(TSeccion::LogicSwitchs);
+    case kSnaMP: case kSnaP: return static_cast<int>(TSeccion::Parametros);
+    case kSnaQ: case kSnaQA: case kSnaQC: case kSnaQM: case kSnaQT: case kSnaQX: case kSnaQZ:
+      return static_cast<int>(TSeccion::Queues);
+    case kSnaR: case kSnaS: case kSnaSA: case kSnaSC: case kSnaSE: case kSnaSF: case kSnaSM: case kSnaSR:
+    case kSnaST: case kSnaSV:
+      return static_cast<int>(TSeccion::Storages);
+    case kSnaTB: case kSnaTC: case kSnaTD: return static_cast<int>(TSeccion::Tables);
+    case kSnaV: return static_cast<int>(TSeccion::Variables);
+    case kSnaX: return static_cast<int>(TSeccion::Savevalues);
+    default: return -1;
+  }
+}
+
+// The code as written in the compiled text ("SNA_AC1" for the clock codes).
+std::string PrefijoSna(std::string_view code, int sna) {
+  switch (sna) {
+    case kSnaAC: case kSnaC: case kSnaM: case kSnaTG: case kSnaXN: case kSnaZ:
+      return "SNA_" + std::string(code) + "1 ";
+    default:
+      return "SNA_" + std::string(code) + " ";
+  }
+}
+
+}  // namespace
+
+bool TEditor::EsNumerico(std::string_view texto) {
+  if (texto.empty()) return false;
+  for (char c : texto)
+    if (!EsDigito(c) && c != '-' && c != '.') return false;
+  return true;
+}
+
+bool TEditor::IdentificadorValido(std::string_view etiqueta) {
+  if (etiqueta.empty()) return false;
+  return TodoDigitos(etiqueta) || !EsDigito(etiqueta[0]);
+}
+
+bool TEditor::NombreValido(std::string_view texto, bool numericoPermitido) {
+  if (texto.empty()) return false;
+  if (EsDigito(texto[0])) return numericoPermitido && TodoDigitos(texto);
+  if (texto.size() < 3) return false;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    char c = texto[i];
+    bool ok = EsLetra(c) || c == '_' || (i >= 3 && EsDigito(c));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool TEditor::StringValido(std::string_view texto) {
+  return texto.size() >= 2 && texto.front() == '"' && texto.back() == '"' &&
+         texto.substr(1, texto.size() - 2).find('"') == std::string_view::npos;
+}
+
+TOperandos TEditor::Parametros(std::string_view campo) {
+  TOperandos p;
+  p.fill("#");
+  // Upper-cases outside double quotes: file names and message texts keep their case.
+  auto limpiar = [](std::string_view s) {
+    std::string out = trim(s);
+    bool comillas = false;
+    for (char& c : out) {
+      if (c == '"') comillas = !comillas;
+      else if (!comillas && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  };
+  auto comaFuera = [](std::string_view s) {
+    bool comillas = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '"') comillas = !comillas;
+      else if (s[i] == ',' && !comillas) return i;
+    }
+    return std::string_view::npos;
+  };
+  std::string resto = trim(campo);
+  size_t i = 0;
+  bool demasiados = false;
+  while (!resto.empty()) {
+    size_t coma = comaFuera(resto);
+    std::string operando;
+    if (coma == std::string::npos) {
+      operando = limpiar(resto);
+      resto.clear();
+    } else {
+      size_t fin = coma;
+      // MX$A(1,2) stays one operand.
+      size_t abre = resto.find('(');
+      if (abre != std::string::npos && abre < coma) {
+        size_t cierra = resto.find(')', coma);
+        if (cierra != std::string::npos) fin = cierra + 1;
+      }
+      operando = limpiar(std::string_view(resto).substr(0, fin));
+      resto = fin + 1 < resto.size() ? trim(std::string_view(resto).substr(fin + 1)) : std::string();
+    }
+    if (i < p.size()) p[i++] = std::move(operando);
+    else demasiados = true;
+  }
+  if (demasiados) Error(lineaMensajes_, " -> Demasiados parámetros");
+  return p;
+}
+
+int TEditor::CantidadOperandos(const TOperandos& p) {
+  int n = 0;
+  while (n < static_cast<int>(p.size()) && p[n] != "#") ++n;
+  return n;
+}
+
+int TEditor::GetTipoSNA(std::string_view operando) const {
+  size_t d = operando.find('$');
+  size_t p = operando.find('(');
+  if (p != std::string_view::npos && d != std::string_view::npos && p < d) d = std::string_view::npos;
+  if (d == std::string_view::npos) d = PrimerDigito(operando);
+  std::string_view code = operando.substr(0, d);
+  if (code.find('*') != std::string_view::npos) return kSnaP;
+  return GetTokenSNA(code);
+}
+
+int TEditor::Registrar(TSeccion kind, std::string_view nombre) {
+  int k = listas_[static_cast<size_t>(kind)].Insertar(nombre);
+  // Numeric and transaction groups share one name space.
+  if (k != 0 && kind == TSeccion::Grupos) listas_[static_cast<size_t>(TSeccion::TransactionGroups)].Insertar(nombre);
+  if (k != 0 && kind == TSeccion::TransactionGroups) listas_[static_cast<size_t>(TSeccion::Grupos)].Insertar(nombre);
+  if (k == 0 && !listaLlena_[static_cast<size_t>(kind)]) {
+    listaLlena_[static_cast<size_t>(kind)] = true;
+    Error(lineaMensajes_, std::string(" -> Demasiados nombres en ") +
+                              std::string(kMarcadoresNombres[static_cast<size_t>(kind)].substr(2)) +
+                              " (el límite es 5000)");
+  }
+  return k;
+}
+
+std::string TEditor::GetNroEntidad(TSeccion kind, std::string_view op) {
+  if (op.empty()) return std::string();
+  if (EsDigito(op[0])) return TodoDigitos(op) ? std::string(op) : kError;
+  const TEntidades& lista = listas_[static_cast<size_t>(kind)];
+  if (int k = lista.GetIdEntidad(op); k > 0) return std::to_string(-k);
+  if (GetTipoSNA(op) <= 0) {
+    if (int e = Lista(TSeccion::Equs).GetIdEntidad(op); e > 0) return "SNA_EQU " + std::to_string(-e);
+    int k = Registrar(kind, op);
+    return k == 0 ? kError : std::to_string(-k);
+  }
+  return ConvertirSNA(op);
+}
+
+std::string TEditor::GetNroBloque(std::string_view op) {
+  if (op.empty()) return std::string();
+  if (EsDigito(op[0])) return TodoDigitos(op) ? std::string(op) : kError;
+  if (int b = etiquetas_.GetNroBloque(op); b > 0) return std::to_string(b);
+  return ConvertirSNA(op);
+}
+
+std::string TEditor::GetValorParametro(std::string_view op) {
+  if (op.empty()) return std::string();
+  if (EsDigito(op[0])) return NumeroLegible(op) ? std::string(op) : kError;
+  if (GetTipoSNA(op) > 0) return ConvertirSNA(op);
+  return std::string();
+}
+
+std::string TEditor::GetValor(std::string_view op) {
+  if (EsNumerico(op)) return NumeroLegible(op) ? std::string(op) : kError;
+  return ConvertirSNA(op);
+}
+
+std::string TEditor::ConvertirSNA(std::string_view operando) {
+  std::string op = trim(operando);
+  if (op.empty()) return std::string();
+  if (!EsNumerico(op))
+    if (int b = etiquetas_.GetNroBloque(op); b > 0) return std::to_string(b);
+
+  // Indirect addressing: *5, *ZONA, Q*5 (the entity number sits in a parameter).
+  std::string indirecto;
+  size_t estrella = op.find('*');
+  size_t abre = op.find('(');
+  if (estrella == 0) {
+    std::string resto = op.substr(1);
+    op = (EsNumerico(resto) ? "P" : "P$") + resto;
+  } else if (estrella != std::string::npos && (abre == std::string::npos || estrella < abre)) {
+    std::string code = op.substr(0, estrella);
+    if (GetTokenSNA(code) < 1) return kError;
+    indirecto = "SNA_" + code + " ";
+    std::string resto = op.substr(estrella + 1);
+    op = (EsNumerico(resto) ? "P" : "P$") + resto;
+  }
+
+  if (int e = Lista(TSeccion::Equs).GetIdEntidad(op); e > 0 && indirecto.empty()) return "SNA_EQU " + std::to_string(-e);
+
+  int sna = GetTipoSNA(op);
+  if (sna < 1) return kError;
+
+  size_t dolar = op.find('$');
+  abre = op.find('(');
+  bool nombrado = dolar != std::string::npos && !(abre != std::string::npos && abre < dolar);
+  size_t corte = nombrado ? dolar : PrimerDigito(op);
+  std::string code = op.substr(0, corte);
+  std::string argumento = nombrado ? op.substr(dolar + 1) : op.substr(corte);
+
+  if (sna == kSnaMX) {
+    size_t a = op.find('(');
+    if (a == std::string::npos) return kError;
+    size_t coma = op.find(',', a);
+    if (coma == std::string::npos) return kError;
+    size_t c = op.find(')', coma);
+    if (c == std::string::npos || c + 1 != op.size()) return kError;
+    std::string matriz = nombrado ? op.substr(dolar + 1, a - dolar - 1) : op.substr(corte, a - corte);
+    matriz = trim(matriz);
+    std::string fila = trim(std::string_view(op).substr(a + 1, coma - a - 1));
+    std::string columna = trim(std::string_view(op).substr(coma + 1, c - coma - 1));
+    if (matriz.empty() || fila.empty() || columna.empty()) return kError;
+    if (nombrado) {
+      int k = Lista(TSeccion::Matrixs).GetIdEntidad(matriz);
+      if (k == 0) k = Registrar(TSeccion::Matrixs, matriz);
+      if (k == 0) return kError;
+      matriz = std::to_string(-k);
+    } else if (!TodoDigitos(matriz)) {
+      return kError;
+    }
+    // Coordinates are numbers or simple SNAs; a matrix inside a coordinate
+    // cannot be held by the engine's operand.
+    auto coordenada = [&](const std::string& t) -> std::string {
+      if (EsNumerico(t)) return NumeroLegible(t) ? t : kError;
+      if (t.find('(') != std::string::npos) return kError;
+      return ConvertirSNA(t);
+    };
+    fila = coordenada(fila);
+    columna = coordenada(columna);
+    if (fila == kError || columna == kError || fila.empty() || columna.empty()) return kError;
+    return indirecto + "SNA_MX " + matriz + " " + fila + " " + columna;
+  }
+
+  // Only a matrix carries coordinates.
+  if (op.find('(') != std::string::npos) return kError;
+  if (!argumento.empty() && !NombreValido(argumento, !nombrado)) return kError;
+
+  if (sna == kSnaPR) return nombrado ? kError : "SNA_PR 0";
+  if (argumento.empty()) return kError;
+
+  std::string resultado;
+  if (int seccion = SeccionDeSna(sna); seccion >= 0) {
+    if (nombrado) {
+      TSeccion kind = static_cast<TSeccion>(seccion);
+      int k = Lista(kind).GetIdEntidad(argumento);
+      if (k == 0) k = Registrar(kind, argumento);
+      if (k == 0) return kError;
+      argumento = std::to_string(-k);
+    }
+    resultado = PrefijoSna(code, sna) + argumento;
+  } else if (sna == kSnaRN) {
+    if (nombrado) return kError;
+    resultado = "SNA_RN " + argumento;
+  } else if (sna == kSnaMB || sna == kSnaN || sna == kSnaW) {
+    if (nombrado) {
+      if (Lista(TSeccion::Equs).GetIdEntidad(argumento) > 0) {
+        argumento = std::to_string(Lista(TSeccion::Equs).GetValorEntidad(argumento));
+      } else if (int b = etiquetas_.GetNroBloque(argumento); b > 0) {
+        argumento = std::to_string(b);
+      } else {
+        return kError;
+      }
+    }
+    resultado = PrefijoSna(code, sna) + argumento;
+  } else {
+    // Clock and count SNAs (AC1, C1, M1, TG1, XN1, Z1) have no named form.
+    if (nombrado) return kError;
+    resultado = PrefijoSna(code, sna) + argumento;
+  }
+  return trim(indirecto + resultado);
+}
+
+}  // namespace kavrel

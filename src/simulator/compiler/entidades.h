@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kavrel {
+
+// One list of symbolic names of an entity kind. Names are stored upper-cased
+// and cut to 40 characters; an entry's place (1..5000) is its number, and
+// entries are never removed. The value is the EQU value in the EQU list, the
+// block number in the label list, 0 elsewhere.
+class TEntidades {
+ public:
+  static constexpr int kCapacidad = 5000;
+  static constexpr size_t kLargoNombre = 40;
+
+  // Appends a name; answers its number, or 0 when the list is full.
+  int Insertar(std::string_view nombre) { return InsertarValor(nombre, 0); }
+  int InsertarValor(std::string_view nombre, int32_t valor);
+
+  // Number of the first entry with this name (any case), 0 when none.
+  int GetIdEntidad(std::string_view nombre) const;
+  int32_t GetValorEntidad(std::string_view nombre) const;
+  // The k-th name (1-based), empty beyond the last entry.
+  std::string GetNombreEntidad(int k) const;
+
+  int posicion() const { return static_cast<int>(lista_.size()); }
+
+ private:
+  struct TEntrada {
+    std::string nombre;
+    int32_t valor;
+  };
+  static std::string Clave(std::string_view nombre);
+
+  std::vector<TEntrada> lista_;
+  // Name to the place of its first entry: keeps lookups constant-time.
+  std::unordered_map<std::string, int> indice_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,106 @@
+#include "simulator/engine/fec.h"
+
+#include <algorithm>
+
+namespace kavrel {
+
+void TFEC::Poner(size_t i, const Nodo& n) {
+  heap_[i] = n;
+  pos_[static_cast<size_t>(n.tx)] = static_cast<int32_t>(i + 1);
+}
+
+void TFEC::Subir(size_t i) {
+  Nodo n = heap_[i];
+  while (i > 0) {
+    size_t p = (i - 1) / 2;
+    if (!Antes(n, heap_[p])) break;
+    Poner(i, heap_[p]);
+    i = p;
+  }
+  Poner(i, n);
+}
+
+void TFEC::Bajar(size_t i) {
+  Nodo n = heap_[i];
+  const size_t sz = heap_.size();
+  for (;;) {
+    size_t c = 2 * i + 1;
+    if (c >= sz) break;
+    if (c + 1 < sz && Antes(heap_[c + 1], heap_[c])) ++c;
+    if (!Antes(heap_[c], n)) break;
+    Poner(i, heap_[c]);
+    i = c;
+  }
+  Poner(i, n);
+}
+
+void TFEC::InsertarElemento(int32_t tx, int32_t tiempo) {
+  if (tx <= 0) return;
+  if (static_cast<size_t>(tx) >= pos_.size()) pos_.resize(std::max<size_t>(static_cast<size_t>(tx) + 1, pos_.size() * 2), 0);
+  if (pos_[static_cast<size_t>(tx)] != 0) SacarElemento(tx);
+  heap_.push_back(Nodo{tiempo, ++contador_, tx});
+  Subir(heap_.size() - 1);
+}
+
+void TFEC::Quitar(size_t i) {
+  pos_[static_cast<size_t>(heap_[i].tx)] = 0;
+  const size_t last = heap_.size() - 1;
+  if (i != last) {
+    Nodo n = heap_[last];
+    heap_.pop_back();
+    Poner(i, n);
+    if (i > 0 && Antes(heap_[i], heap_[(i - 1) / 2])) Subir(i); else Bajar(i);
+  } else {
+    heap_.pop_back();
+  }
+}
+
+bool TFEC::SacarProximoElemento(int32_t& tx, bool& mismoTiempo) {
+  mismoTiempo = false;
+  if (heap_.empty()) {
+    tx = 0;
+    return false;
+  }
+  tx = heap_[0].tx;
+  const int32_t t = heap_[0].tiempo;
+  Quitar(0);
+  mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
+  return true;
+}
+
+bool TFEC::GetTiempoPrimerTransaccion(int32_t& tiempo) const {
+  if (heap_.empty()) {
+    tiempo = 0;
+    return false;
+  }
+  tiempo = heap_[0].tiempo;
+  return true;
+}
+
+int32_t TFEC::SacarElemento(int32_t tx) {
+  if (tx <= 0 || static_cast<size_t>(tx) >= pos_.size() || pos_[static_cast<size_t>(tx)] == 0) return -1;
+  const size_t i = static_cast<size_t>(pos_[static_cast<size_t>(tx)] - 1);
+  const int32_t t = heap_[i].tiempo;
+  Quitar(i);
+  return t;
+}
+
+bool TFEC::EstaTransaccion(int32_t tx) const {
+  return tx > 0 && static_cast<size_t>(tx) < pos_.size() && pos_[static_cast<size_t>(tx)] != 0;
+}
+
+void TFEC::ResetCadena() {
+  heap_.clear();
+  pos_.clear();
+}
+
+std::vector<std::pair<int32_t, int32_t>> TFEC::EnOrden() const {
+  std::vector<Nodo> copia = heap_;
+  std::sort(copia.begin(), copia.end(), Antes);
+  std::vector<std::pair<int32_t, int32_t>> out;
+  out.reserve(copia.size());
+  for (const Nodo& n : copia) out.emplace_back(n.tx, n.tiempo);
+  return out;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kavrel {
+
+// The future events chain: transactions by ascending move time; among equal
+// move times the one scheduled last leaves first. Held as an indexed binary
+// heap (move time, insertion order) so that scheduling and removal of a given
+// transaction cost O(log n) however many transactions wait in the future.
+class TFEC {
+ public:
+  void InsertarElemento(int32_t tx, int32_t tiempo);
+  // Removes the head into tx; `mismoTiempo` tells whether the new head has the
+  // same move time. False on an empty chain.
+  bool SacarProximoElemento(int32_t& tx, bool& mismoTiempo);
+  // Head's move time; false on an empty chain.
+  bool GetTiempoPrimerTransaccion(int32_t& tiempo) const;
+  // Unlinks tx and returns its move time, or -1 when absent.
+  int32_t SacarElemento(int32_t tx);
+  bool EstaTransaccion(int32_t tx) const;
+  bool CadenaVacia() const { return heap_.empty(); }
+  int32_t Cantidad() const { return static_cast<int32_t>(heap_.size()); }
+  void ResetCadena();
+  // (transaction, move time) in chain order.
+  std::vector<std::pair<int32_t, int32_t>> EnOrden() const;
+
+ private:
+  struct Nodo {
+    int32_t tiempo;
+    uint64_t orden;
+    int32_t tx;
+  };
+  static bool Antes(const Nodo& a, const Nodo& b) {
+    return a.tiempo != b.tiempo ? a.tiempo < b.tiempo : a.orden > b.orden;
+  }
+  void Subir(size_t i);
+  void Bajar(size_t i);
+  void Poner(size_t i, const Nodo& n);
+  void Quitar(size_t i);
+
+  std::vector<Nodo> heap_;
+  std::vector<int32_t> pos_;  // transaction number -> heap index + 1 (0: absent)
+  uint64_t contador_ = 0;
+};
+
+}  // namespace kavrel

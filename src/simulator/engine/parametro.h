@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kavrel {
+
+// A block operand, function point or table argument: a plain number or an SNA,
+// possibly with indirect addressing (tipo2) and, for MX, row and column.
+// Parsed once at load; evaluated by TSimulacion::ValorParametro.
+struct TParametro {
+  int32_t tipo1 = 0;
+  int32_t tipo2 = 0;
+  double numero = 0;
+  int32_t tipo_fila = 0;
+  double numero_fila = 0;
+  int32_t tipo_columna = 0;
+  double numero_columna = 0;
+
+  // Parses the compiled operand text (words separated by blanks).
+  void InsertarParametro(std::string_view texto);
+  int32_t GetTipo() const { return tipo1; }
+};
+
+// Reads a decimal number with "." as separator whatever the locale; an empty
+// or malformed text reads 0.
+double LeerNumero(std::string_view texto);
+
+}  // namespace kavrel

@@ -1,0 +1,659 @@
+#include "simulator/engine/simulacion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "simulator/engine/sna_kind.h"
+
+namespace kavrel {
+
+TSimulacion::TSimulacion() : CEC(pool_) {}
+
+void TSimulacion::Mostrar(const std::string& caption, const std::string& texto, DialogKind kind) {
+  if (dialogo_) dialogo_->showGDlg(caption, texto, kind, buttonBit(DialogButton::OK), DialogButton::OK);
+  else std::cerr << texto << '\n';
+}
+
+TSimulacion::~TSimulacion() { Clear(); }
+
+void TSimulacion::Error(const std::string& texto) {
+  tipoerror = texto;
+  ErrorEnEjecucion = true;
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
+                                               int32_t nacimiento) {
+  registros_.emplace_back();
+  TTransaccion& t = registros_.back();
+  t.id_transaccion = ++numero_ultima_transaccion;
+  t.id_assembleset = assembleset;
+  t.prioridad = prioridad;
+  t.bloque_actual = t.bloque_a_ejecutar = bloque;
+  t.nacimiento = t.mark_time = nacimiento;
+  t.viva = true;
+  if (!params_libres_.empty()) {
+    t.parametros = std::move(params_libres_.back());
+    params_libres_.pop_back();
+  }
+  if (!colas_libres_.empty()) {
+    t.TiempoQueueChain = std::move(colas_libres_.back());
+    colas_libres_.pop_back();
+  }
+  t.anterior = cola_;
+  if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
+  cola_ = &t;
+  return t;
+}
+
+bool TSimulacion::EliminarTransaccion(int32_t n) {
+  TTransaccion* t = Tx(n);
+  if (!t) return false;
+  if (transaccion_activa == t) transaccion_activa = t->anterior ? t->anterior : t->siguiente;
+  if (t->anterior) t->anterior->siguiente = t->siguiente; else cabeza_ = t->siguiente;
+  if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
+  t->anterior = t->siguiente = nullptr;
+  t->viva = false;
+  // The destroyed record stays reachable by number; its parameter and queue
+  // storage goes back to the pools for the next transactions.
+  t->parametros.clear();
+  t->TiempoQueueChain.clear();
+  params_libres_.push_back(std::move(t->parametros));
+  colas_libres_.push_back(std::move(t->TiempoQueueChain));
+  t->parametros = {};
+  t->TiempoQueueChain = {};
+  t->retry_chain.clear();
+  t->retry_chain.shrink_to_fit();
+  return true;
+}
+
+TTransaccion* TSimulacion::Tx(int32_t n) {
+  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
+  TTransaccion& t = registros_[static_cast<size_t>(n - 1)];
+  return t.viva ? &t : nullptr;
+}
+
+const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
+  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
+  return &registros_[static_cast<size_t>(n - 1)];
+}
+
+void TSimulacion::SetTransaccionActiva(int32_t n) {
+  TTransaccion* t = Tx(n);
+  if (t) transaccion_activa = t;
+}
+
+void TSimulacion::SetParametro(TTransaccion& t, int32_t p, int32_t v, int op) {
+  TParametroTransaccion& par = t.Parametro(p);
+  if (op == 0) par.valor += v;
+  else if (op == 1) par.valor -= v;
+  else par.valor = v;
+  VaciarRetrysVinculadas(par.retry_chain);
+}
+
+void TSimulacion::SetPrioridad(TTransaccion& t, int32_t p) {
+  t.prioridad = p;
+  VaciarRetrysVinculadas(t.retry_chain);
+}
+
+// ---------------------------------------------------------------------------
+// Retry chains and links
+
+void TSimulacion::VincularRetry(TRetryLinks& links, int32_t retry) {
+  auto it = std::lower_bound(links.begin(), links.end(), retry);
+  if (it == links.end() || *it != retry) links.insert(it, retry);
+}
+
+void TSimulacion::VaciarRetrysVinculadas(TRetryLinks& links) {
+  // Links are one-shot: a transaction refused again links anew.
+  for (size_t i = 0; i < links.size(); ++i) VaciarRetry(links[i]);
+  links.clear();
+}
+
+void TSimulacion::InsertarEnRetry(int32_t bloque, TTransaccion& t) {
+  if (bloque < 0) return;
+  if (static_cast<size_t>(bloque) >= retrys_chains.size()) retrys_chains.resize(static_cast<size_t>(bloque) + 1);
+  retrys_chains[static_cast<size_t>(bloque)].emplace_back(t.id_transaccion, t.prioridad);
+  t.retry_bloque = bloque;
+}
+
+void TSimulacion::VaciarRetry(int32_t bloque) {
+  if (bloque < 0 || static_cast<size_t>(bloque) >= retrys_chains.size()) return;
+  auto& c = retrys_chains[static_cast<size_t>(bloque)];
+  // Most recently blocked first, each ahead of its class: the net order in
+  // the CEC is the blocking order.
+  while (!c.empty()) {
+    auto [tx, prio] = c.back();
+    c.pop_back();
+    if (TTransaccion* t = Tx(tx)) t->retry_bloque = 0;
+    CEC.InsertarAdelante(tx, prio);
+  }
+}
+
+void TSimulacion::SacarDeRetry(TTransaccion& t) {
+  if (t.retry_bloque <= 0 || static_cast<size_t>(t.retry_bloque) >= retrys_chains.size()) return;
+  auto& c = retrys_chains[static_cast<size_t>(t.retry_bloque)];
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (it->first == t.id_transaccion) {
+      c.erase(it);
+      break;
+    }
+  }
+  t.retry_bloque = 0;
+}
+
+int32_t TSimulacion::GetCantidadEnRetry(int32_t bloque) const {
+  if (bloque < 0 || static_cast<size_t>(bloque) >= retrys_chains.size()) return 0;
+  return static_cast<int32_t>(retrys_chains[static_cast<size_t>(bloque)].size());
+}
+
+int32_t TSimulacion::GetCantidadEnRetry(const TRetryLinks& links) const {
+  int32_t n = 0;
+  for (int32_t r : links) n += GetCantidadEnRetry(r);
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Scheduler
+
+bool TSimulacion::Play(int32_t n) {
+  cantidad_terminacion = n;
+  return Step();
+}
+
+bool TSimulacion::Step() {
+  if (ErrorEnEjecucion || cantidad_terminacion <= 0 || (FEC.CadenaVacia() && CEC.CadenaVacia())) return false;
+  EjecutarTransaccionActiva();
+  return true;
+}
+
+void TSimulacion::EjecutarTransaccionActiva() {
+  if (CEC.CadenaVacia()) {
+    int32_t t = 0;
+    if (!FEC.GetTiempoPrimerTransaccion(t)) {
+      Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");
+      return;
+    }
+    tiempo_simulacion_absoluto = t;
+    tiempo_simulacion_relativo = tiempo_simulacion_absoluto - tiempo_ultimo_reset;
+    VaciarRetrysVinculadas(retry_chain_AC1);
+    VaciarRetrysVinculadas(retry_chain_C1);
+    bool mismo = true;
+    while (mismo) {
+      int32_t tx = 0;
+      if (!FEC.SacarProximoElemento(tx, mismo)) {
+        Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
+        return;
+      }
+      TTransaccion* tr = Tx(tx);
+      if (!tr) continue;
+      transaccion_activa = tr;
+      real_ult_Activa = tx;
+      CEC.InsertarAtras(tx, tr->prioridad);
+      TBloque* g = (tr->bloque_a_ejecutar >= 1 && static_cast<size_t>(tr->bloque_a_ejecutar) <= bloques.size())
+                       ? bloques[static_cast<size_t>(tr->bloque_a_ejecutar - 1)].get()
+                       : nullptr;
+      if (g && g->tipo_bloque == B_GENERATE) {
+        EjecutarGenerate(*g);
+        if (ErrorEnEjecucion) return;
+        tr->bloque_actual = tr->bloque_a_ejecutar;
+        tr->bloque_a_ejecutar += 1;
+      }
+    }
+  }
+  const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+  int32_t tx = 0;
+  if (!CEC.SacarProximoElemento(tx)) {
+    Error("Se intento extraer una transacción de la cadena y ésta estaba vacía.");
+    return;
+  }
+  TTransaccion* t = Tx(tx);
+  if (!t) {
+    Error("Se intento extraer una transacción inexistente de la CEC.");
+    return;
+  }
+  transaccion_activa = t;
+  if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+  const int32_t b = t->bloque_a_ejecutar;
+  if (b < 1 || static_cast<size_t>(b) > bloques.size()) {
+    Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(b) + ").");
+    return;
+  }
+  ultimo_ejecutado = b;
+  EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
+}
+
+int32_t TSimulacion::GenerarNumeroRandom(int32_t a, int32_t b) {
+  const int64_t rango = 2 * static_cast<int64_t>(b) + 1;
+  if (rango <= 0) {
+    random_.EnteroMenorQue(1);
+    return a;
+  }
+  return static_cast<int32_t>(random_.EnteroMenorQue(static_cast<uint32_t>(rango)) + static_cast<int64_t>(a) - b);
+}
+
+int32_t TSimulacion::getLineaFuente(int32_t bloque) const {
+  if (bloque < 0 || static_cast<size_t>(bloque) >= linesMap.size()) return 0;
+  return linesMap[static_cast<size_t>(bloque)];
+}
+
+int32_t TSimulacion::getActualLine() const {
+  if (ultimo_ejecutado <= 0 || static_cast<size_t>(ultimo_ejecutado) >= linesMap.size()) return -1;
+  return linesMap[static_cast<size_t>(ultimo_ejecutado)];
+}
+
+bool TSimulacion::Finalize() {
+  for (TUnidadFile& f : archivos)
+    if (f.handle) std::fclose(f.handle);
+  archivos.clear();
+  if (!ErrorEnEjecucion) return true;
+  mensajeerror.clear();
+  auto rellenarad = [](const std::string& s, size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; };
+  auto linea = [this](int32_t b) -> std::string {
+    const TBloque* bl = GetBloque(b);
+    if (!bl) return "";
+    const int32_t n = bl->nro_linea_fuente;
+    if (n < 1 || static_cast<size_t>(n) > archivo_fuente.size()) return "";
+    return archivo_fuente[static_cast<size_t>(n - 1)];
+  };
+  const TTransaccion* t = transaccion_activa;
+  const int32_t num = t ? t->id_transaccion : 0;
+  const int32_t act = t ? t->bloque_actual : 0;
+  const int32_t sig = t ? t->bloque_a_ejecutar : 0;
+  mensajeerror.push_back("Tiempo de simulación: " + std::to_string(tiempo_simulacion_absoluto) + ",  " +
+                         "Transacción activa: " + std::to_string(num));
+  mensajeerror.push_back("Bloque actual    : " + rellenarad(std::to_string(act), 4) + ",  " + linea(act));
+  mensajeerror.push_back("Siguiente bloque : " + rellenarad(std::to_string(sig), 4) + ",  " + linea(sig));
+  return false;
+}
+
+const TBloque* TSimulacion::GetBloque(int32_t n) const {
+  if (n < 1 || static_cast<size_t>(n) > bloques.size()) return nullptr;
+  return bloques[static_cast<size_t>(n - 1)].get();
+}
+
+// ---------------------------------------------------------------------------
+// Entities
+
+TFacility& TSimulacion::Facility(int32_t n) {
+  auto it = facilitys.find(n);
+  if (it == facilitys.end()) it = facilitys.emplace(n, std::make_unique<TFacility>(n, pool_)).first;
+  return *it->second;
+}
+
+const TFacility* TSimulacion::GetFacility(int32_t n) const {
+  auto it = facilitys.find(n);
+  return it == facilitys.end() ? nullptr : it->second.get();
+}
+
+TStorage* TSimulacion::StorageOError(int32_t n) {
+  auto it = storages.find(n);
+  if (it == storages.end()) {
+    Error("Referencia a una entidad storage inexistente. (Storage: " + std::to_string(n) + ").");
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+const TStorage* TSimulacion::GetStorage(int32_t n) const {
+  auto it = storages.find(n);
+  return it == storages.end() ? nullptr : it->second.get();
+}
+
+TEntidadQueue& TSimulacion::Queue(int32_t n) {
+  auto it = colas.find(n);
+  if (it == colas.end()) {
+    it = colas.emplace(n, TEntidadQueue{}).first;
+    it->second.id_cola = n;
+  }
+  return it->second;
+}
+
+const TEntidadQueue* TSimulacion::GetQueue(int32_t n) const {
+  auto it = colas.find(n);
+  return it == colas.end() ? nullptr : &it->second;
+}
+
+const TTabla* TSimulacion::GetTabla(int32_t n) const {
+  auto it = tablas.find(n);
+  return it == tablas.end() ? nullptr : &it->second;
+}
+
+TLogicswitch& TSimulacion::Logicswitch(int32_t n, bool estadoInicial) {
+  auto it = logicswitchs.find(n);
+  if (it == logicswitchs.end()) {
+    it = logicswitchs.emplace(n, TLogicswitch{}).first;
+    it->second.id_logicswitch = n;
+    it->second.estado = estadoInicial;
+  }
+  return it->second;
+}
+
+TEntidadSavevalue& TSimulacion::Savevalue(int32_t n) {
+  auto it = savevalues.find(n);
+  if (it == savevalues.end()) {
+    it = savevalues.emplace(n, TEntidadSavevalue{}).first;
+    it->second.id_savevalue = n;
+  }
+  return it->second;
+}
+
+TGrupo& TSimulacion::Grupo(int32_t n, bool transacciones) {
+  auto& m = transacciones ? grupos_transacciones : grupos_numericos;
+  auto it = m.find(n);
+  if (it == m.end()) {
+    it = m.emplace(n, TGrupo{}).first;
+    it->second.id_grupo = n;
+  }
+  return it->second;
+}
+
+TUserChain& TSimulacion::UserChain(int32_t n) {
+  auto it = userchains.find(n);
+  if (it == userchains.end()) {
+    it = userchains.emplace(n, TUserChain{}).first;
+    it->second.id_userchain = n;
+  }
+  return it->second;
+}
+
+TMatriz* TSimulacion::MatrizOError(int32_t n, const char* mensaje) {
+  auto it = matrices.find(n);
+  if (it == matrices.end()) {
+    Error(std::string(mensaje) + std::to_string(n) + ").");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Facilities
+
+void TSimulacion::OcuparFacility(TFacility& f, int32_t tx, bool contar) {
+  f.id_owner = tx;
+  f.libre = false;
+  if (contar) ++f.cantidad_entradas;
+  f.inicio = tiempo_simulacion_relativo;
+}
+
+void TSimulacion::LiberarFacility(TFacility& f) {
+  f.id_owner = 0;
+  f.libre = true;
+  f.util += tiempo_simulacion_relativo - f.inicio;
+  if (!f.disponible) f.tiempo_rotura = tiempo_simulacion_relativo;
+}
+
+void TSimulacion::DesocuparFacility(TFacility& f) {
+  f.id_owner = 0;
+  f.libre = true;
+}
+
+void TSimulacion::DescomponerFacility(TFacility& f, bool continuar) {
+  f.disponible = false;
+  if (continuar) return;
+  f.tiempo_rotura = tiempo_simulacion_relativo;
+  if (!f.libre) f.util += tiempo_simulacion_relativo - f.inicio;
+}
+
+void TSimulacion::ComponerFacility(TFacility& f) {
+  f.disponible = true;
+  ++f.cantidad_entradas;
+  f.inicio = tiempo_simulacion_relativo;
+  f.tiempo_acumulado_rotura += tiempo_simulacion_relativo - f.tiempo_rotura;
+}
+
+void TSimulacion::InsertarEnInterrupt(TFacility& f, int32_t tx, int32_t r) {
+  f.interrupt_chain.emplace_front(tx, r);
+  if (TTransaccion* t = Tx(tx)) ++t->en_interrupt;
+}
+
+bool TSimulacion::SacarDeInterrupt(TFacility& f, int32_t tx) {
+  for (auto it = f.interrupt_chain.begin(); it != f.interrupt_chain.end(); ++it) {
+    if (it->first != tx) continue;
+    f.interrupt_chain.erase(it);
+    if (TTransaccion* t = Tx(tx)) --t->en_interrupt;
+    return true;
+  }
+  return false;
+}
+
+bool TSimulacion::EstaEnAlgunaInterruptChain(const TTransaccion& t) const { return t.en_interrupt > 0; }
+
+bool TSimulacion::EsPropietarioDeAlgunaFacility(int32_t tx) const {
+  for (const auto& [n, f] : facilitys)
+    if (!f->libre && f->id_owner == tx) return true;
+  return false;
+}
+
+void TSimulacion::Avanzar(TTransaccion& t, int32_t destino) {
+  t.bloque_actual = t.bloque_a_ejecutar;
+  t.bloque_a_ejecutar = destino;
+}
+
+void TSimulacion::AdmitirDesdeEspera(TFacility& f, int32_t tx) {
+  TTransaccion* t = Tx(tx);
+  if (!t) return;
+  OcuparFacility(f, tx, true);
+  transaccion_activa = t;
+  CEC.InsertarAtras(tx, t->prioridad);
+  CambiarCantidadEntradas(t->bloque_a_ejecutar);
+  if (ErrorEnEjecucion) return;
+  Avanzar(*t, t->bloque_a_ejecutar + 1);
+}
+
+void TSimulacion::ElegirProximoOwner(TFacility& f) {
+  if (!f.pending_chain.empty()) {
+    int32_t tx = f.pending_chain.front();
+    f.pending_chain.pop_front();
+    AdmitirDesdeEspera(f, tx);
+    return;
+  }
+  if (!f.interrupt_chain.empty()) {
+    auto [tx, r] = f.interrupt_chain.front();
+    SacarDeInterrupt(f, tx);
+    TTransaccion* t = Tx(tx);
+    if (!t) return;
+    OcuparFacility(f, tx, false);
+    if (!CEC.EstaTransaccion(tx)) {
+      if (r != 0) FEC.InsertarElemento(tx, tiempo_simulacion_absoluto + r);
+      else CEC.InsertarAtras(tx, t->prioridad);
+    }
+    return;
+  }
+  int32_t tx = 0;
+  if (f.delay_chain.SacarProximoElemento(tx)) AdmitirDesdeEspera(f, tx);
+}
+
+void TSimulacion::SacarDeTodasLasEsperas(TTransaccion& t) {
+  const int32_t tx = t.id_transaccion;
+  for (auto& [n, f] : facilitys) {
+    auto it = std::find(f->pending_chain.begin(), f->pending_chain.end(), tx);
+    if (it != f->pending_chain.end()) f->pending_chain.erase(it);
+    f->delay_chain.SacarElemento(tx);
+  }
+  for (auto& [n, s] : storages) s->delay_chain.SacarElemento(tx);
+  for (auto& [n, c] : userchains) {
+    auto it = std::find(c.cadenauser.begin(), c.cadenauser.end(), tx);
+    if (it != c.cadenauser.end()) {
+      c.cadenauser.erase(it);
+      UserChainSalida(c);
+    }
+  }
+  SacarDeRetry(t);
+}
+
+void TSimulacion::EnviarADestino(TTransaccion& t, int32_t destino) {
+  SacarDeTodasLasEsperas(t);
+  CEC.InsertarAdelante(t.id_transaccion, t.prioridad);
+  Avanzar(t, destino);
+}
+
+int32_t TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
+  encontrado = true;
+  int32_t m = FEC.SacarElemento(t.id_transaccion);
+  if (m >= 0) return m - tiempo_simulacion_absoluto;
+  if (CEC.SacarElemento(t.id_transaccion)) return 0;
+  encontrado = false;
+  return 0;
+}
+
+int32_t TSimulacion::FacilityBusy(const TFacility& f) const {
+  return f.libre ? f.util : f.util + (tiempo_simulacion_relativo - f.inicio);
+}
+
+double TSimulacion::FacilityUtil(const TFacility& f) const {
+  const int32_t c1 = tiempo_simulacion_relativo;
+  int32_t d = f.tiempo_acumulado_rotura + (f.disponible ? 0 : c1 - f.tiempo_rotura);
+  int32_t v = c1 - d;
+  if (v <= 0) return 0;
+  double num = !f.libre ? static_cast<double>(f.util) + v - f.inicio : f.util;
+  return num / v;
+}
+
+// ---------------------------------------------------------------------------
+// Storages, queues, user chains
+
+void TSimulacion::OcuparStorage(TStorage& s, int32_t u) {
+  const int32_t k = s.capacidad_maxima - s.capacidad_libre;
+  s.util += k * (tiempo_simulacion_relativo - s.inicio);
+  s.contenido_promedio += k * (tiempo_simulacion_relativo - s.inicio);
+  s.inicio = tiempo_simulacion_relativo;
+  s.capacidad_libre -= u;
+  s.max = std::max(s.max, k + u);
+  ++s.cantidad_entradas;
+}
+
+int32_t TSimulacion::StorageIntegral(const TStorage& s) const {
+  return s.util + (s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
+}
+
+void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
+  const int32_t c1 = tiempo_simulacion_relativo;
+  if (q.contenido_actual > 0) q.contenido_promedio += (c1 - q.inicio) * q.contenido_actual;
+  ++q.cantidad_entradas;
+  q.contenido_actual += n;
+  q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
+  q.inicio = c1;
+  if (transaccion_activa) {
+    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    tc.relativo = c1;
+    tc.encolada = true;
+    q.last_entry_id = transaccion_activa->id_transaccion;
+  }
+  q.last_entry_time = c1;
+}
+
+void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n) {
+  const int32_t c1 = tiempo_simulacion_relativo;
+  q.contenido_actual -= n;
+  int32_t t = 0;
+  if (transaccion_activa) {
+    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    if (tc.encolada) t = tc.relativo;
+    tc.encolada = false;
+  }
+  if (t == c1) ++q.cantidad_entradas_cero;
+  else q.contenido_promedio += n * (c1 - q.inicio);
+}
+
+int32_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
+  return q.contenido_promedio + (tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
+}
+
+void TSimulacion::UserChainSalida(TUserChain& c) {
+  --c.contenido_actual;
+  c.contenido_promedio += tiempo_simulacion_relativo - c.inicio;
+}
+
+int32_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
+  return c.contenido_promedio + (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+}
+
+void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b) {
+  auto& d = c.cadenauser;
+  std::deque<int32_t>::iterator pos = d.end();
+  if (d.empty() || modo == SNA_FIFO) {
+    pos = d.end();
+  } else if (modo == SNA_LIFO) {
+    pos = d.begin();
+  } else if (modo == SNA_PR) {
+    const int32_t p = transaccion_activa ? transaccion_activa->prioridad : 0;
+    pos = std::find_if(d.begin(), d.end(), [&](int32_t x) {
+      const TTransaccion* o = Tx(x);
+      return (o ? o->prioridad : -1) < p;
+    });
+  } else {
+    int32_t fila = 0, col = 0;
+    const int32_t act = transaccion_activa ? transaccion_activa->id_transaccion : 1;
+    double numero = b ? ValorTipo1(*b) : 0;
+    if (b && b->tipo1 == SNA_MX) {
+      fila = static_cast<int32_t>(GetValorSNA(b->tipo_fila, b->numero_fila, 0, 0, act));
+      col = static_cast<int32_t>(GetValorSNA(b->tipo_columna, b->numero_columna, 0, 0, act));
+    }
+    const int32_t k = static_cast<int32_t>(GetValorSNA(modo, numero, fila, col, act));
+    if (ErrorEnEjecucion) return;
+    pos = d.begin();
+    while (pos != d.end()) {
+      double v = GetValorSNA(modo, numero, fila, col, *pos);
+      if (ErrorEnEjecucion) return;
+      if (v > k) break;
+      ++pos;
+    }
+  }
+  if (c.contenido_actual > 0) c.contenido_promedio += (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+  ++c.contenido_actual;
+  ++c.cantidad_entradas;
+  c.contenido_maximo = std::max(c.contenido_maximo, c.contenido_actual);
+  c.inicio = tiempo_simulacion_relativo;
+  d.insert(pos, tx);
+}
+
+// ---------------------------------------------------------------------------
+// Blocks: shared protocol
+
+void TSimulacion::Pasa(TBloque& b, int32_t destino, bool atras) {
+  TTransaccion& t = *transaccion_activa;
+  Avanzar(t, destino);
+  if (atras) CEC.InsertarAtras(t.id_transaccion, t.prioridad);
+  else CEC.InsertarAdelante(t.id_transaccion, t.prioridad);
+  ++b.cantidad_entradas;
+  VaciarRetrysVinculadas(b.retry_chain);
+}
+
+void TSimulacion::Rechaza(TBloque& b) { InsertarEnRetry(b.numero_bloque, *transaccion_activa); }
+
+void TSimulacion::CambiarCantidadEntradas(int32_t bloque) {
+  if (bloque < 1 || static_cast<size_t>(bloque) > bloques.size()) {
+    Error("Se intentó decrementar la cantidad de entradas de un bloque inexistente. (Bloque: " +
+          std::to_string(bloque) + ").");
+    return;
+  }
+  TBloque& b = *bloques[static_cast<size_t>(bloque - 1)];
+  ++b.cantidad_entradas;
+  VaciarRetrysVinculadas(b.retry_chain);
+}
+
+int32_t TSimulacion::CurrentCount(int32_t bloque) const {
+  int32_t n = 0;
+  for (const TTransaccion* t = cabeza_; t; t = t->siguiente)
+    if (t->bloque_actual == bloque) ++n;
+  if (const TBloque* b = GetBloque(bloque)) n += static_cast<int32_t>(b->match_chain.size());
+  return n;
+}
+
+bool TSimulacion::ComparaOperador(const std::string& op, double a, double b, bool& valido) const {
+  valido = true;
+  if (op == "E" || op.empty()) return a == b;
+  if (op == "G") return a > b;
+  if (op == "GE") return a >= b;
+  if (op == "L") return a < b;
+  if (op == "LE") return a <= b;
+  if (op == "NE") return a != b;
+  valido = false;
+  return false;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,317 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <deque>
+
+#include "common/message_dialog.h"
+#include "simulator/compiler/compiled_program_reader.h"
+#include "simulator/engine/cec.h"
+#include "simulator/engine/entidades.h"
+#include "simulator/engine/fec.h"
+#include "simulator/engine/node_pool.h"
+#include "simulator/engine/random_generator.h"
+#include "simulator/engine/transaccion.h"
+
+namespace kavrel {
+
+// The GPSS engine: loads a compiled program (Initialize), runs it one block per
+// Step, and writes the standard report.
+//
+// Error convention: any operation that meets an impossible situation calls
+// Error(), which stores the text in `tipoerror` and sets `ErrorEnEjecucion`;
+// every caller tests the flag after a call that may fail and returns at once.
+// The next Step answers false; Finalize then reports the three context lines.
+class TSimulacion {
+ public:
+  TSimulacion();
+  ~TSimulacion();
+  TSimulacion(const TSimulacion&) = delete;
+  TSimulacion& operator=(const TSimulacion&) = delete;
+
+  // --- settings -----------------------------------------------------------
+  // Seed applied at load; a program's RMULT statement overrides it.
+  void SetSemilla(uint32_t semilla) { semilla_ = semilla; }
+  // Dialog through which MSGBOX and failed assertions are shown (not owned);
+  // without one the texts go to standard error.
+  void SetDialogo(IMessageDialog* d) { dialogo_ = d; }
+
+  // --- loading (Part of the engine's life cycle: create, load, run, clear) --
+  bool Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,
+                  bool cargar = true);
+  void Inicializar_Generates();
+  void Clear();
+  void Reset();
+
+  // --- scheduler ------------------------------------------------------------
+  bool Play(int32_t n);
+  bool Step();
+  bool Finalize();
+  void EjecutarTransaccionActiva();
+
+  // --- report ---------------------------------------------------------------
+  void GenerarReporte2(std::vector<std::string>& out) const;
+  void getReporteBase(std::vector<std::string>& out) const;
+  void getFacilities(std::vector<std::string>& out) const;
+  void getQueues(std::vector<std::string>& out) const;
+  void getStorages(std::vector<std::string>& out) const;
+  void getTables(std::vector<std::string>& out) const;
+  void getQTables(std::vector<std::string>& out) const;
+  void getUserChains(std::vector<std::string>& out) const;
+  void getTGroups(std::vector<std::string>& out) const;
+  void getNGroups(std::vector<std::string>& out) const;
+  void getLogicSwitshes(std::vector<std::string>& out) const;
+  void getSavevalues(std::vector<std::string>& out) const;
+  void getMatrix(std::vector<std::string>& out) const;
+  void getCEC(std::vector<std::string>& out) const;
+  void getFEC(std::vector<std::string>& out) const;
+
+  // --- state queries --------------------------------------------------------
+  bool HayError() const { return ErrorEnEjecucion; }
+  const std::string& GetTipoError() const { return tipoerror; }
+  const std::vector<std::string>& GetMensajeError() const { return mensajeerror; }
+  int32_t getAC1() const { return tiempo_simulacion_absoluto; }
+  int32_t getC1() const { return tiempo_simulacion_relativo; }
+  int32_t GetCantidadTerminacion() const { return cantidad_terminacion; }
+  int32_t getLineaFuente(int32_t bloque) const;
+  int32_t getActualLine() const;
+  int32_t GetCantidadBloques() const { return static_cast<int32_t>(bloques.size()); }
+  const TTransaccion* buscarTransaccion(int32_t n) const;
+  const TTransaccion* TransaccionActiva() const { return transaccion_activa; }
+  const TFEC& GetFEC() const { return FEC; }
+  const TCEC& GetCEC() const { return CEC; }
+  int32_t GenerarNumeroRandom(int32_t a, int32_t b);
+  TGeneradorRandom& Random() { return random_; }
+  // The value of any SNA (kind, number, row, column) for transaction t.
+  double GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t);
+  // Entity views used by tests and the report.
+  const TFacility* GetFacility(int32_t n) const;
+  const TStorage* GetStorage(int32_t n) const;
+  const TEntidadQueue* GetQueue(int32_t n) const;
+  const TTabla* GetTabla(int32_t n) const;
+  const TBloque* GetBloque(int32_t n) const;
+  int32_t GetSavevalue(int32_t n) const {
+    auto it = savevalues.find(n);
+    return it == savevalues.end() ? 0 : it->second.valor;
+  }
+  std::string ReemplazaValoresExpresiones(const std::string& expresion);
+
+  // Public so that focused tests can drive the pieces.
+  void Error(const std::string& texto);
+  TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, int32_t nacimiento);
+  bool EliminarTransaccion(int32_t n);
+  TTransaccion* Tx(int32_t n);
+  void SetTransaccionActiva(int32_t n);
+
+  // --- retry mechanism ------------------------------------------------------
+  void VincularRetry(TRetryLinks& links, int32_t retry);
+  void VaciarRetrysVinculadas(TRetryLinks& links);
+  void InsertarEnRetry(int32_t bloque, TTransaccion& t);
+  void VaciarRetry(int32_t bloque);
+  void SacarDeRetry(TTransaccion& t);
+  int32_t GetCantidadEnRetry(int32_t bloque) const;
+  int32_t GetCantidadEnRetry(const TRetryLinks& links) const;
+  // Links retry number r to the entity an operand of kind/number depends on.
+  void VincularPorKind(int32_t kind, int32_t numero, int32_t r, TTransaccion* t);
+
+ private:
+  friend class TReporte;
+  struct TUnidadFile {
+    int32_t id_File = 0;
+    std::string ruta;
+    std::FILE* handle = nullptr;
+  };
+
+  // Loader pieces.
+  void LeerSentencia(const TRegistroSentencia& r);
+  void LeerBloque(const TRegistroBloque& r);
+  void AplicarRMULT();
+
+  // Operand evaluation.
+  double ValorFloat(const TParametro& p);
+  int32_t Valor(const TParametro& p) { return static_cast<int32_t>(ValorFloat(p)); }
+  int32_t ValorTipo1(const TParametro& p);
+  int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
+
+  // Entities.
+  TFacility& Facility(int32_t n);
+  TStorage* StorageOError(int32_t n);
+  TEntidadQueue& Queue(int32_t n);
+  TLogicswitch& Logicswitch(int32_t n, bool estadoInicial = false);
+  TEntidadSavevalue& Savevalue(int32_t n);
+  TGrupo& Grupo(int32_t n, bool transacciones);
+  TUserChain& UserChain(int32_t n);
+  TMatriz* MatrizOError(int32_t n, const char* mensaje);
+
+  // Facility operations.
+  void OcuparFacility(TFacility& f, int32_t tx, bool contar);
+  void LiberarFacility(TFacility& f);
+  void DesocuparFacility(TFacility& f);
+  void DescomponerFacility(TFacility& f, bool continuar);
+  void ComponerFacility(TFacility& f);
+  void ElegirProximoOwner(TFacility& f);
+  void AdmitirDesdeEspera(TFacility& f, int32_t tx);
+  void InsertarEnInterrupt(TFacility& f, int32_t tx, int32_t r);
+  bool SacarDeInterrupt(TFacility& f, int32_t tx);
+  bool EstaEnAlgunaInterruptChain(const TTransaccion& t) const;
+  bool EsPropietarioDeAlgunaFacility(int32_t tx) const;
+  void SacarDeTodasLasEsperas(TTransaccion& t);
+  void EnviarADestino(TTransaccion& t, int32_t destino);
+  int32_t SacarDeEventos(TTransaccion& t, bool& encontrado);
+  int32_t FacilityBusy(const TFacility& f) const;
+  double FacilityUtil(const TFacility& f) const;
+  // Storage operations.
+  void OcuparStorage(TStorage& s, int32_t u);
+  void AdmitirEnStorage(TStorage& s);
+  int32_t StorageIntegral(const TStorage& s) const;
+  // Queues and user chains.
+  void OcuparCola(TEntidadQueue& q, int32_t n);
+  void LiberarCola(TEntidadQueue& q, int32_t n);
+  int32_t ColaIntegral(const TEntidadQueue& q) const;
+  void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
+  void UserChainSalida(TUserChain& c);
+  int32_t UserChainIntegral(const TUserChain& c) const;
+  // Functions, variables, tables.
+  double ValorFuncion(int32_t n, bool entero);
+  double ValorVariable(int32_t n, int32_t tipo);
+  void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
+  void Tabular(TTabla& tb, double x, int32_t w);
+  static double Media(double suma, int32_t n);
+  static double Desviacion(double suma, double suma2, int32_t n);
+
+  // Common block protocol: bloque_actual := bloque_a_ejecutar, next := destino,
+  // into the CEC (ahead or behind), entry counted, block links released.
+  void Pasa(TBloque& b, int32_t destino, bool atras = false);
+  void Pasa(TBloque& b) { Pasa(b, b.numero_bloque + 1); }
+  void Rechaza(TBloque& b);  // into this block's retry chain
+  void Avanzar(TTransaccion& t, int32_t destino);
+  void CambiarCantidadEntradas(int32_t bloque);
+  bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
+  void VincularRetryTransfer(int32_t bloque, int32_t r);
+  int32_t CurrentCount(int32_t bloque) const;
+  bool ComparaOperador(const std::string& op, double a, double b, bool& valido) const;
+  void EjecutarBloque(TBloque& b);
+
+  // Blocks.
+  void EjecutarAdvance(TBloque& b);
+  void EjecutarAlter(TBloque& b);
+  void EjecutarAssemble(TBloque& b);
+  void EjecutarAssert(TBloque& b);
+  void EjecutarAssign(TBloque& b, int modo);
+  void EjecutarClose(TBloque& b);
+  void EjecutarCountSelect(TBloque& b, bool select);
+  void EjecutarDepart(TBloque& b);
+  void EjecutarEnter(TBloque& b);
+  void EjecutarExamine(TBloque& b);
+  void EjecutarFavail(TBloque& b);
+  void EjecutarFunavail(TBloque& b);
+  void EjecutarGate(TBloque& b);
+  bool CondicionGate(TBloque& b, bool& cumple);
+  bool CondicionLogica(const std::string& op, int32_t n, bool& cumple);
+  void EjecutarGather(TBloque& b);
+  void EjecutarGenerate(TBloque& b);
+  void EjecutarIndex(TBloque& b);
+  void EjecutarJoin(TBloque& b);
+  void EjecutarLeave(TBloque& b);
+  void EjecutarLink(TBloque& b);
+  void EjecutarLogic(TBloque& b);
+  void EjecutarLoop(TBloque& b);
+  void EjecutarMark(TBloque& b);
+  void EjecutarMatch(TBloque& b);
+  void EjecutarMSavevalue(TBloque& b, int modo);
+  void EjecutarMsgBox(TBloque& b);
+  void EjecutarOpen(TBloque& b);
+  void EjecutarPreempt(TBloque& b);
+  void EjecutarPriority(TBloque& b);
+  void EjecutarQueue(TBloque& b);
+  void EjecutarRead(TBloque& b);
+  void EjecutarRelease(TBloque& b, bool esReturn);
+  void EjecutarRemove(TBloque& b);
+  void EjecutarSavail(TBloque& b);
+  void EjecutarSavevalue(TBloque& b, int modo);
+  void EjecutarScan(TBloque& b);
+  void EjecutarSeize(TBloque& b);
+  void EjecutarSplit(TBloque& b);
+  void EjecutarSunavail(TBloque& b);
+  void EjecutarTabulate(TBloque& b);
+  void EjecutarTerminate(TBloque& b);
+  void EjecutarTest(TBloque& b);
+  void EjecutarTransfer(TBloque& b);
+  void EjecutarType(TBloque& b);
+  void EjecutarUnlink(TBloque& b);
+  void EjecutarWrite(TBloque& b);
+  int32_t AtributoTx(const TTransaccion& t, const TBloque& b, int op);
+  void SetAtributoTx(TTransaccion& t, const TBloque& b, int op, int32_t v);
+
+  // Report helpers.
+  std::string Nombre(const std::vector<std::string>& lista, int32_t n) const;
+  void EscribirCabecera(std::vector<std::string>& out) const;
+  void SeccionTabla(const TTabla& tb, std::vector<std::string>& out) const;
+  void SeccionCadena(bool fec, std::vector<std::string>& out) const;
+
+  void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
+  void SetPrioridad(TTransaccion& t, int32_t p);
+
+  // Chains and transactions.
+  TNodePool pool_;
+  TFEC FEC;
+  TCEC CEC;
+  std::deque<TTransaccion> registros_;  // transaction n at index n-1, live and destroyed
+  TTransaccion* cabeza_ = nullptr;       // live list
+  TTransaccion* cola_ = nullptr;
+  std::vector<std::vector<TParametroTransaccion>> params_libres_;
+  std::vector<std::vector<TTiempoCola>> colas_libres_;
+  TTransaccion* transaccion_activa = nullptr;
+  int32_t real_ult_Activa = 0;
+  int32_t numero_ultima_transaccion = 0;
+  int32_t numero_ultimo_assembleset = 0;
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> retrys_chains;  // block -> (tx, priority), back = front
+
+  // Clocks and counts.
+  int32_t start_time = 0;
+  int32_t tiempo_simulacion_absoluto = 0;
+  int32_t tiempo_simulacion_relativo = 0;
+  int32_t tiempo_ultimo_reset = 0;
+  int32_t cantidad_terminacion = 0;
+  TRetryLinks retry_chain_AC1, retry_chain_C1, retry_chain_TG1;
+
+  bool ErrorEnEjecucion = false;
+  std::string tipoerror;
+  std::vector<std::string> mensajeerror;
+  std::vector<int32_t> linesMap;
+
+  // Program.
+  std::vector<std::unique_ptr<TBloque>> bloques;  // block n at index n-1
+  int32_t ultimo_ejecutado = 0;
+  std::map<int32_t, std::unique_ptr<TFacility>> facilitys;
+  std::map<int32_t, std::unique_ptr<TStorage>> storages;
+  std::map<int32_t, TEntidadQueue> colas;
+  std::map<int32_t, TLogicswitch> logicswitchs;
+  std::map<int32_t, TEntidadSavevalue> savevalues;
+  std::map<int32_t, TMatriz> matrices;
+  std::map<int32_t, TGrupo> grupos_numericos, grupos_transacciones;
+  std::map<int32_t, TUserChain> userchains;
+  std::map<int32_t, TFuncion> funciones;
+  std::map<int32_t, TVariable> variables, bvariables, equs;
+  std::map<int32_t, TTabla> tablas, qtablas;
+  std::vector<TUnidadFile> archivos;
+  std::vector<int32_t> asserts_ignorados;
+
+  std::vector<std::string> ListaBVariables, ListaEqus, ListaFacilitys, ListaFunciones, ListaGroups,
+      ListaLogicSwitch, ListaMatrix, ListaParametros, ListaQtables, ListaQueues, ListaSavevalues, ListaStorages,
+      ListaTables, ListaTransactionGroups, ListaUserChain, ListaVariables;
+  std::vector<std::string> archivo_fuente;
+  std::vector<std::string> BloquesNoEjecutables;
+
+  TGeneradorRandom random_;
+  uint32_t semilla_ = 1;
+  IMessageDialog* dialogo_ = nullptr;
+  void Mostrar(const std::string& caption, const std::string& texto, DialogKind kind);
+};
+
+}  // namespace kavrel

@@ -1,0 +1,386 @@
+// Program loading: Initialize, Clear, Reset.
+#include "simulator/engine/simulacion.h"
+
+#include <stdexcept>
+
+#include "common/text_utils.h"
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/compiled_program_reader.h"
+#include "simulator/engine/sna_kind.h"
+
+namespace kavrel {
+
+namespace {
+
+// A number field of the compiled program that is not an integer.
+struct CampoInvalido : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int32_t Entero(const std::string& texto) {
+  std::string t = trim(texto);
+  size_t i = 0;
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+  if (i >= t.size()) throw CampoInvalido(texto);
+  for (size_t k = i; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9') throw CampoInvalido(texto);
+  try {
+    return static_cast<int32_t>(std::stol(t));
+  } catch (const std::exception&) {
+    throw CampoInvalido(texto);
+  }
+}
+
+constexpr const char* kNombresSentencia[] = {"BVARIABLE", "EQU",   "FUNCTION", "FVARIABLE", "VARIABLE", "INITIAL",
+                                             "MATRIX",    "QTABLE", "STORAGE",  "TABLE",     "START",    "SIMULATE",
+                                             "CLEAR",     "END",    "RESET",    "RMULT"};
+
+bool EsNombreSentencia(std::string_view w) {
+  for (const char* n : kNombresSentencia)
+    if (strLike(w, n)) return true;
+  return false;
+}
+
+std::string Palabra(const std::string& s, size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  size_t j = i;
+  while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+  std::string w = s.substr(i, j - i);
+  i = j;
+  return w;
+}
+
+// Whether a source line is a block or statement line (its first or second word
+// names a block or a statement).
+bool EsLineaBloque(const std::string& linea) {
+  std::string l = linea.substr(0, linea.find(';'));
+  size_t i = 0;
+  const std::string a = Palabra(l, i);
+  const std::string b = Palabra(l, i);
+  auto nombre = [](const std::string& w) { return EsNombreBloqueFuente(w) || EsNombreSentencia(w); };
+  return (!a.empty() && nombre(a)) || (!b.empty() && nombre(b));
+}
+
+}  // namespace
+
+void TSimulacion::Clear() {
+  archivo_fuente.clear();
+  BloquesNoEjecutables.clear();
+  FEC.ResetCadena();
+  CEC.ResetCadena();
+  bloques.clear();
+  facilitys.clear();
+  storages.clear();
+  colas.clear();
+  logicswitchs.clear();
+  savevalues.clear();
+  matrices.clear();
+  grupos_numericos.clear();
+  grupos_transacciones.clear();
+  userchains.clear();
+  funciones.clear();
+  variables.clear();
+  bvariables.clear();
+  equs.clear();
+  tablas.clear();
+  qtablas.clear();
+  for (TUnidadFile& f : archivos)
+    if (f.handle) std::fclose(f.handle);
+  archivos.clear();
+  registros_.clear();
+  cabeza_ = cola_ = nullptr;
+  transaccion_activa = nullptr;
+  retrys_chains.clear();
+  retry_chain_AC1.clear();
+  retry_chain_C1.clear();
+  retry_chain_TG1.clear();
+  for (auto* l : {&ListaBVariables, &ListaEqus, &ListaFacilitys, &ListaFunciones, &ListaGroups, &ListaLogicSwitch,
+                  &ListaMatrix, &ListaParametros, &ListaQtables, &ListaQueues, &ListaSavevalues, &ListaStorages,
+                  &ListaTables, &ListaTransactionGroups, &ListaUserChain, &ListaVariables})
+    l->clear();
+}
+
+void TSimulacion::AplicarRMULT() {
+  random_.SetSemilla(semilla_);
+  for (const std::string& linea : archivo_fuente) {
+    std::string l = linea.substr(0, linea.find(';'));
+    size_t i = 0;
+    std::string a = Palabra(l, i);
+    if (!a.empty() && (a[0] == '*')) continue;
+    if (!strLike(a, "RMULT")) {
+      a = Palabra(l, i);
+      if (!strLike(a, "RMULT")) continue;
+    }
+    std::string resto = trim(l.substr(i));
+    resto = resto.substr(0, resto.find(','));
+    try {
+      random_.SetSemilla(static_cast<uint32_t>(Entero(resto)));
+    } catch (const CampoInvalido&) {
+    }
+  }
+}
+
+bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,
+                             bool cargar) {
+  linesMap.clear();
+  ErrorEnEjecucion = false;
+  for (TUnidadFile& f : archivos)
+    if (f.handle) std::fclose(f.handle);
+  archivos.clear();
+  asserts_ignorados.clear();
+  if (!cargar) return true;
+
+  archivo_fuente.clear();
+  for (std::string l : fuente) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    archivo_fuente.push_back(std::move(l));
+  }
+
+  TCompiledProgramReader lector;
+  const bool leido = lector.Leer(compilado);
+  std::vector<std::string>* listas[] = {&ListaBVariables, &ListaEqus,       &ListaFacilitys,  &ListaFunciones,
+                                        &ListaGroups,     &ListaLogicSwitch, &ListaMatrix,     &ListaParametros,
+                                        &ListaQtables,    &ListaQueues,      &ListaSavevalues, &ListaStorages,
+                                        &ListaTables,     &ListaTransactionGroups, &ListaUserChain, &ListaVariables};
+  for (int s = 0; s < kCantidadSecciones; ++s) *listas[s] = lector.nombres(static_cast<TSeccion>(s));
+  const bool faltanBloques = !leido && lector.MarcadorFaltante() == kCantidadSecciones + 1;
+  if (!leido && !faltanBloques) {
+    mensajeerror.push_back(lector.Error());
+    return false;
+  }
+
+  try {
+    for (const TRegistroSentencia& r : lector.sentencias()) {
+      LeerSentencia(r);
+      if (ErrorEnEjecucion && tipoerror.rfind("Se intentó crear dos veces el storage", 0) == 0) return false;
+    }
+    if (faltanBloques) Error(std::string(kErroresMarcador[kCantidadSecciones + 1]));
+    for (const TRegistroBloque& r : lector.bloques()) {
+      if (ErrorEnEjecucion) break;
+      LeerBloque(r);
+    }
+  } catch (const CampoInvalido& e) {
+    mensajeerror.clear();
+    mensajeerror.push_back(std::string("ERROR EN ARCHIVO COMPILADO. CAMPO NUMERICO INVALIDO: ") + e.what());
+    return false;
+  }
+
+  ultimo_ejecutado = bloques.empty() ? 0 : 1;
+  AplicarRMULT();
+  if (!ErrorEnEjecucion) Inicializar_Generates();
+  if (ErrorEnEjecucion) {
+    mensajeerror.clear();
+    mensajeerror.push_back(std::string(kErroresMarcador[kCantidadSecciones]));
+    return false;
+  }
+  return true;
+}
+
+void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
+  const int32_t s = r.linea;
+  const std::string nombre = upperCase(trim(r.nombre));
+  const std::vector<std::string>& f = r.campos;
+  const std::string linea = std::to_string(s) + "," + r.nombre;
+  auto campo = [&](size_t i) -> std::string {
+    if (i >= f.size()) throw CampoInvalido(linea);
+    return f[i];
+  };
+
+  // The statement's line and its continuation lines (function points).
+  if (s >= 1 && static_cast<size_t>(s) <= archivo_fuente.size()) {
+    BloquesNoEjecutables.push_back(archivo_fuente[static_cast<size_t>(s - 1)]);
+    for (size_t k = static_cast<size_t>(s); k < archivo_fuente.size(); ++k) {
+      const std::string t = trim(archivo_fuente[k]);
+      if (t.empty() || t[0] == '*' || t[0] == ';' || EsLineaBloque(archivo_fuente[k])) break;
+      BloquesNoEjecutables.push_back(archivo_fuente[k]);
+    }
+  }
+
+  auto entidad = [this](const std::string& texto) -> int32_t {
+    std::string t = trim(texto);
+    if (t.rfind("SNA_EQU", 0) == 0) {
+      TParametro p;
+      p.InsertarParametro(t);
+      return static_cast<int32_t>(ValorVariable(static_cast<int32_t>(p.numero), 2));
+    }
+    return Entero(t);
+  };
+
+  if (nombre == "BVARIABLE" || nombre == "VARIABLE" || nombre == "FVARIABLE" || nombre == "EQU") {
+    const int32_t id = entidad(campo(0));
+    TVariable v;
+    v.id_variable = id;
+    v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
+    v.truncar = nombre == "VARIABLE";
+    auto& m = nombre == "BVARIABLE" ? bvariables : (nombre == "EQU" ? equs : variables);
+    m[id] = std::move(v);
+  } else if (nombre == "FUNCTION") {
+    const int32_t id = entidad(campo(0));
+    if (funciones.count(id)) return Error("Se intentó crear dos veces la función " + Nombre(ListaFunciones, id) + ".");
+    TFuncion fn;
+    fn.id_funcion = id;
+    fn.argumento.InsertarParametro(trim(campo(1)));
+    const std::string tipo = upperCase(trim(campo(2)));
+    const std::string letras = "CDELM";
+    const size_t k = tipo.empty() ? std::string::npos : letras.find(tipo[0]);
+    fn.tipo_funcion = k == std::string::npos ? 0 : static_cast<int32_t>(k + 1);
+    const std::string puntos = f.size() > 3 ? f[3] : std::string();
+    size_t p = 0;
+    while (p <= puntos.size()) {
+      size_t q = puntos.find('/', p);
+      if (q == std::string::npos) q = puntos.size();
+      const std::string par = trim(puntos.substr(p, q - p));
+      if (!par.empty()) {
+        const size_t coma = par.find(',');
+        TParametro x, y;
+        x.InsertarParametro(trim(par.substr(0, coma)));
+        if (coma != std::string::npos) y.InsertarParametro(trim(par.substr(coma + 1)));
+        fn.lista_pares.emplace_back(x, y);
+      }
+      p = q + 1;
+    }
+    fn.cantidad_lista = static_cast<int32_t>(fn.lista_pares.size());
+    funciones[id] = std::move(fn);
+  } else if (nombre == "MATRIX") {
+    TMatriz m;
+    m.id_matriz = entidad(campo(0));
+    m.cant_filas = Entero(campo(2));
+    m.cant_columnas = Entero(campo(3));
+    if (m.cant_filas < 0 || m.cant_columnas < 0) throw CampoInvalido(linea);
+    m.elementos.assign(static_cast<size_t>(m.cant_filas) * static_cast<size_t>(m.cant_columnas), 0);
+    matrices[m.id_matriz] = std::move(m);
+  } else if (nombre == "QTABLE" || nombre == "TABLE") {
+    TTabla t;
+    t.id_tabla = entidad(campo(0));
+    t.nro_linea_fuente = s;
+    t.es_qtabla = nombre == "QTABLE";
+    if (t.es_qtabla) t.cola = entidad(campo(1));
+    else t.argumento.InsertarParametro(trim(campo(1)));
+    t.primer_frecuencia = entidad(campo(2));
+    t.tamano_clase = Entero(campo(3));
+    t.cantidad_clases = Entero(campo(4));
+    if (t.cantidad_clases < 0) throw CampoInvalido(linea);
+    t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
+    (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
+  } else if (nombre == "STORAGE") {
+    const int32_t id = entidad(campo(0));
+    const int32_t cap = Entero(campo(1));
+    if (storages.count(id)) return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
+    storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_));
+  } else if (nombre == "INITIAL") {
+    const std::string t = trim(campo(0)) + (f.size() > 1 ? "," + f[1] : std::string());
+    const std::string u = upperCase(t);
+    if (u.rfind("L", 0) == 0) {
+      const size_t coma = t.find(',');
+      const int32_t n = Entero(t.substr(2, coma == std::string::npos ? std::string::npos : coma - 2));
+      const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
+      if (logicswitchs.count(n))
+        return Error("Se intentó crear dos veces la logicswitch " + Nombre(ListaLogicSwitch, n) + ".");
+      TLogicswitch& ls = Logicswitch(n, v != 0);
+      ls.valorinitial = v != 0;
+      ls.inicializado = true;
+    } else if (u.rfind("X", 0) == 0) {
+      const size_t coma = t.find(',');
+      const int32_t n = Entero(t.substr(1, coma == std::string::npos ? std::string::npos : coma - 1));
+      const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
+      TEntidadSavevalue& sv = Savevalue(n);
+      sv.valor = sv.valorinitial = v;
+      sv.inicializado = true;
+    } else {
+      const size_t par = t.find('(');
+      const size_t cierre = t.find(')');
+      if (par == std::string::npos || cierre == std::string::npos || par < 2) throw CampoInvalido(linea);
+      const int32_t n = Entero(t.substr(2, par - 2));
+      const std::string dentro = t.substr(par + 1, cierre - par - 1);
+      const size_t coma = dentro.find(',');
+      if (coma == std::string::npos) throw CampoInvalido(linea);
+      const int32_t fila = Entero(dentro.substr(0, coma));
+      const int32_t col = Entero(dentro.substr(coma + 1));
+      const size_t cv = t.find(',', cierre);
+      const int32_t v = cv == std::string::npos ? 1 : Entero(t.substr(cv + 1));
+      TMatriz* m = MatrizOError(n, "Se intentó setear un valor de INITIAL de una matriz inexistente. (Matriz: ");
+      if (!m) return;
+      if (fila < 1 || fila > m->cant_filas || col < 1 || col > m->cant_columnas) {
+        return Error("Matriz " + Nombre(ListaMatrix, n) + ". Límite de la matriz fuera de rango. (Fila: " +
+                     std::to_string(fila) + "; Columna: " + std::to_string(col) + ").");
+      }
+      m->elementos[static_cast<size_t>((fila - 1) * m->cant_columnas + (col - 1))] = v;
+      m->valoresinitial.push_back(std::to_string(fila) + "," + std::to_string(col) + "," + std::to_string(v));
+    }
+  }
+}
+
+void TSimulacion::LeerBloque(const TRegistroBloque& r) {
+  const int32_t s = r.linea;
+  const int32_t n = r.numero;
+  const std::string& nombre = r.nombre;
+  const int32_t tipo = BuscarTipoBloque(trim(nombre));
+  if (tipo == 0) {
+    mensajeerror.push_back("ERROR EN ARCHIVO COMPILADO. BLOQUE DESCONOCIDO: " + trim(nombre));
+    return Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(n) + ").");
+  }
+  if (n != static_cast<int32_t>(bloques.size()) + 1) {
+    mensajeerror.push_back("ERROR EN ARCHIVO COMPILADO. NUMERO DE BLOQUE FUERA DE ORDEN: " + std::to_string(n));
+    return Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(n) + ").");
+  }
+  auto b = std::make_unique<TBloque>();
+  b->numero_bloque = n;
+  b->nro_linea_fuente = s;
+  b->tipo_bloque = tipo;
+  b->operador_condicional = r.slot;
+  b->GenerarBloque(r.operandos);
+  // The line map: block number -> zero-based source line.
+  if (linesMap.size() < static_cast<size_t>(n) + 1) linesMap.resize(static_cast<size_t>(n) + 1, 0);
+  linesMap[static_cast<size_t>(n)] = s - 1;
+  bloques.push_back(std::move(b));
+}
+
+void TSimulacion::Inicializar_Generates() {
+  for (auto& b : bloques) {
+    if (b->tipo_bloque != B_GENERATE) continue;
+    EjecutarGenerate(*b);
+    if (ErrorEnEjecucion) return;
+  }
+}
+
+void TSimulacion::Reset() {
+  int32_t t = tiempo_simulacion_absoluto;
+  if (CEC.CadenaVacia()) {
+    if (!FEC.GetTiempoPrimerTransaccion(t)) {
+      Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");
+      return;
+    }
+  }
+  tiempo_ultimo_reset = t;
+  start_time = t;
+  for (auto& [n, f] : facilitys) {
+    f->tiempo_remanente_owner = f->util = f->inicio = f->tiempo_acumulado_rotura = f->tiempo_rotura = 0;
+    f->cantidad_entradas = static_cast<int32_t>(f->interrupt_chain.size()) + (f->libre ? 0 : 1);
+  }
+  for (auto& [n, s] : storages) {
+    const int32_t ocup = s->capacidad_maxima - s->capacidad_libre;
+    s->cantidad_entradas = s->min = s->max = ocup;
+    s->util = s->contenido_promedio = s->inicio = 0;
+  }
+  for (auto& [n, q] : colas) {
+    q.cantidad_entradas = q.contenido_maximo = q.contenido_actual;
+    q.cantidad_entradas_cero = q.contenido_promedio = q.inicio = 0;
+  }
+  for (auto& [n, c] : userchains) {
+    c.cantidad_entradas = c.contenido_maximo = c.contenido_actual;
+    c.contenido_promedio = c.inicio = 0;
+  }
+  for (auto& b : bloques) b->cantidad_entradas = CurrentCount(b->numero_bloque);
+  for (auto* m : {&tablas, &qtablas}) {
+    for (auto& [n, tb] : *m) {
+      std::fill(tb.clases_frecuencia.begin(), tb.clases_frecuencia.end(), 0);
+      tb.suma_x = tb.suma_x2 = tb.suma_x_overflow = tb.suma_x2_overflow = 0;
+      tb.cantidad_acumulada = tb.cantidad_acumulada_overflow = 0;
+      tb.valor_maximo = 0;
+      tb.hay_maximo = false;
+    }
+  }
+  tiempo_simulacion_relativo = 0;
+}
+
+}  // namespace kavrel

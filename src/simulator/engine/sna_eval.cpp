@@ -1,0 +1,458 @@
+// SNA evaluation, functions, variables and tables.
+#include "simulator/engine/simulacion.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "simulator/compiler/evaluate.h"
+#include "simulator/engine/sna_kind.h"
+
+namespace kavrel {
+
+double TSimulacion::ValorFloat(const TParametro& p) {
+  if (ErrorEnEjecucion) return 0;
+  const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
+  int32_t fila = 0, col = 0;
+  if (p.tipo1 == SNA_MX) {
+    fila = static_cast<int32_t>(GetValorSNA(p.tipo_fila, p.numero_fila, 0, 0, t));
+    col = static_cast<int32_t>(GetValorSNA(p.tipo_columna, p.numero_columna, 0, 0, t));
+  }
+  const double n = p.tipo2 ? GetValorSNA(p.tipo2, p.numero, 0, 0, t) : p.numero;
+  const double v = GetValorSNA(p.tipo1, n, fila, col, t);
+  return ErrorEnEjecucion ? 0 : v;
+}
+
+int32_t TSimulacion::ValorTipo1(const TParametro& p) {
+  if (!p.tipo2) return static_cast<int32_t>(p.numero);
+  const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
+  return static_cast<int32_t>(GetValorSNA(p.tipo2, p.numero, 0, 0, t));
+}
+
+double TSimulacion::Media(double suma, int32_t n) { return n == 0 ? 0 : suma / n; }
+
+double TSimulacion::Desviacion(double suma, double suma2, int32_t n) {
+  if (n <= 1) return 0;
+  const double nn = n;
+  const double arg = suma2 / (nn - 1) - suma * suma / (nn * (nn - 1));
+  return arg < 0 ? 0 : std::sqrt(arg);
+}
+
+double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t) {
+  if (ErrorEnEjecucion) return 0;
+  const int32_t a = static_cast<int32_t>(numero);
+  const int32_t c1 = tiempo_simulacion_relativo;
+  auto noCola = [&](const char* m) {
+    Error(std::string(m) + std::to_string(a) + ").");
+    return 0.0;
+  };
+  switch (kind) {
+    case SNA_NUMERICO: return numero;
+    case SNA_AC1: return tiempo_simulacion_absoluto;
+    case SNA_C1: return c1;
+    case SNA_TG1: return cantidad_terminacion;
+    case SNA_XN1: return transaccion_activa ? transaccion_activa->id_transaccion : 0;
+    case SNA_Z1: return 640;
+    case SNA_RN: return random_.EnteroMenorQue(1000);
+    case SNA_P: {
+      const TTransaccion* x = Tx(t);
+      return x ? x->GetValorParametro(a) : -1;
+    }
+    case SNA_PR: {
+      const TTransaccion* x = Tx(t);
+      return x ? x->prioridad : -1;
+    }
+    case SNA_M1: {
+      const TTransaccion* x = Tx(t);
+      return tiempo_simulacion_absoluto - (x ? x->mark_time : 0);
+    }
+    case SNA_MP: {
+      const TTransaccion* x = Tx(t);
+      return tiempo_simulacion_absoluto - (x ? x->GetValorParametro(a) : -1);
+    }
+    case SNA_N: {
+      const TBloque* b = GetBloque(a);
+      return b ? b->cantidad_entradas : 0;
+    }
+    case SNA_W: return CurrentCount(a);
+    case SNA_MB: {
+      const TBloque* b = GetBloque(a);
+      if (!b) {
+        Error("Se intentó matchear con un bloque inexistente. (Bloque: " + std::to_string(a) + ").");
+        return 0;
+      }
+      const TTransaccion* x = Tx(t);
+      if (!x) return 0;
+      for (const auto& [tx, set] : b->match_chain)
+        if (set == x->id_assembleset) return 1;
+      return 0;
+    }
+    case SNA_F: return Facility(a).libre ? 0 : 1;
+    case SNA_FV: return Facility(a).disponible ? 1 : 0;
+    case SNA_FI: return Facility(a).interrupt_chain.empty() ? 0 : 1;
+    case SNA_FC: return Facility(a).cantidad_entradas;
+    case SNA_FR: {
+      const TFacility& f = Facility(a);
+      if (c1 == 0) return 0;
+      long double r = static_cast<long double>(FacilityBusy(f)) / c1 * 1000;
+      return std::trunc(static_cast<double>(r));
+    }
+    case SNA_FT: {
+      const TFacility& f = Facility(a);
+      return f.cantidad_entradas == 0 ? 0 : std::trunc(static_cast<double>(FacilityBusy(f)) / f.cantidad_entradas);
+    }
+    case SNA_R: case SNA_S: case SNA_SA: case SNA_SC: case SNA_SE: case SNA_SF: case SNA_SR: case SNA_SM:
+    case SNA_ST: case SNA_SV: {
+      const TStorage* s = GetStorage(a);
+      if (!s) return kind == SNA_R ? -1 : (kind == SNA_SE ? 1 : 0);
+      const int32_t ocup = s->capacidad_maxima - s->capacidad_libre;
+      const double integ = StorageIntegral(*s);
+      switch (kind) {
+        case SNA_R: return s->capacidad_libre;
+        case SNA_S: return ocup;
+        case SNA_SA: return c1 == 0 ? 0 : std::trunc(integ / c1);
+        case SNA_SC: return s->cantidad_entradas;
+        case SNA_SE: return ocup == 0 ? 1 : 0;
+        case SNA_SF: return s->capacidad_libre == 0 ? 1 : 0;
+        case SNA_SR: {
+          const double d = static_cast<double>(s->capacidad_maxima) * c1;
+          return d == 0 ? 0 : std::trunc(integ / d * 1000);
+        }
+        case SNA_SM: return s->max;
+        case SNA_ST:
+          return s->cantidad_entradas == 0
+                     ? 0
+                     : (static_cast<double>(ocup) * (c1 - s->inicio) + s->contenido_promedio) / s->cantidad_entradas;
+        default: return s->disponible ? 1 : 0;
+      }
+    }
+    case SNA_Q: return Queue(a).contenido_actual;
+    case SNA_QA: case SNA_QC: case SNA_QM: case SNA_QT: case SNA_QX: case SNA_QZ: {
+      const TEntidadQueue* q = GetQueue(a);
+      if (!q) {
+        switch (kind) {
+          case SNA_QA: return noCola("Se intentó obtener el contenido promedio de una cola inexistente. (Cola: ");
+          case SNA_QC: return noCola("Se intentó obtener la cantidad de entradas de una cola inexistente. (Cola: ");
+          case SNA_QM: return noCola("Se intentó obtener el contenido máximo de una cola inexistente. (Cola: ");
+          case SNA_QT:
+            return noCola("Se intentó obtener el tiempo residencia promedio de una cola inexistente. (Cola: ");
+          case SNA_QX:
+            return noCola(
+                "Se intentó obtener el tiempo residencia promedio sin ceros de una cola inexistente. (Cola: ");
+          default: return noCola("Se intentó obtener la cantidad de entradas cero de una cola inexistente. (Cola: ");
+        }
+      }
+      const double integ = ColaIntegral(*q);
+      switch (kind) {
+        case SNA_QA: return c1 == 0 ? 0 : std::trunc(integ / c1);
+        case SNA_QC: return q->cantidad_entradas;
+        case SNA_QM: return q->contenido_maximo;
+        case SNA_QT: return q->cantidad_entradas == 0 ? 0 : integ / q->cantidad_entradas;
+        case SNA_QX: {
+          const int32_t d = q->cantidad_entradas - q->cantidad_entradas_cero;
+          return d == 0 ? 0 : integ / d;
+        }
+        default: return q->cantidad_entradas_cero;
+      }
+    }
+    case SNA_CA: case SNA_CC: case SNA_CH: case SNA_CM: case SNA_CT: {
+      const TUserChain& c = UserChain(a);
+      const double integ = UserChainIntegral(c);
+      switch (kind) {
+        case SNA_CA: return c1 == 0 ? 0 : std::trunc(integ / c1);
+        case SNA_CC: return c.cantidad_entradas;
+        case SNA_CH: return c.contenido_actual;
+        case SNA_CM: return c.contenido_maximo;
+        default: return c.cantidad_entradas == 0 ? 0 : integ / c.cantidad_entradas;
+      }
+    }
+    case SNA_GN: {
+      auto it = grupos_numericos.find(a);
+      return it == grupos_numericos.end() ? 0 : static_cast<double>(it->second.cadena.size());
+    }
+    case SNA_GT: case SNA_ALL: {
+      auto it = grupos_transacciones.find(a);
+      return it == grupos_transacciones.end() ? 0 : static_cast<double>(it->second.cadena.size());
+    }
+    case SNA_LS: return Logicswitch(a).estado ? 1 : 0;
+    case SNA_X: return Savevalue(a).valor;
+    case SNA_MX: {
+      TMatriz* m = MatrizOError(a, "Se intentó obtener un valor de una matriz inexistente. (Matriz: ");
+      if (!m) return 0;
+      if (fila < 1 || fila > m->cant_filas || columna < 1 || columna > m->cant_columnas) {
+        Error("Matriz " + Nombre(ListaMatrix, a) + ". Límite de la matriz fuera de rango. (Fila: " +
+              std::to_string(fila) + "; Columna: " + std::to_string(columna) + ").");
+        return -1;
+      }
+      return m->elementos[static_cast<size_t>((fila - 1) * m->cant_columnas + (columna - 1))];
+    }
+    case SNA_FN: return std::trunc(ValorFuncion(a, true));
+    case SNA_V: return ValorVariable(a, 0);
+    case SNA_BV: return ValorVariable(a, 1);
+    case SNA_EQU: return ValorVariable(a, 2);
+    case SNA_TB: case SNA_TC: case SNA_TD: {
+      auto it = tablas.find(a);
+      if (it == tablas.end()) return 0;
+      const TTabla& tb = it->second;
+      if (kind == SNA_TB) return Media(tb.suma_x, tb.cantidad_acumulada);
+      if (kind == SNA_TC) return tb.cantidad_acumulada;
+      return Desviacion(tb.suma_x, tb.suma_x2, tb.cantidad_acumulada);
+    }
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Retry linking by operand kind (the entity a condition reads)
+
+void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransaccion* t) {
+  switch (kind) {
+    case SNA_AC1: VincularRetry(retry_chain_AC1, r); break;
+    case SNA_C1: VincularRetry(retry_chain_C1, r); break;
+    case SNA_TG1: VincularRetry(retry_chain_TG1, r); break;
+    case SNA_BV: {
+      auto it = bvariables.find(n);
+      if (it == bvariables.end()) {
+        Error("Se intentó vincular una retry de una bvariable inexistente. (BVariable: " + std::to_string(n) + ").");
+        return;
+      }
+      VincularRetry(it->second.retry_chain, r);
+      VincularExpresion(it->second.expresion, r, t, 0);
+      break;
+    }
+    case SNA_V: {
+      auto it = variables.find(n);
+      if (it == variables.end()) {
+        Error("Se intentó vincular una retry de una variable inexistente. (Variable: " + std::to_string(n) + ").");
+        return;
+      }
+      VincularRetry(it->second.retry_chain, r);
+      VincularExpresion(it->second.expresion, r, t, 0);
+      break;
+    }
+    case SNA_CA: case SNA_CC: case SNA_CH: case SNA_CM: case SNA_CT:
+      VincularRetry(UserChain(n).retry_chain, r);
+      break;
+    case SNA_F: case SNA_FC: case SNA_FI: case SNA_FR: case SNA_FT: case SNA_FV:
+      VincularRetry(Facility(n).retry_chain, r);
+      break;
+    case SNA_FN: {
+      auto it = funciones.find(n);
+      if (it == funciones.end()) {
+        Error("Se intentó vincular una retry de una función inexistente. (Función: " + std::to_string(n) + ").");
+        return;
+      }
+      VincularRetry(it->second.retry_chain, r);
+      const TParametro& arg = it->second.argumento;
+      VincularPorKind(arg.tipo1, ValorTipo1(arg), r, t);
+      break;
+    }
+    case SNA_GN: VincularRetry(Grupo(n, false).retry_chain, r); break;
+    case SNA_GT: VincularRetry(Grupo(n, true).retry_chain, r); break;
+    case SNA_LS: VincularRetry(Logicswitch(n).retry_chain, r); break;
+    case SNA_MB: case SNA_N: case SNA_W:
+      if (n < 1 || static_cast<size_t>(n) > bloques.size()) {
+        Error("Se intentó vincular una retry chain de un bloque inexistente. (Bloque: " + std::to_string(n) + ").");
+        return;
+      }
+      VincularRetry(bloques[static_cast<size_t>(n - 1)]->retry_chain, r);
+      break;
+    case SNA_MP:
+      if (t) VincularRetry(t->Parametro(n).retry_chain, r);
+      VincularRetry(retry_chain_AC1, r);
+      break;
+    case SNA_MX: {
+      auto it = matrices.find(n);
+      if (it == matrices.end()) {
+        Error("Se intentó vincular la retry chain de una matriz inexistente. (Matriz: " + std::to_string(n) + ").");
+        return;
+      }
+      VincularRetry(it->second.retry_chain, r);
+      break;
+    }
+    case SNA_M1:
+      if (t) VincularRetry(t->retry_chain, r);
+      VincularRetry(retry_chain_AC1, r);
+      break;
+    case SNA_P:
+      if (t) VincularRetry(t->Parametro(n).retry_chain, r);
+      break;
+    case SNA_PR: case SNA_XN1:
+      if (t) VincularRetry(t->retry_chain, r);
+      break;
+    case SNA_Q: case SNA_QA: case SNA_QC: case SNA_QM: case SNA_QT: case SNA_QX: case SNA_QZ:
+      VincularRetry(Queue(n).retry_chain, r);
+      break;
+    case SNA_R: case SNA_S: case SNA_SA: case SNA_SC: case SNA_SE: case SNA_SF: case SNA_SR: case SNA_SM:
+    case SNA_ST: case SNA_SV: {
+      auto it = storages.find(n);
+      if (it == storages.end()) {
+        Error("Se intentó vincular una retry de un storage inexistente. (Storage: " + std::to_string(n) + ")");
+        return;
+      }
+      VincularRetry(it->second->retry_chain, r);
+      break;
+    }
+    case SNA_TB: case SNA_TC: case SNA_TD: {
+      auto it = tablas.find(n);
+      if (it != tablas.end()) VincularRetry(it->second.retry_chain, r);
+      break;
+    }
+    case SNA_X: VincularRetry(Savevalue(n).retry_chain, r); break;
+    default: break;
+  }
+}
+
+void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccion* t, int profundidad) {
+  if (profundidad > 32) return;  // a variable that refers to itself links once per level only
+  size_t i = 0;
+  while ((i = e.find("SNA_", i)) != std::string::npos) {
+    size_t fin = e.find(']', i);
+    if (fin == std::string::npos) fin = e.size();
+    TParametro p;
+    p.InsertarParametro(e.substr(i, fin - i));
+    if (p.tipo2 == 0 && p.tipo1 != SNA_MX) {
+      if (p.tipo1 == SNA_V || p.tipo1 == SNA_BV) {
+        auto& m = p.tipo1 == SNA_V ? variables : bvariables;
+        auto it = m.find(static_cast<int32_t>(p.numero));
+        if (it != m.end()) {
+          VincularRetry(it->second.retry_chain, r);
+          VincularExpresion(it->second.expresion, r, t, profundidad + 1);
+        }
+      } else {
+        VincularPorKind(p.tipo1, static_cast<int32_t>(p.numero), r, t);
+      }
+    } else if (p.tipo1 == SNA_MX) {
+      VincularPorKind(SNA_MX, static_cast<int32_t>(p.numero), r, t);
+    } else {
+      // Indirect reference: link the parameter that names the entity and the
+      // entity it names now.
+      VincularPorKind(p.tipo2, static_cast<int32_t>(p.numero), r, t);
+      VincularPorKind(p.tipo1, ValorTipo1(p), r, t);
+    }
+    if (ErrorEnEjecucion) return;
+    i = fin;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+
+double TSimulacion::ValorFuncion(int32_t n, bool entero) {
+  auto it = funciones.find(n);
+  if (it == funciones.end()) {
+    Error("Se intentó obtener el valor de una función inexistente. (Función: " + std::to_string(n) + ").");
+    return 0;
+  }
+  TFuncion& f = it->second;
+  const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
+  if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
+  auto y = [&](size_t i) {
+    double r = ValorFloat(f.lista_pares[i].second);
+    return entero ? std::trunc(r) : r;
+  };
+  auto x = [&](size_t i) { return ValorFloat(f.lista_pares[i].first); };
+  const size_t np = f.lista_pares.size();
+  switch (f.tipo_funcion) {
+    case 1: {
+      size_t i = 0;
+      while (i < np && x(i) < v) ++i;
+      if (i == 0) return y(0);
+      if (i >= np) return y(np - 1);
+      const double xi = x(i), xa = x(i - 1);
+      if (v == xi) return y(i);
+      const double yi = y(i), ya = y(i - 1);
+      const double r = xi == xa ? yi : ya + (yi - ya) * (v - xa) / (xi - xa);
+      return entero ? std::trunc(r) : r;
+    }
+    case 2: case 3: {
+      size_t i = 0;
+      while (i < np && x(i) < v) ++i;
+      return y(i >= np ? np - 1 : i);
+    }
+    case 4: case 5: {
+      const std::string nombre = Nombre(ListaFunciones, n);
+      if (v < 1) {
+        Error("Función " + nombre + ". " + "Argumento negativo en una lista del tipo L.");
+        return 0;
+      }
+      if (v > static_cast<double>(np)) {
+        Error("Función " + nombre + ". " + "Argumento demasiado grande en una lista del tipo L.");
+        return 0;
+      }
+      return y(static_cast<size_t>(v) - 1);
+    }
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Variables (tipo 0), Boolean variables (1) and EQU values (2)
+
+std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresion) {
+  std::string e = expresion;
+  size_t desde = 0;
+  for (;;) {
+    size_t a = e.find('[', desde);
+    if (a == std::string::npos) break;
+    size_t b = e.find(']', a);
+    if (b == std::string::npos) break;
+    TParametro p;
+    p.InsertarParametro(e.substr(a + 1, b - a - 1));
+    const double v = ValorFloat(p);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s = buf;
+    e.replace(a, b - a + 1, s);
+    desde = a + s.size();
+  }
+  return e;
+}
+
+double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
+  auto& m = tipo == 0 ? variables : (tipo == 1 ? bvariables : equs);
+  auto it = m.find(n);
+  if (it == m.end()) {
+    static const char* kMsg[] = {"Se intentó obtener el valor de una variable inexistente. (Variable: ",
+                                 "Se intentó obtener el valor de una bvariable inexistente. (BVariable: ",
+                                 "Se intentó obtener el valor de un equ inexistente. (Equ: "};
+    Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
+    return 0;
+  }
+  const std::string texto = ReemplazaValoresExpresiones(it->second.expresion);
+  if (ErrorEnEjecucion) return 0;
+  // The evaluator's status is not consulted: its value (0 on failure) is taken.
+  int status = 0, location = 0;
+  const double v = std::trunc(Evaluate(texto, status, location, tipo == 0 && it->second.truncar));
+  if (tipo == 1) return v != 0 ? 1 : 0;
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+void TSimulacion::Tabular(TTabla& tb, double x, int32_t w) {
+  if (!tb.hay_maximo || x > tb.valor_maximo) {
+    tb.valor_maximo = x;
+    tb.hay_maximo = true;
+  }
+  const double xw = x * w;
+  tb.suma_x += xw;
+  tb.suma_x2 += xw * xw;
+  const int32_t n = tb.cantidad_clases;
+  if (n <= 0) return;
+  double d = tb.tamano_clase != 0 ? (x - tb.primer_frecuencia) / tb.tamano_clase : (x > tb.primer_frecuencia ? n : 0);
+  if (d > 0 && d != std::floor(d)) d += 1;
+  if (d <= 0) d = 0;
+  int64_t idx = d > 2e9 ? INT32_MAX : static_cast<int64_t>(d);
+  const bool overflow = tb.es_qtabla ? idx > n - 1 : idx >= n - 1;
+  if (overflow) {
+    tb.suma_x_overflow += xw;
+    tb.suma_x2_overflow += xw * xw;
+    tb.cantidad_acumulada_overflow += w;
+  }
+  if (idx > n - 1) idx = n - 1;
+  tb.clases_frecuencia[static_cast<size_t>(idx)] += w;
+  tb.cantidad_acumulada += w;
+}
+
+}  // namespace kavrel

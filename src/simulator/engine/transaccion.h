@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavrel {
+
+// One parameter of a transaction, with the retry links of blocks whose
+// condition reads it.
+struct TParametroTransaccion {
+  int32_t identificador = 0;
+  int32_t valor = 0;
+  std::vector<int32_t> retry_chain;
+};
+
+// Queue entry of a transaction: absolute entry time (read by DEPART for queue
+// tables) and relative entry time while it still counts in the queue (for the
+// zero-entry test).
+struct TTiempoCola {
+  int32_t cola = 0;
+  int32_t tiempo = 0;
+  int32_t relativo = 0;
+  bool encolada = false;
+};
+
+// A GPSS transaction. Identified everywhere by its number; chains hold numbers.
+struct TTransaccion {
+  int32_t id_transaccion = 0;
+  int32_t id_assembleset = 0;
+  int32_t assemblecount = 0;
+  int32_t prioridad = 0;
+  int32_t bloque_a_ejecutar = 0;
+  int32_t bloque_actual = 0;
+  int32_t nacimiento = 0;
+  int32_t mark_time = 0;
+  bool bit_delay = false;
+  bool viva = false;
+  std::string TipoTransaccion;
+  std::vector<TParametroTransaccion> parametros;  // ascending parameter number
+  std::vector<TTiempoCola> TiempoQueueChain;       // ascending queue number
+  std::vector<int32_t> retry_chain;
+
+  // Where the transaction waits, so that destruction and transfers find it
+  // without scanning every chain: the retry chain (block number, 0 none) and
+  // how many facility interrupt chains hold it.
+  int32_t retry_bloque = 0;
+  int32_t en_interrupt = 0;
+  // Live list, in ascending number.
+  TTransaccion* anterior = nullptr;
+  TTransaccion* siguiente = nullptr;
+
+  int32_t GetValorParametro(int32_t p) const;
+  TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
+  const TParametroTransaccion* BuscarParametro(int32_t p) const;
+  TTiempoCola& TiempoCola(int32_t cola);        // creates the entry holding 0
+};
+
+}  // namespace kavrel

@@ -1,0 +1,95 @@
+// Random and truncated GPSS text: the compiler must answer with messages,
+// never crash, and every program it accepts must be readable by the loader.
+#include "simulator/compiler/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "simulator/compiler/compiled_program_reader.h"
+
+namespace kavrel {
+namespace {
+
+constexpr std::string_view kPrograma =
+    "* fuzz seed program\n"
+    "LIM EQU 3\n"
+    "CAJAS STORAGE 3\n"
+    "DIST FUNCTION RN1,D3\n"
+    "0.3,1/0.7,2\n"
+    "1,FIN\n"
+    "COSTO VARIABLE X$TOTAL+Q$COLA#2\n"
+    "LISTO BVARIABLE F$CAJA'E'0\n"
+    "TIEMPO TABLE M1,0,10,20\n"
+    "M MATRIX ,3,3\n"
+    "INITIAL MX$M(1,2),5\n"
+    " GENERATE 10,FN$DIST,,,1\n"
+    " QUEUE COLA\n"
+    " GATE NU CAJA,FIN\n"
+    " SEIZE CAJA\n"
+    " DEPART COLA\n"
+    " ADVANCE V$COSTO\n"
+    " TEST GE P1,Q*2,FIN\n"
+    " RELEASE CAJA\n"
+    " MSAVEVALUE M+,1,2,MX$M(1,2)\n"
+    " WRITE \"Listo; fin\",1,,OFF\n"
+    " TRANSFER .25,,FIN\n"
+    "FIN TABULATE TIEMPO\n"
+    " TERMINATE 1\n"
+    " START 100\n";
+
+constexpr std::array<std::string_view, 40> kPiezas = {
+    "GENERATE", "TERMINATE", "SEIZE", "QUEUE", "TEST", "GATE", "TRANSFER", "FUNCTION", "VARIABLE", "EQU",
+    "MATRIX", "INITIAL", "TABLE", "STORAGE", "START", "WRITE", "SPLIT", "COUNT", "SELECT", "MX$A(",
+    "Q$COLA", "*", "P1", "RN1", ",", ",", " ", " ", "\n", "(", ")", "\"", ";", "'AND'", "$", "#", "/", "-",
+    "1", "FIN"};
+
+void CompilarYRevisar(const std::string& fuente) {
+  TEditor ed;
+  TResultadoCompilacion r = ed.Compilar(fuente);
+  ASSERT_FALSE(r.falloInesperado) << fuente;
+  if (!r.Exito()) return;
+  EXPECT_EQ(r.programa.find("@error"), std::string::npos) << fuente;
+  TCompiledProgramReader lector;
+  EXPECT_TRUE(lector.Leer(r.programa)) << lector.Error() << "\n" << fuente;
+}
+
+TEST(EditorFuzz, TruncatedProgramsNeverFail) {
+  std::string base(kPrograma);
+  for (size_t n = 0; n <= base.size(); ++n) CompilarYRevisar(base.substr(0, n));
+  TResultadoCompilacion r = TEditor().Compilar(base);
+  EXPECT_TRUE(r.Exito()) << r.errores;
+}
+
+TEST(EditorFuzz, RandomTextNeverFails) {
+  std::mt19937 rng(20260712);
+  std::string base(kPrograma);
+  for (int i = 0; i < 1500; ++i) {
+    std::string fuente;
+    switch (i % 3) {
+      case 0: {  // pieces of the vocabulary glued at random
+        int n = std::uniform_int_distribution<int>(1, 60)(rng);
+        for (int k = 0; k < n; ++k) fuente += kPiezas[rng() % kPiezas.size()];
+        break;
+      }
+      case 1: {  // random bytes, line ends and all
+        int n = std::uniform_int_distribution<int>(0, 200)(rng);
+        for (int k = 0; k < n; ++k) fuente += static_cast<char>(rng() % 256);
+        break;
+      }
+      default: {  // the sample program with a few characters changed
+        fuente = base;
+        int n = std::uniform_int_distribution<int>(1, 8)(rng);
+        for (int k = 0; k < n; ++k) fuente[rng() % fuente.size()] = static_cast<char>(32 + rng() % 95);
+        break;
+      }
+    }
+    CompilarYRevisar(fuente);
+  }
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,158 @@
+// The compile driver: passes, numbering, labels, START and whole programs.
+#include "simulator/compiler/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulator/compiler/compile_fixture.h"
+
+namespace kavrel {
+namespace {
+
+using test::Compilar;
+using test::Err;
+
+TEST(Editor, WholeProgramIsWrittenExactly) {
+  const char* fuente =
+      "* Banco con una caja\r\n"
+      "TIEMPOS TABLE M1,0,5,10\r\n"
+      "ESPERA\tFUNCTION\tRN1,D2\r\n"
+      "0.5,3/1,FIN\r\n"
+      "\r\n"
+      "\tGENERATE\t10,FN$ESPERA\r\n"
+      "\tqueue\tFila ; comentario\r\n"
+      "\tSEIZE\tCaja\r\n"
+      "\tDEPART\tFILA\r\n"
+      "\tADVANCE\t8,2\r\n"
+      "\tRELEASE\tCAJA\r\n"
+      "\tTABULATE TIEMPOS\r\n"
+      "FIN\tTERMINATE 1\r\n"
+      "\tSTART\t100\r\n";
+  TEditor ed;
+  TResultadoCompilacion r = ed.Compilar(fuente);
+  EXPECT_EQ(r.programa,
+            "//BVARIABLES\r\n//EQUS\r\n//FACILITYS\r\nCAJA\r\n//FUNCIONES\r\nESPERA\r\n//GRUPOS\r\n//LOGICSWITCHS\r\n"
+            "//MATRIXS\r\n//PARAMETROS\r\n//QTABLES\r\n//QUEUES\r\nFILA\r\n//SAVEVALUES\r\n//STORAGES\r\n"
+            "//TABLES\r\nTIEMPOS\r\n//TRANSACTIONGROUPS\r\n//USERCHAINS\r\n//VARIABLES\r\n"
+            "//SENTENCIAS\r\n"
+            "2,TABLE,-1,SNA_M1 1,0,5,10\r\n"
+            "3,FUNCTION,-1,SNA_RN 1,D2,0.5,3/1,8\r\n"
+            "//BLOQUES\r\n"
+            "6,1,GENERATE,,10,SNA_FN -1\r\n"
+            "7,2,QUEUE,,-1\r\n"
+            "8,3,SEIZE,,-1\r\n"
+            "9,4,DEPART,,-1\r\n"
+            "10,5,ADVANCE,,8,2\r\n"
+            "11,6,RELEASE,,-1\r\n"
+            "12,7,TABULATE,,-1\r\n"
+            "13,8,TERMINATE,,1");
+  EXPECT_EQ(r.start, 100);
+  EXPECT_EQ(r.errores, "");
+  EXPECT_EQ(r.warnings, "");
+  EXPECT_TRUE(r.Exito());
+}
+
+TEST(Editor, CommentsOnlyGiveEveryMarkerAndTheTerminateWarning) {
+  TEditor ed;
+  TResultadoCompilacion r = ed.Compilar("* nada\n; tampoco\n\n   \n");
+  EXPECT_EQ(r.programa,
+            "//BVARIABLES\r\n//EQUS\r\n//FACILITYS\r\n//FUNCIONES\r\n//GRUPOS\r\n//LOGICSWITCHS\r\n//MATRIXS\r\n"
+            "//PARAMETROS\r\n//QTABLES\r\n//QUEUES\r\n//SAVEVALUES\r\n//STORAGES\r\n//TABLES\r\n"
+            "//TRANSACTIONGROUPS\r\n//USERCHAINS\r\n//VARIABLES\r\n//SENTENCIAS\r\n//BLOQUES");
+  EXPECT_EQ(r.warnings, "Advertencia -> No hay bloques TERMINATE con parámetro A\r\n");
+  EXPECT_EQ(r.start, 0);
+  EXPECT_TRUE(r.Exito());
+}
+
+TEST(Editor, StatementWordsThatAreNeverAccepted) {
+  auto r = Compilar("SIMULATE\nFIN END\n RESET\nX CLEAR\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_EQ(r.errores, (std::vector<std::string>{
+                           Err(1, " -> Falta etiqueta o etiqueta no válida"),
+                           Err(3, " -> Falta etiqueta o etiqueta no válida"),
+                           Err(2, " -> Bloque inválido"),
+                           Err(4, " -> Bloque inválido"),
+                       }));
+  EXPECT_EQ(r.sentencias, (std::vector<std::string>{"1,@error@", "3,@error@"}));
+  EXPECT_EQ(r.bloques[0], "2,Error en la linea");
+  EXPECT_EQ(r.bloques[2], "5,3,GENERATE,,1");
+  EXPECT_FALSE(r.resultado.Exito());
+  const std::string primera = Err(1, " -> Falta etiqueta o etiqueta no válida") + "\r\n";
+  EXPECT_EQ(r.resultado.errores.substr(0, primera.size()), primera);
+}
+
+TEST(Editor, LastStartCountsAndWritesNoRecord) {
+  auto r = Compilar(" START 10\n GENERATE 1\n TERMINATE 1\n START 20\n");
+  EXPECT_EQ(r.resultado.start, 20);
+  EXPECT_TRUE(r.sentencias.empty());
+  auto malo = Compilar(" START 10\n START X\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_EQ(malo.resultado.start, 10);  // a faulty START leaves the count alone
+}
+
+TEST(Editor, FunctionDataLinesAreConsumedAndBlocksKeepTheirLineNumbers) {
+  auto r = Compilar(
+      "DIST FUNCTION RN1,D3\n"
+      "0.2,1\n"
+      "0.6,2\n"
+      "1,3\n"
+      " GENERATE FN$DIST\n"
+      " TERMINATE 1\n");
+  EXPECT_EQ(r.sentencias, (std::vector<std::string>{"1,FUNCTION,-1,SNA_RN 1,D3,0.2,1/0.6,2/1,3"}));
+  EXPECT_EQ(r.bloques, (std::vector<std::string>{"5,1,GENERATE,,SNA_FN -1", "6,2,TERMINATE,,1"}));
+  EXPECT_TRUE(r.errores.empty());
+}
+
+TEST(Editor, LabelsNumberingAndDuplicates) {
+  auto r = Compilar(
+      " GENERATE 1\n"
+      " TRANSFER ,FIN\n"   // a label defined later
+      "SOLA\n"             // a label alone: takes the next block number, reported as a block
+      "FIN ADVANCE 2\n"
+      " EXAMINE LOTE\n"
+      "FIN TERMINATE 1\n"  // a second FIN: references keep the first
+      " TRANSFER ,SOLA\n");
+  EXPECT_EQ(r.bloques, (std::vector<std::string>{
+                           "1,1,GENERATE,,1",
+                           "2,2,TRANSFER,,,4",
+                           "3,Error en la linea",
+                           "4,4,ADVANCE,,2",
+                           "5,5,EXAMINE,,-1",
+                           "6,6,TERMINATE,,1",
+                           "7,7,TRANSFER,,,3",
+                       }));
+  EXPECT_EQ(r.errores, (std::vector<std::string>{Err(3, " -> Bloque inválido"), Err(5, " -> Faltan parámetros")}));
+  EXPECT_EQ(r.warnings,
+            (std::vector<std::string>{"Advertencia    6 -> Etiqueta repetida FIN; se usa la primera definición"}));
+}
+
+TEST(Editor, NamesAreNumberedStatementsFirstThenFunctionsThenBlocks) {
+  auto r = Compilar(
+      " SEIZE BLOQUEADA\n"
+      "DIST FUNCTION Q$SEGUNDA,D1\n"
+      "1,1\n"
+      "COSTO VARIABLE Q$PRIMERA\n"
+      " QUEUE TERCERA\n"
+      " TERMINATE 1\n");
+  EXPECT_EQ(r.Nombres("//QUEUES"), (std::vector<std::string>{"PRIMERA", "SEGUNDA", "TERCERA"}));
+  EXPECT_EQ(r.Nombres("//FACILITYS"), (std::vector<std::string>{"BLOQUEADA"}));
+}
+
+TEST(Editor, AStatementSeesOnlyLabelsDefinedBeforeIt) {
+  auto r = Compilar(
+      "ANTES GENERATE 1\n"
+      "UNO VARIABLE N$ANTES+N$DESPUES\n"
+      "DESPUES TERMINATE 1\n");
+  EXPECT_EQ(r.errores, (std::vector<std::string>{Err(2, " -> Ecuacion inválida")}));
+}
+
+TEST(Editor, TheCompilerCanBeReusedForAFreshCompilation) {
+  TEditor ed;
+  EXPECT_FALSE(ed.Compilar(" SEIZE\n TERMINATE 1\n").Exito());
+  TResultadoCompilacion r = ed.Compilar(" GENERATE 1\n TERMINATE 1\n");
+  EXPECT_TRUE(r.Exito()) << r.errores;
+  EXPECT_EQ(r.warnings, "");
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/simulacion.h"
+
+namespace kavrel {
+namespace {
+
+using test::Correr;
+using test::ProgramaCompilado;
+using test::Unir;
+
+std::string Leer(const std::string& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Whole programs as data: data/<name>.gps (source), .compilado (its compiled
+// program) and .reporte (the standard report, hand-derived), run with seed 1.
+struct Caso {
+  const char* nombre;
+  int32_t start;
+};
+
+class ProgramaCompleto : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ProgramaCompleto, ReportMatchesExactly) {
+  const std::string base = std::string(KAVREL_SOURCE_DIR) + "/tests/simulator/engine/data/" + GetParam().nombre;
+  const std::vector<std::string> fuente = DividirLineas(Leer(base + ".gps"));
+  const std::vector<std::string> compilado = DividirLineas(Leer(base + ".compilado"));
+  ASSERT_FALSE(fuente.empty());
+  TSimulacion sim;
+  ASSERT_TRUE(sim.Initialize(fuente, compilado)) << Unir(sim.GetMensajeError()) << sim.GetTipoError();
+  Correr(sim, GetParam().start);
+  EXPECT_TRUE(sim.Finalize()) << sim.GetTipoError();
+  std::vector<std::string> reporte;
+  sim.GenerarReporte2(reporte);
+  EXPECT_EQ(Unir(reporte), Leer(base + ".reporte"));
+  std::vector<std::string> otra;
+  sim.GenerarReporte2(otra);
+  EXPECT_EQ(otra, reporte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datos, ProgramaCompleto, ::testing::Values(Caso{"fifo_determinista", 4}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Small report pieces whose layout is easy to get wrong.
+TEST(Reporte, MatrixWritesFirstLastNonZeroAndIntermediateMarks) {
+  ProgramaCompilado p;
+  p.nombres[TSeccion::Matrixs] = {"M"};
+  p.sentencias = {"1,MATRIX,-1,,2,3", "2,INITIAL,MX-1(2,2),7"};
+  p.bloques = {"3,1,GENERATE,,,,,0", "4,2,TERMINATE,,1"};
+  auto sim = test::Cargar({"M MATRIX ,2,3", " INITIAL MX$M(2,2),7", " GENERATE ,,,0", " TERMINATE 1"}, p);
+  std::vector<std::string> out;
+  sim->getMatrix(out);
+  const std::vector<std::string> esperado = {
+      "",
+      "MATRIX                    RETRY       ROW     COLUMN     VALUE",
+      "  M                          0",
+      std::string(40, ' ') + "1    1    0",
+      "                                 Los valores intermedios son 0",
+      std::string(40, ' ') + "2    2    7",
+      std::string(40, ' ') + "2    3    0",
+  };
+  EXPECT_EQ(out, esperado);
+}
+
+TEST(Reporte, ChainTransactionWithTwoParametersTakesTwoLines) {
+  ProgramaCompilado p;
+  p.bloques = {"1,1,GENERATE,,,,,1", "2,2,ASSIGN,,5,9", "3,3,ASSIGN,,1,4", "4,4,ADVANCE,,30", "5,5,TERMINATE,,1"};
+  auto sim = test::Cargar({" GENERATE ,,,1", " ASSIGN 5,9", " ASSIGN 1,4", " ADVANCE 30", " TERMINATE 1"}, p);
+  ASSERT_TRUE(sim->Play(1));
+  while (!sim->GetCEC().CadenaVacia()) ASSERT_TRUE(sim->Step());
+  std::vector<std::string> out;
+  sim->getFEC(out);
+  const std::vector<std::string> esperado = {
+      "",
+      "FEC_XACT_NUMBER    PRI      BDT    CURRENT   NEXT   PARAMETER   VALUE",
+      "             1      0         30        4       5   1               4",
+      std::string(52, ' ') + "5               9",
+  };
+  EXPECT_EQ(out, esperado);
+}
+
+TEST(Reporte, NoBlocksEmptiesTheReportAndMissingKindsLeaveNoSection) {
+  ProgramaCompilado vacio;
+  auto sim = test::Cargar({}, vacio);
+  std::vector<std::string> out = {"previo"};
+  sim->GenerarReporte2(out);
+  EXPECT_TRUE(out.empty());
+
+  ProgramaCompilado p;
+  p.bloques = {"1,1,GENERATE,,,,,1", "2,2,TERMINATE,,1"};
+  auto otro = test::Cargar({" GENERATE ,,,1", " TERMINATE 1"}, p);
+  Correr(*otro, 1);
+  otro->GenerarReporte2(out);
+  ASSERT_EQ(out.size(), 9u);  // header (5), block headings (2), two blocks
+  EXPECT_EQ(out.back(), "    2        1       0     0              2  TERMINATE 1" + std::string(32, ' '));
+}
+
+}  // namespace
+}  // namespace kavrel

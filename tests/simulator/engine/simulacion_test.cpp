@@ -1,0 +1,322 @@
+#include "simulator/engine/simulacion.h"
+
+#include <gtest/gtest.h>
+
+#include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/random_generator.h"
+#include "simulator/engine/sna_kind.h"
+
+namespace kavrel {
+namespace {
+
+using test::Correr;
+using test::ProgramaCompilado;
+using test::Unir;
+
+// Blocks are given without their "line,number," prefix; block k gets source
+// line k.
+std::unique_ptr<TSimulacion> Programa(const std::vector<std::string>& bloques,
+                                      const std::vector<std::string>& sentencias = {}) {
+  ProgramaCompilado p;
+  p.sentencias = sentencias;
+  for (size_t i = 0; i < bloques.size(); ++i)
+    p.bloques.push_back(std::to_string(i + 1) + "," + std::to_string(i + 1) + "," + bloques[i]);
+  std::vector<std::string> fuente;
+  for (size_t i = 0; i < bloques.size(); ++i) fuente.push_back("         " + bloques[i]);
+  bool ok = false;
+  auto sim = test::Cargar(fuente, p, &ok);
+  EXPECT_TRUE(ok) << Unir(sim->GetMensajeError()) << sim->GetTipoError();
+  return sim;
+}
+
+double Sna(TSimulacion& s, int32_t kind, int32_t n) { return s.GetValorSNA(kind, n, 0, 0, 1); }
+
+TEST(Scheduler, EndsAtOnceWithoutArrivalsAndPlayZeroDoesNothing) {
+  auto sim = Programa({"GENERATE,,,,,0", "TERMINATE,,1"});
+  EXPECT_FALSE(sim->Play(5));
+  EXPECT_FALSE(sim->HayError());
+  auto otro = Programa({"GENERATE,,10", "TERMINATE,,1"});
+  EXPECT_FALSE(otro->Play(0));
+  EXPECT_EQ(otro->getAC1(), 0);
+}
+
+TEST(Scheduler, TerminateStepAnswersTrueAndTheNextStepFalse) {
+  auto sim = Programa({"GENERATE,,,,,1", "TERMINATE,,1"});
+  EXPECT_TRUE(sim->Play(1));   // arrival moved, GENERATE done by the scheduler: TERMINATE executes
+  EXPECT_EQ(sim->GetCantidadTerminacion(), 0);
+  EXPECT_FALSE(sim->Step());
+  EXPECT_TRUE(sim->Finalize());
+}
+
+TEST(Scheduler, SameTimeArrivalsOfTwoGeneratesMoveInOneStep) {
+  // Both arrive at 10; each GENERATE has scheduled its next arrival before any
+  // block of the instant runs. The later-scheduled arrival (block 3's) leaves
+  // the future chain first and so moves first.
+  auto sim = Programa({"GENERATE,,10", "TERMINATE,,1", "GENERATE,,10", "TERMINATE,,1"});
+  ASSERT_TRUE(sim->Play(10));
+  EXPECT_EQ(sim->getAC1(), 10);
+  EXPECT_EQ(sim->GetFEC().Cantidad(), 2);
+  EXPECT_EQ(sim->GetCEC().Cantidad(), 1);  // one left after the first executed its TERMINATE
+  ASSERT_NE(sim->buscarTransaccion(2), nullptr);
+  EXPECT_FALSE(sim->buscarTransaccion(2)->viva);  // transaction 2 (block 3's) went first
+  EXPECT_TRUE(sim->buscarTransaccion(1)->viva);
+}
+
+TEST(Scheduler, RunTimeErrorEndsRunAndFinalizeReportsThreeLines) {
+  auto sim = Programa({"GENERATE,,,,,1", "RELEASE,,1", "TERMINATE,,1"});
+  EXPECT_TRUE(sim->Play(1));
+  EXPECT_TRUE(sim->HayError());
+  EXPECT_FALSE(sim->Step());
+  EXPECT_FALSE(sim->Finalize());
+  EXPECT_EQ(sim->GetTipoError(), "Una transaccion no en contienda por la facility intentó hacer un RELEASE.");
+  const std::vector<std::string> esperado = {
+      "Tiempo de simulación: 0,  Transacción activa: 1",
+      "Bloque actual    :    1,           GENERATE,,,,,1",
+      "Siguiente bloque :    2,           RELEASE,,1",
+  };
+  EXPECT_EQ(sim->GetMensajeError(), esperado);
+  EXPECT_EQ(sim->getLineaFuente(2), 1);
+  EXPECT_EQ(sim->getLineaFuente(-1), 0);
+  EXPECT_EQ(sim->getLineaFuente(99), 0);
+}
+
+TEST(Facility, UtilizationAndAverageTimeSnas) {
+  auto sim = Programa({"GENERATE,,,,,1", "SEIZE,,1", "ADVANCE,,10", "RELEASE,,1", "ADVANCE,,10", "TERMINATE,,1"});
+  Correr(*sim, 1);
+  ASSERT_EQ(sim->getC1(), 20);
+  EXPECT_EQ(Sna(*sim, SNA_FR, 1), 500);
+  EXPECT_EQ(Sna(*sim, SNA_FT, 1), 10);
+  EXPECT_EQ(Sna(*sim, SNA_FC, 1), 1);
+  EXPECT_EQ(Sna(*sim, SNA_F, 1), 0);
+}
+
+TEST(Facility, HigherPriorityWaiterGetsTheFacilityFirst) {
+  auto sim = Programa({"GENERATE,,,,,1", "SEIZE,,1", "ADVANCE,,10", "RELEASE,,1", "TERMINATE,,1",
+                       "GENERATE,,1,,,1,0", "TRANSFER,,,2", "GENERATE,,2,,,1,5", "TRANSFER,,,2"});
+  Correr(*sim, 2);
+  EXPECT_EQ(sim->getAC1(), 20);
+  // Transaction 1 left at 10; the priority-5 arrival (3) seized then and left
+  // at 20, when the priority-0 arrival (2) became owner.
+  EXPECT_EQ(sim->GetFacility(1)->id_owner, 2);
+  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 3);
+  EXPECT_EQ(sim->GetBloque(2)->cantidad_entradas, 3);
+}
+
+TEST(Facility, PendingPreemptorGoesBeforeThePreemptedOwnerResumes) {
+  auto sim = Programa({"GENERATE,,,,,1", "SEIZE,,1", "ADVANCE,,100", "RELEASE,,1", "TERMINATE,,1",
+                       "GENERATE,,10,,,1", "PREEMPT,,1", "ADVANCE,,20", "RETURN,,1", "TERMINATE,,1",
+                       "GENERATE,,15,,,1", "TRANSFER,,,7"});
+  Correr(*sim, 3);
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  // 10-30 the first preemptor, 30-50 the pending one, then the owner's
+  // remaining 90 time units: 140.
+  EXPECT_EQ(sim->getAC1(), 140);
+  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 3);
+}
+
+TEST(Storage, AverageContentsAndUtilization) {
+  auto sim = Programa({"GENERATE,,,,,1", "ENTER,,1,2", "ADVANCE,,10", "LEAVE,,1", "ADVANCE,,10", "LEAVE,,1",
+                       "TERMINATE,,1"},
+                      {"100,STORAGE,1,2"});
+  Correr(*sim, 1);
+  ASSERT_EQ(sim->getC1(), 20);
+  EXPECT_EQ(Sna(*sim, SNA_SA, 1), 1);
+  EXPECT_EQ(Sna(*sim, SNA_SR, 1), 750);
+  EXPECT_EQ(Sna(*sim, SNA_SM, 1), 2);
+  EXPECT_EQ(Sna(*sim, SNA_ST, 1), 30);
+  EXPECT_EQ(Sna(*sim, SNA_R, 1), 2);
+}
+
+TEST(Storage, LeaveAdmitsTheFirstWaiterWhoseRequestFits) {
+  // Capacity 3. The first holds 3 units until 10; then one asks 3 (waits),
+  // one asks 1 (waits). At 10 the holder leaves 1 unit only: the 1-unit
+  // request is admitted past the 3-unit one.
+  auto sim = Programa({"GENERATE,,,,,1", "ENTER,,1,3", "ADVANCE,,10", "LEAVE,,1,1", "ADVANCE,,100", "TERMINATE,,1",
+                       "GENERATE,,1,,,1", "ENTER,,1,3", "TERMINATE,,1", "GENERATE,,2,,,1", "ENTER,,1,1",
+                       "TERMINATE,,1"},
+                      {"100,STORAGE,1,3"});
+  Correr(*sim, 1);
+  EXPECT_EQ(sim->getAC1(), 10);
+  EXPECT_EQ(sim->GetBloque(11)->cantidad_entradas, 1);
+  EXPECT_EQ(sim->GetBloque(8)->cantidad_entradas, 0);
+  EXPECT_EQ(sim->GetStorage(1)->delay_chain.Cantidad(), 1);
+}
+
+TEST(Queue, IntegralAveragesAndRetryOnTheClock) {
+  // Arrivals at 0 and 5 queue; TEST GE C1,10 holds them until the timer
+  // arrival at 10 moves the clock.
+  auto sim = Programa({"GENERATE,,5,,0,2", "QUEUE,,1", "TEST,GE,SNA_C1 0,10", "DEPART,,1", "TERMINATE,,1",
+                       "GENERATE,,10,,,1", "TERMINATE,,0"});
+  Correr(*sim, 2);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  ASSERT_EQ(sim->getC1(), 10);
+  EXPECT_EQ(Sna(*sim, SNA_QA, 1), 1);
+  EXPECT_DOUBLE_EQ(Sna(*sim, SNA_QT, 1), 7.5);
+  EXPECT_EQ(Sna(*sim, SNA_QC, 1), 2);
+  EXPECT_EQ(Sna(*sim, SNA_QM, 1), 2);
+  EXPECT_EQ(Sna(*sim, SNA_QZ, 1), 0);
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, 2);
+}
+
+TEST(Queue, ZeroEntryAndNegativeContents) {
+  auto sim = Programa({"GENERATE,,,,,1", "QUEUE,,1", "DEPART,,1", "SAVEVALUE,,1,SNA_QZ 1",
+                       "SAVEVALUE,,2,SNA_QX 1", "DEPART,,1", "TERMINATE,,1"});
+  Correr(*sim, 1);
+  EXPECT_EQ(sim->GetSavevalue(1), 1);
+  EXPECT_EQ(sim->GetSavevalue(2), 0);
+  EXPECT_EQ(sim->GetTipoError(), "Contenido de la cola 1 negativo.");
+}
+
+TEST(Test, ImpossibleConditionIsAnError) {
+  auto sim = Programa({"GENERATE,,,,,1", "TEST,E,5,SNA_RN 1", "TERMINATE,,1"});
+  Correr(*sim, 1);
+  // The draw (0..999) may equal 5 only by chance; with seed 1 it does not.
+  EXPECT_EQ(sim->GetTipoError(), "Una transacción esta bloqueada en una condición imposible.");
+}
+
+TEST(Transfer, StatisticalModeDrawsBelow1001AndComparesWithTheFactor) {
+  auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,250,3,4", "SAVEVALUE,,1,3", "SAVEVALUE,,1,4", "TERMINATE,,1"});
+  Correr(*sim, 1);
+  TGeneradorRandom g(1);
+  g.EnteroMenorQue(1);  // GENERATE's interval draw
+  const int32_t r = g.EnteroMenorQue(1001);
+  EXPECT_EQ(sim->GetSavevalue(1), r > 250 ? 4 : 4);  // both paths end at block 4...
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);  // ...but only B passes block 3
+}
+
+TEST(Transfer, StatisticalModeSplitsInTheGivenProportion) {
+  auto sim = Programa({"GENERATE,,1", "TRANSFER,,250,3,4", "TERMINATE,,1", "TERMINATE,,1"});
+  Correr(*sim, 4000);
+  const double aC = sim->GetBloque(4)->cantidad_entradas / 4000.0;
+  EXPECT_NEAR(aC, 251.0 / 1001.0, 0.03);
+}
+
+TEST(Transfer, SubroutineCallAndReturn) {
+  // SBR from block 2 stores 2 in parameter 3; the subroutine at block 4
+  // returns with P mode, P3 + 1 = block 3.
+  auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,SNA_SBR,4,3", "TERMINATE,,1", "SAVEVALUE,,1,SNA_P 3",
+                       "TRANSFER,,SNA_PT,3,1"});
+  Correr(*sim, 1);
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 2);
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, 1);
+}
+
+TEST(Transfer, BothWaitsUntilAFacilityFrees) {
+  // Three arrivals at 0 for two facilities: the third waits at the TRANSFER
+  // until facility 1 frees at 10, then takes it until 20.
+  auto sim = Programa({"GENERATE,,,,,2", "TRANSFER,,SNA_BOTH,3,7", "SEIZE,,1", "ADVANCE,,10", "RELEASE,,1",
+                       "TERMINATE,,1", "SEIZE,,2", "ADVANCE,,100", "RELEASE,,2", "TERMINATE,,1", "GENERATE,,,,,1",
+                       "TRANSFER,,,2"});
+  ASSERT_TRUE(sim->Play(2));
+  int32_t t = 0;
+  while (!sim->GetCEC().CadenaVacia() || (sim->GetFEC().GetTiempoPrimerTransaccion(t) && t == 0))
+    ASSERT_TRUE(sim->Step());
+  EXPECT_EQ(sim->GetCantidadEnRetry(2), 1);
+  while (sim->Step()) {
+  }
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->getAC1(), 20);
+  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 2);
+  EXPECT_EQ(sim->GetBloque(2)->cantidad_entradas, 3);
+}
+
+TEST(Split, CopiesNumberedFromTheParentsIncrementedParameter) {
+  auto sim = Programa({"GENERATE,,,,,1", "SPLIT,,3,,5", "SAVEVALUE,,SNA_P 5,SNA_XN1 0", "TERMINATE,,1"});
+  Correr(*sim, 4);
+  for (int32_t k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(sim->GetSavevalue(k), k);  // parent P5 = 1, copies 2, 3, 4
+  }
+}
+
+TEST(AssemblySets, AssembleAndGather) {
+  auto a = Programa({"GENERATE,,,,,1", "SPLIT,,2", "ASSEMBLE,,3", "SAVEVALUE,,1,SNA_XN1 0", "TERMINATE,,1"});
+  Correr(*a, 1);
+  EXPECT_EQ(a->GetSavevalue(1), 1);
+  EXPECT_EQ(a->GetBloque(3)->cantidad_entradas, 3);
+  EXPECT_TRUE(a->GetCEC().CadenaVacia());
+
+  auto g = Programa({"GENERATE,,,,,1", "SPLIT,,1", "GATHER,,2", "SAVEVALUE_MAS,,1,1", "TERMINATE,,1"});
+  Correr(*g, 2);
+  EXPECT_EQ(g->GetSavevalue(1), 2);
+  EXPECT_EQ(g->GetBloque(3)->cantidad_entradas, 2);
+}
+
+TEST(UserChain, PriorityModeAndUnlink) {
+  // Priorities 2, 5, 5 linked in PR mode; UNLINK of 1 from the head takes
+  // the first 5 (transaction 2).
+  auto sim = Programa({"GENERATE,,1,,,1,2", "TRANSFER,,,9", "GENERATE,,2,,,1,5", "TRANSFER,,,9",
+                       "GENERATE,,3,,,1,5", "TRANSFER,,,9", "GENERATE,,4,,,1", "TRANSFER,,,11", "LINK,,1,SNA_PR",
+                       "TERMINATE,,1", "UNLINK,,1,10,1", "TERMINATE,,1"});
+  Correr(*sim, 2);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_FALSE(sim->buscarTransaccion(2)->viva);
+  EXPECT_TRUE(sim->buscarTransaccion(3)->viva);
+  EXPECT_TRUE(sim->buscarTransaccion(1)->viva);
+  EXPECT_EQ(Sna(*sim, SNA_CH, 1), 2);
+  EXPECT_EQ(Sna(*sim, SNA_CC, 1), 3);
+}
+
+TEST(Blocks, ParameterAndSavevalueArithmetic) {
+  auto sim = Programa({"GENERATE,,,,,1", "ASSIGN_MENOS,,2,4", "SAVEVALUE,,1,SNA_P 2", "SAVEVALUE_MENOS,,7,2",
+                       "ASSIGN,,3,10", "LOOP,,3,7", "TERMINATE,,1", "TERMINATE,,1"});
+  Correr(*sim, 1);
+  EXPECT_EQ(sim->GetSavevalue(1), -4);
+  EXPECT_EQ(sim->GetSavevalue(7), -2);
+  EXPECT_EQ(sim->GetBloque(7)->cantidad_entradas, 1);  // LOOP went to 7 (9 != 0)
+}
+
+TEST(Blocks, LogicSwitchGatesAndMatrixRange) {
+  auto sim = Programa({"GENERATE,,,,,1", "GATE,LS,1,5", "SAVEVALUE,,1,1", "TERMINATE,,1", "LOGIC,S,1",
+                       "GATE,LS,1", "MSAVEVALUE,,1,2,3,9", "SAVEVALUE,,2,SNA_MX 1 2 3", "MSAVEVALUE,,1,0,1,1",
+                       "TERMINATE,,1"},
+                      {"100,MATRIX,1,,2,3"});
+  Correr(*sim, 1);
+  EXPECT_EQ(sim->GetSavevalue(2), 9) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 0);
+  EXPECT_EQ(sim->GetTipoError(), "Matriz 1. Límite de la matriz fuera de rango. (Fila: 0; Columna: 1).");
+}
+
+TEST(Functions, ContinuousDiscreteAndList) {
+  auto sim = Programa({"GENERATE,,,,,1", "ASSIGN,,1,25", "SAVEVALUE,,1,SNA_FN 1", "ASSIGN,,1,200",
+                       "SAVEVALUE,,2,SNA_FN 1", "SAVEVALUE,,3,SNA_FN 2", "SAVEVALUE,,4,SNA_FN 3", "TERMINATE,,1"},
+                      {"100,FUNCTION,1,SNA_P 1,C2,0,0/100,1000", "101,FUNCTION,2,2,D3,1,10/2,20/3,30",
+                       "102,FUNCTION,3,0,L3,1,5/2,6/3,7"});
+  Correr(*sim, 1);
+  EXPECT_EQ(sim->GetSavevalue(1), 250) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(2), 1000);
+  EXPECT_EQ(sim->GetSavevalue(3), 20);
+  EXPECT_EQ(sim->GetTipoError(), "Función 3. Argumento negativo en una lista del tipo L.");
+}
+
+TEST(Variables, ExpressionsUseCurrentValues) {
+  auto sim = Programa({"GENERATE,,,,,1", "SAVEVALUE,,1,7", "SAVEVALUE,,2,SNA_V 1", "SAVEVALUE,,3,SNA_V 2",
+                       "SAVEVALUE,,4,SNA_BV 1", "TERMINATE,,1"},
+                      {"100,VARIABLE,1, [SNA_X 1] #3/2", "101,FVARIABLE,2, [SNA_X 1] #3/2#10",
+                       "102,BVARIABLE,1, [SNA_X 1] >5"});
+  Correr(*sim, 1);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(2), 10);   // integer arithmetic: 21/2 = 10
+  EXPECT_EQ(sim->GetSavevalue(3), 105);  // real arithmetic: 10.5 * 10
+  EXPECT_EQ(sim->GetSavevalue(4), 1);
+}
+
+TEST(Tables, ClassBoundariesAndOverflow) {
+  auto sim = Programa({"GENERATE,,,,,1", "TABULATE,,1", "TABULATE,,2", "ASSIGN,,1,10", "TABULATE,,1",
+                       "TABULATE,,2", "ASSIGN,,1,105", "TABULATE,,1", "ASSIGN,,1,30", "TABULATE,,1", "ASSIGN,,1,31",
+                       "TABULATE,,1", "ASSIGN,,1,40", "TABULATE,,1", "TABULATE,,2", "TERMINATE,,1"},
+                      {"100,TABLE,1,SNA_P 1,0,10,5", "101,TABLE,2,SNA_P 1,0,10,5"});
+  Correr(*sim, 1);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const TTabla* t = sim->GetTabla(1);
+  ASSERT_NE(t, nullptr);
+  // 0 -> class 0, 10 -> 1, 105 (and 31, 40) -> 4 overflow, 30 -> 3.
+  EXPECT_EQ(t->clases_frecuencia, (std::vector<int32_t>{1, 1, 0, 1, 3}));
+  EXPECT_EQ(t->cantidad_acumulada_overflow, 3);
+  EXPECT_EQ(t->cantidad_acumulada, 6);
+  EXPECT_DOUBLE_EQ(t->valor_maximo, 105);
+}
+
+}  // namespace
+}  // namespace kavrel
