@@ -4,3 +4,4 @@ set -euo pipefail
 cli="$1"
 cd "$(dirname "$0")/.."
 "$cli" --help
+"$cli" compile examples/single_server.gps

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <utility>
 
 namespace kavrel::cli {
 
@@ -10,5 +11,7 @@ namespace kavrel::cli {
 // when it was chosen; the action returns the process's exit code
 // (0 success, 1 compile errors, 2 usage or file errors, 3 run-time errors).
 using Action = std::function<int()>;
+
+std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
 
 }  // namespace kavrel::cli
