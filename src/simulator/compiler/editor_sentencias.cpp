@@ -102,8 +102,29 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
   if (TodoDigitos(etiqueta)) return etiqueta + ",";
   std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
   if (expresion.find(kError) != std::string::npos) Error(n, " -> Expresión inválida.");
+  // The compile-time value: earlier EQU names stand for their values; any
+  // other SNA leaves the expression unreadable here, and the value is 0.
+  std::string paraValor;
+  size_t pos = 0;
+  while (pos < expresion.size()) {
+    size_t abre = expresion.find('[', pos), cierra = std::string::npos;
+    if (abre != std::string::npos) cierra = expresion.find(']', abre);
+    if (cierra == std::string::npos) break;
+    std::string_view dentro = std::string_view(expresion).substr(abre + 1, cierra - abre - 1);
+    paraValor.append(expresion, pos, abre - pos);
+    int k = 0;
+    if (dentro.rfind("SNA_EQU -", 0) == 0) {
+      std::string_view num = dentro.substr(9);
+      std::from_chars(num.data(), num.data() + num.size(), k);
+    }
+    std::string nombre = k > 0 ? Lista(TSeccion::Equs).GetNombreEntidad(k) : std::string();
+    if (!nombre.empty()) paraValor += "(" + std::to_string(Lista(TSeccion::Equs).GetValorEntidad(nombre)) + ")";
+    else paraValor.append(expresion, abre, cierra - abre + 1);
+    pos = cierra + 1;
+  }
+  if (pos < expresion.size()) paraValor.append(expresion, pos);
   int status = 0, location = 0;
-  double v = Evaluate(expresion, status, location, false);
+  double v = Evaluate(paraValor, status, location, false);
   v = std::trunc(v);
   if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) v = 0;
   int k = listas_[static_cast<size_t>(TSeccion::Equs)].InsertarValor(etiqueta, static_cast<int32_t>(v));
@@ -278,7 +299,7 @@ std::string TEditor::SentenciaMatrix(int n, const std::string& etiqueta, std::st
   }
   for (int i = 3; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad < 3) Error(n, " -> Faltan parámetros.");
-  else if (dimOk && dim[1] * dim[2] > 8191)
+  else if (dimOk && dim[1] != 0 && dim[2] > 8191 / dim[1])
     Error(n, " -> El tamaño de la matriz excede el límite de 8191 entradas");
   return id + "," + campos[0] + "," + campos[1] + "," + campos[2];
 }

@@ -168,6 +168,11 @@ int TEditor::GetTipoSNA(std::string_view operando) const {
 }
 
 int TEditor::Registrar(TSeccion kind, std::string_view nombre) {
+  // A name line beginning "//" would read as a section marker.
+  if (nombre.substr(0, 2) == "//") {
+    Error(lineaMensajes_, " -> Nombre inválido: " + std::string(nombre));
+    return 0;
+  }
   int k = listas_[static_cast<size_t>(kind)].Insertar(nombre);
   // Numeric and transaction groups share one name space.
   if (k != 0 && kind == TSeccion::Grupos) listas_[static_cast<size_t>(TSeccion::TransactionGroups)].Insertar(nombre);

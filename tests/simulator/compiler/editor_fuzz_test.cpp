@@ -41,7 +41,9 @@ constexpr std::string_view kPrograma =
     " TERMINATE 1\n"
     " START 100\n";
 
-constexpr std::array<std::string_view, 40> kPiezas = {
+constexpr std::array<std::string_view, 56> kPiezas = {
+    "MSGBOX", "OPEN", "ASSIGN", "INDEX", "ALTER", "REMOVE", "UNLINK", "PREEMPT", "FUNAVAIL", "BUFFER",
+    "MX$M(1,P1)", "*5", "W$FIN", "'E'", "ALL", "//QUEUES", 
     "GENERATE", "TERMINATE", "SEIZE", "QUEUE", "TEST", "GATE", "TRANSFER", "FUNCTION", "VARIABLE", "EQU",
     "MATRIX", "INITIAL", "TABLE", "STORAGE", "START", "WRITE", "SPLIT", "COUNT", "SELECT", "MX$A(",
     "Q$COLA", "*", "P1", "RN1", ",", ",", " ", " ", "\n", "(", ")", "\"", ";", "'AND'", "$", "#", "/", "-",
