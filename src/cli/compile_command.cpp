@@ -74,7 +74,7 @@ int Compilar(const std::string& archivo) {
   auto editor = std::make_unique<TEditor>();
   TResultadoCompilacion r = editor->Compilar(TextoFuente(std::move(bytes)));
   if (r.falloInesperado) {
-    fmt::print(stderr, "{}\r\n", r.mensajeFallo);
+    fmt::print(stderr, "{}", r.errores);
     return 1;
   }
   fmt::print(stdout, "{}\r\n", r.programa);

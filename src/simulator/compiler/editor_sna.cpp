@@ -144,8 +144,12 @@ TOperandos TEditor::Parametros(std::string_view campo) {
       operando = limpiar(std::string_view(resto).substr(0, fin));
       resto = fin + 1 < resto.size() ? trim(std::string_view(resto).substr(fin + 1)) : std::string();
     }
-    if (i < p.size()) p[i++] = std::move(operando);
-    else demasiados = true;
+    if (i < p.size()) {
+      p[i++] = std::move(operando);
+    } else {
+      demasiados = true;  // the rest cannot be held; one message says so
+      break;
+    }
   }
   if (demasiados) Error(lineaMensajes_, " -> Demasiados parámetros");
   return p;
