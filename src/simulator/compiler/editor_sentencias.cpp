@@ -36,6 +36,20 @@ bool NumeroLegible(std::string_view s) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// An INITIAL target after its type: an entity number (-k for a name) and,
+// for a matrix, "(row,column)" in whole numbers. Ranges such as X1-X5 are
+// not part of the language.
+bool ReferenciaInicial(std::string_view tipo, std::string_view ref) {
+  std::string_view numero = ref.substr(0, ref.find('('));
+  if (!numero.empty() && numero[0] == '-') numero.remove_prefix(1);
+  if (!TodoDigitos(numero)) return false;
+  if (tipo != "MX") return ref.find('(') == std::string_view::npos;
+  size_t abre = ref.find('('), coma = ref.find(',', abre), cierra = ref.find(')', abre);
+  if (abre == std::string_view::npos || coma == std::string_view::npos || cierra != ref.size() - 1 || coma > cierra)
+    return false;
+  return TodoDigitos(ref.substr(abre + 1, coma - abre - 1)) && TodoDigitos(ref.substr(coma + 1, cierra - coma - 1));
+}
+
 std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + indice - 1)); }
 
 }  // namespace
@@ -247,7 +261,7 @@ std::string TEditor::SentenciaInitial(int n, std::string_view campo) {
       if (tipo != "X" && tipo != "LS" && tipo != "MX") {
         ErrorIndice(n, " parametro: ", 1, " -> El parámetro A debe comenzar con X, LS o MX.");
         destino = kError;
-      } else if (error) {
+      } else if (error || !ReferenciaInicial(tipo, referencia)) {
         ErrorIndice(n, " parametro: ", 1, " -> El parámetro A no es válido");
         destino = kError;
       } else {

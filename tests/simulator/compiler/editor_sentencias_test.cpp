@@ -80,6 +80,8 @@ TEST(EditorSentencias, InitialAndStart) {
       {"INITIAL MX1(2,5)", "1,INITIAL,MX1(2,5)", {}},
       {"INITIAL MX$TAB,7", "1,INITIAL,@error@,7", {" Parámetro1 -> faltan las coordenadas"}},
       {"INITIAL Y1,10", "1,INITIAL,@error@,10", {" parametro: 1 -> El parámetro A debe comenzar con X, LS o MX."}},
+      {"INITIAL X1-X5,0", "1,INITIAL,@error@,0", {" parametro: 1 -> El parámetro A no es válido"}},
+      {"INITIAL MX$TAB(A,2)", "1,INITIAL,@error@", {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL X1,DIEZ", "1,INITIAL,X1", {" parametro: 2 -> El parámetro B debe ser numérico."}},
       {"INITIAL X1,1,2", "1,INITIAL,X1,1", {" -> Demasiados parámetros."}},
       {"INITIAL", "1,INITIAL,", {" -> Faltan parámetros."}},
