@@ -263,6 +263,7 @@ class TInstParamTSNAList : public TInstParamList {
  public:
   TInstParamTSNAList(IInstParamOwner* o, const TMacroEnv& e)
       : TInstParamList(o, e, "TSNAList", "TSNA", "La declaración de TSNAList es incorrecta.", false) {}
+  TInstParamTSNA* getTSNA(int i) const { return static_cast<TInstParamTSNA*>(getItem(i)); }
 
  protected:
   std::string joinItems() const override;
@@ -291,6 +292,7 @@ class TInstParamEntityDefList : public TInstParamList {
   TInstParamEntityDefList(IInstParamOwner* o, const TMacroEnv& e)
       : TInstParamList(o, e, "TEntityDefList", "EntityDef", "La declaración de TInstParamEntityDefList es incorrecta.",
                        false) {}
+  TInstParamEntityDef* getEntityDef(int i) const { return static_cast<TInstParamEntityDef*>(getItem(i)); }
   void setAsUnique() override;
 
  protected:
