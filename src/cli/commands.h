@@ -13,5 +13,6 @@ namespace kavrel::cli {
 using Action = std::function<int()>;
 
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 
 }  // namespace kavrel::cli
