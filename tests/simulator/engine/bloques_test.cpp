@@ -151,7 +151,7 @@ TEST(Bloques, GroupsScanAndAlter) {
   EXPECT_EQ(sim->buscarTransaccion(2)->prioridad, 9);
 }
 
-TEST(Bloques, PreemptPriorityModeAndFunavailContinue) {
+TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {
   auto sim = Correr("         GENERATE ,,,1\n"
                     "         SEIZE    MAQ\n"
                     "         ADVANCE  50\n"
