@@ -5,3 +5,4 @@ cli="$1"
 cd "$(dirname "$0")/.."
 "$cli" --help
 "$cli" config
+"$cli" compile examples/single_server.gps

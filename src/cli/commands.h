@@ -13,6 +13,7 @@ namespace kavrel::cli {
 using Action = std::function<int()>;
 
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   // Each subcommand: its CLI11 node and the action it returns.
   std::vector<std::pair<CLI::App*, Action>> commands;
   commands.push_back(kavrel::cli::addConfigCommand(app));
+  commands.push_back(kavrel::cli::addCompileCommand(app));
   commands.push_back(kavrel::cli::addRunCommand(app));
 
   try {

@@ -92,6 +92,12 @@ int GetTokenSNA(std::string_view code) {
 
 int GetTokenOperadorLogico(std::string_view word, int row) {
   std::string w = upperCase(word);
+  if (w.empty()) {
+    // An empty word matches the row's first empty column.
+    for (size_t i = 0; i < kLogicos.size(); ++i)
+      if (!EnFilaLogica(kLogicos[i], row)) return kLogicosToken[i];
+    return -1;
+  }
   for (size_t i = 0; i < kLogicos.size(); ++i)
     if (kLogicos[i] == w && EnFilaLogica(w, row)) return kLogicosToken[i];
   return -1;
@@ -99,6 +105,11 @@ int GetTokenOperadorLogico(std::string_view word, int row) {
 
 int GetTokenOperadorCondicional(std::string_view word, int row) {
   std::string w = upperCase(word);
+  if (w.empty()) {
+    for (size_t i = 0; i < kCondicionales.size(); ++i)
+      if (!EnFilaCondicional(kCondicionales[i], row)) return static_cast<int>(i) + 1;
+    return -1;
+  }
   for (size_t i = 0; i < kCondicionales.size(); ++i)
     if (kCondicionales[i] == w && EnFilaCondicional(w, row)) return static_cast<int>(i) + 1;
   return -1;

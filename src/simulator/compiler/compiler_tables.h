@@ -35,7 +35,9 @@ std::string_view NombreBloque(int id);
 int GetTokenSNA(std::string_view code);
 
 // Logical operator words: rows 1..4 (1 empty, 2 COUNT/SELECT, 3 GATE, 4 LOGIC).
-// Result: the operator's number, -1 when the row does not hold the word.
+// Result: the operator's number, -1 when the row does not hold the word. An
+// empty word matches the row's first empty column (the blocks that need an
+// operator reject a missing one before looking it up).
 int GetTokenOperadorLogico(std::string_view word, int row);
 // Relational operator words: rows 1..4 (1 COUNT/SELECT/ALTER/REMOVE/SCAN,
 // 2 TEST/UNLINK, 3 empty, 4 ASSERT).

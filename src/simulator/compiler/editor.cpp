@@ -211,6 +211,7 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     res.programa.clear();
     res.mensajeFallo = "Error en linea " + std::to_string(lineaActual_ + 1) + " -> ERROR inesperado en compilación.";
   }
+  if (res.falloInesperado) detalle_errores_ = {res.mensajeFallo};
   for (const auto& e : detalle_errores_) res.errores += e + "\r\n";
   for (const auto& w : detalle_warnings_) res.warnings += w + "\r\n";
   res.lineaActual = lineaActual_;

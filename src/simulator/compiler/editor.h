@@ -24,8 +24,8 @@ struct TResultadoCompilacion {
   std::string warnings;   // likewise
   int32_t start = 0;      // count of the last valid START, 0 without one
   int32_t lineaActual = 0;  // 0-based source line being compiled when a failure stopped it
-  // Set when the compiler itself failed; `mensajeFallo` is then the one
-  // message to show and the program is empty.
+  // Set when the compiler itself failed: the program is empty and
+  // `mensajeFallo` (also the only line of `errores`) names the source line.
   bool falloInesperado = false;
   std::string mensajeFallo;
 

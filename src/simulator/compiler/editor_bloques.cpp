@@ -42,6 +42,11 @@ struct TOp {
 
 std::string Letra(int i) { return std::string(1, static_cast<char>('A' + i)); }
 
+// An operator word of a row; a missing word is never an operator here,
+// although the lookup matches it with a row's first empty column.
+bool Logico(std::string_view w, int row) { return !w.empty() && GetTokenOperadorLogico(w, row) > 0; }
+bool Condicional(std::string_view w, int row) { return !w.empty() && GetTokenOperadorCondicional(w, row) > 0; }
+
 bool Contiene(std::initializer_list<std::string_view> l, std::string_view w) {
   return std::find(l.begin(), l.end(), w) != l.end();
 }
@@ -229,7 +234,7 @@ std::string BloqueAdvance(B& b) {
 }
 
 std::string BloqueAlter(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return GetTokenOperadorCondicional(w, 1) > 0; });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
   b.Dividir();
   b.Operandos(4,
               {{K::TransGrupo, true},
@@ -252,7 +257,7 @@ std::string BloqueAssemble(B& b) {
 std::string BloqueAssert(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (GetTokenOperadorCondicional(op, 4) <= 0) {
+  if (!Condicional(op, 4)) {
     b.Error(" -> Operador relacional inválido");
     b.Operandos(0, {{K::Valor, true}, {K::Valor, true}});
     return b.Registro("ASSERT", "@error");
@@ -330,8 +335,8 @@ std::string BloqueClose(B& b) {
 std::string CountSelect(B& b, std::string_view nombre, int max) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  bool logico = GetTokenOperadorLogico(op, 2) > 0;
-  bool relacional = !logico && GetTokenOperadorCondicional(op, 1) > 0;
+  bool logico = Logico(op, 2);
+  bool relacional = !logico && Condicional(op, 1);
   if (!logico && !relacional) b.Error(" -> Operador lógico inválido");
   K kind = K::Facility;
   if (logico) kind = KindDeOperadorLogico(op);
@@ -467,7 +472,7 @@ std::string BloqueFunavail(B& b) {
 std::string BloqueGate(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (GetTokenOperadorLogico(op, 3) <= 0) b.Error(" -> Operador lógico inválido");
+  if (!Logico(op, 3)) b.Error(" -> Operador lógico inválido");
   else b.KindOperador(KindDeOperadorLogico(op));
   b.Operandos(1, {{K::PorOperador, true}, {K::Bloque}});
   return b.Registro("GATE", op);
@@ -533,7 +538,7 @@ std::string BloqueLink(B& b) {
 std::string BloqueLogic(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (GetTokenOperadorLogico(op, 4) <= 0) b.Error(" -> Operador lógico de switch inválido");
+  if (!Logico(op, 4)) b.Error(" -> Operador lógico de switch inválido");
   b.Operandos(1, {{K::LogicSwitch, true}});
   return b.Registro("LOGIC", op);
 }
@@ -670,7 +675,7 @@ std::string BloqueRelease(B& b) {
 }
 
 std::string BloqueRemove(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return GetTokenOperadorCondicional(w, 1) > 0; });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
   b.Dividir();
   K a = b.Dado(2) && !b.Nulo(0) ? K::Grupo : K::TransGrupo;
   b.Operandos(1, {{a, true},
@@ -716,7 +721,7 @@ std::string BloqueSavevalue(B& b) {
 }
 
 std::string BloqueScan(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return GetTokenOperadorCondicional(w, 1) > 0; });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
   b.Dividir();
   b.Operandos(5, {{K::TransGrupo, true},
                   {K::ParamNoNum, false, {"PR"}},
@@ -764,7 +769,7 @@ std::string BloqueTerminate(B& b) {
 std::string BloqueTest(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  bool ok = GetTokenOperadorCondicional(op, 2) > 0;
+  bool ok = Condicional(op, 2);
   if (!ok) b.Error(" -> Operador relacional inválido");
   b.Operandos(2, {{K::Valor, true}, {K::Valor, true}, {K::Bloque}});
   return b.Registro("TEST", ok ? op : "@error");
@@ -821,7 +826,7 @@ std::string BloqueType(B& b) {
 }
 
 std::string BloqueUnlink(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return GetTokenOperadorCondicional(w, 2) > 0; });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 2); });
   b.Dividir();
   b.Operandos(2, {{K::UserChain, true},
                   {K::Bloque, true},

@@ -36,6 +36,20 @@ bool NumeroLegible(std::string_view s) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// An INITIAL target after its type: an entity number (-k for a name) and,
+// for a matrix, "(row,column)" in whole numbers. Ranges such as X1-X5 are
+// not part of the language.
+bool ReferenciaInicial(std::string_view tipo, std::string_view ref) {
+  std::string_view numero = ref.substr(0, ref.find('('));
+  if (!numero.empty() && numero[0] == '-') numero.remove_prefix(1);
+  if (!TodoDigitos(numero)) return false;
+  if (tipo != "MX") return ref.find('(') == std::string_view::npos;
+  size_t abre = ref.find('('), coma = ref.find(',', abre), cierra = ref.find(')', abre);
+  if (abre == std::string_view::npos || coma == std::string_view::npos || cierra != ref.size() - 1 || coma > cierra)
+    return false;
+  return TodoDigitos(ref.substr(abre + 1, coma - abre - 1)) && TodoDigitos(ref.substr(coma + 1, cierra - coma - 1));
+}
+
 std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + indice - 1)); }
 
 }  // namespace
@@ -102,8 +116,29 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
   if (TodoDigitos(etiqueta)) return etiqueta + ",";
   std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
   if (expresion.find(kError) != std::string::npos) Error(n, " -> Expresión inválida.");
+  // The compile-time value: earlier EQU names stand for their values; any
+  // other SNA leaves the expression unreadable here, and the value is 0.
+  std::string paraValor;
+  size_t pos = 0;
+  while (pos < expresion.size()) {
+    size_t abre = expresion.find('[', pos), cierra = std::string::npos;
+    if (abre != std::string::npos) cierra = expresion.find(']', abre);
+    if (cierra == std::string::npos) break;
+    std::string_view dentro = std::string_view(expresion).substr(abre + 1, cierra - abre - 1);
+    paraValor.append(expresion, pos, abre - pos);
+    int k = 0;
+    if (dentro.rfind("SNA_EQU -", 0) == 0) {
+      std::string_view num = dentro.substr(9);
+      std::from_chars(num.data(), num.data() + num.size(), k);
+    }
+    std::string nombre = k > 0 ? Lista(TSeccion::Equs).GetNombreEntidad(k) : std::string();
+    if (!nombre.empty()) paraValor += "(" + std::to_string(Lista(TSeccion::Equs).GetValorEntidad(nombre)) + ")";
+    else paraValor.append(expresion, abre, cierra - abre + 1);
+    pos = cierra + 1;
+  }
+  if (pos < expresion.size()) paraValor.append(expresion, pos);
   int status = 0, location = 0;
-  double v = Evaluate(expresion, status, location, false);
+  double v = Evaluate(paraValor, status, location, false);
   v = std::trunc(v);
   if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) v = 0;
   int k = listas_[static_cast<size_t>(TSeccion::Equs)].InsertarValor(etiqueta, static_cast<int32_t>(v));
@@ -226,7 +261,7 @@ std::string TEditor::SentenciaInitial(int n, std::string_view campo) {
       if (tipo != "X" && tipo != "LS" && tipo != "MX") {
         ErrorIndice(n, " parametro: ", 1, " -> El parámetro A debe comenzar con X, LS o MX.");
         destino = kError;
-      } else if (error) {
+      } else if (error || !ReferenciaInicial(tipo, referencia)) {
         ErrorIndice(n, " parametro: ", 1, " -> El parámetro A no es válido");
         destino = kError;
       } else {
@@ -278,7 +313,7 @@ std::string TEditor::SentenciaMatrix(int n, const std::string& etiqueta, std::st
   }
   for (int i = 3; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad < 3) Error(n, " -> Faltan parámetros.");
-  else if (dimOk && dim[1] * dim[2] > 8191)
+  else if (dimOk && dim[1] != 0 && dim[2] > 8191 / dim[1])
     Error(n, " -> El tamaño de la matriz excede el límite de 8191 entradas");
   return id + "," + campos[0] + "," + campos[1] + "," + campos[2];
 }

@@ -144,8 +144,12 @@ TOperandos TEditor::Parametros(std::string_view campo) {
       operando = limpiar(std::string_view(resto).substr(0, fin));
       resto = fin + 1 < resto.size() ? trim(std::string_view(resto).substr(fin + 1)) : std::string();
     }
-    if (i < p.size()) p[i++] = std::move(operando);
-    else demasiados = true;
+    if (i < p.size()) {
+      p[i++] = std::move(operando);
+    } else {
+      demasiados = true;  // the rest cannot be held; one message says so
+      break;
+    }
   }
   if (demasiados) Error(lineaMensajes_, " -> Demasiados parámetros");
   return p;
@@ -168,6 +172,11 @@ int TEditor::GetTipoSNA(std::string_view operando) const {
 }
 
 int TEditor::Registrar(TSeccion kind, std::string_view nombre) {
+  // A name line beginning "//" would read as a section marker.
+  if (nombre.substr(0, 2) == "//") {
+    Error(lineaMensajes_, " -> Nombre inválido: " + std::string(nombre));
+    return 0;
+  }
   int k = listas_[static_cast<size_t>(kind)].Insertar(nombre);
   // Numeric and transaction groups share one name space.
   if (k != 0 && kind == TSeccion::Grupos) listas_[static_cast<size_t>(TSeccion::TransactionGroups)].Insertar(nombre);

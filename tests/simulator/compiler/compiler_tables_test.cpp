@@ -32,6 +32,13 @@ TEST(CompilerTables, Lookups) {
   EXPECT_EQ(GetTokenOperadorCondicional("T", 1), -1);
   EXPECT_EQ(GetTokenOperadorCondicional("T", 4), 9);
   EXPECT_EQ(GetTokenOperadorCondicional("E", 3), -1);
+  // An empty word finds the first empty column of its row.
+  EXPECT_EQ(GetTokenOperadorLogico("", 2), 15);
+  EXPECT_EQ(GetTokenOperadorLogico("", 3), 17);
+  EXPECT_EQ(GetTokenOperadorLogico("", 1), 1);
+  EXPECT_EQ(GetTokenOperadorCondicional("", 1), 9);
+  EXPECT_EQ(GetTokenOperadorCondicional("", 2), 6);
+  EXPECT_EQ(GetTokenOperadorCondicional("", 4), -1);
   EXPECT_EQ(GetFuncionID("ATN"), 12);
   EXPECT_EQ(GetFuncionID("PI"), 0);
   EXPECT_EQ(FormateoNroLinea(7), "    7");

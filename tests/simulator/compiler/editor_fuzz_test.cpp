@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "simulator/compiler/compiled_program_reader.h"
+#include "simulator/compiler/evaluate.h"
 
 namespace kavrel {
 namespace {
@@ -41,7 +43,9 @@ constexpr std::string_view kPrograma =
     " TERMINATE 1\n"
     " START 100\n";
 
-constexpr std::array<std::string_view, 40> kPiezas = {
+constexpr std::array<std::string_view, 56> kPiezas = {
+    "MSGBOX", "OPEN", "ASSIGN", "INDEX", "ALTER", "REMOVE", "UNLINK", "PREEMPT", "FUNAVAIL", "BUFFER",
+    "MX$M(1,P1)", "*5", "W$FIN", "'E'", "ALL", "//QUEUES", 
     "GENERATE", "TERMINATE", "SEIZE", "QUEUE", "TEST", "GATE", "TRANSFER", "FUNCTION", "VARIABLE", "EQU",
     "MATRIX", "INITIAL", "TABLE", "STORAGE", "START", "WRITE", "SPLIT", "COUNT", "SELECT", "MX$A(",
     "Q$COLA", "*", "P1", "RN1", ",", ",", " ", " ", "\n", "(", ")", "\"", ";", "'AND'", "$", "#", "/", "-",
@@ -67,7 +71,7 @@ TEST(EditorFuzz, TruncatedProgramsNeverFail) {
 TEST(EditorFuzz, RandomTextNeverFails) {
   std::mt19937 rng(20260712);
   std::string base(kPrograma);
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     std::string fuente;
     switch (i % 3) {
       case 0: {  // pieces of the vocabulary glued at random
@@ -88,6 +92,24 @@ TEST(EditorFuzz, RandomTextNeverFails) {
       }
     }
     CompilarYRevisar(fuente);
+  }
+}
+
+TEST(EditorFuzz, RandomFormulasGiveAStatusAndZeroOnError) {
+  constexpr std::string_view kAlfabeto = "0123456789.E+-#/^&|<=>?%~@\\()[]{}! PISQRTLOGEXFACNBH$";
+  std::mt19937 rng(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string f;
+    int n = std::uniform_int_distribution<int>(0, 40)(rng);
+    for (int k = 0; k < n; ++k) f += kAlfabeto[rng() % kAlfabeto.size()];
+    for (bool entero : {false, true}) {
+      int status = -1, location = -1;
+      double v = Evaluate(f, status, location, entero);
+      ASSERT_GE(status, 0) << f;
+      ASSERT_LE(status, 9) << f;
+      if (status != 0) EXPECT_EQ(v, 0) << f;
+      else EXPECT_TRUE(std::isfinite(v)) << f;
+    }
   }
 }
 

@@ -64,6 +64,8 @@ TEST(EditorSentencias, StorageQtableTableMatrix) {
       {"M MATRIX X,3,3", "1,MATRIX,-1,@error@,3,3", {" Parámetro 1 -> El parámetro A debe ser nulo."}},
       {"M MATRIX ,3,1.5", "1,MATRIX,-1,,3,@error@", {" Parámetro 3 -> El parámetro C debe ser entero positivo."}},
       {"M MATRIX ,3,3,3", "1,MATRIX,-1,,3,3", {" -> Demasiados parámetros"}},
+      {"M MATRIX ,99999999999,99999999999", "1,MATRIX,-1,,99999999999,99999999999",
+       {" -> El tamaño de la matriz excede el límite de 8191 entradas"}},
       {"M MATRIX ,3", "1,MATRIX,-1,,3,", {" -> Faltan parámetros."}},
   };
   for (const auto& c : casos) Revisar(c);
@@ -78,6 +80,8 @@ TEST(EditorSentencias, InitialAndStart) {
       {"INITIAL MX1(2,5)", "1,INITIAL,MX1(2,5)", {}},
       {"INITIAL MX$TAB,7", "1,INITIAL,@error@,7", {" Parámetro1 -> faltan las coordenadas"}},
       {"INITIAL Y1,10", "1,INITIAL,@error@,10", {" parametro: 1 -> El parámetro A debe comenzar con X, LS o MX."}},
+      {"INITIAL X1-X5,0", "1,INITIAL,@error@,0", {" parametro: 1 -> El parámetro A no es válido"}},
+      {"INITIAL MX$TAB(A,2)", "1,INITIAL,@error@", {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL X1,DIEZ", "1,INITIAL,X1", {" parametro: 2 -> El parámetro B debe ser numérico."}},
       {"INITIAL X1,1,2", "1,INITIAL,X1,1", {" -> Demasiados parámetros."}},
       {"INITIAL", "1,INITIAL,", {" -> Faltan parámetros."}},
@@ -121,6 +125,7 @@ TEST(EditorSentencias, EquValuesReplaceLaterLabels) {
       "TIEMPO TABLE M1,LIM,10,20\n"
       " GENERATE 1\n"
       " ENTER DOBLE\n"
+      " ADVANCE W$DOBLE\n"
       " TERMINATE 1\n");
   EXPECT_EQ(r.sentencias, (std::vector<std::string>{
                               "1,EQU,-1,5",
@@ -130,6 +135,7 @@ TEST(EditorSentencias, EquValuesReplaceLaterLabels) {
                               "5,TABLE,-1,SNA_M1 1,SNA_EQU -1,10,20",
                           }));
   EXPECT_EQ(r.bloques[1], "7,2,ENTER,,SNA_EQU -2");
+  EXPECT_EQ(r.bloques[2], "8,3,ADVANCE,,SNA_W 10");  // DOBLE's compile-time value uses LIM's
   EXPECT_TRUE(r.errores.empty());
 }
 

@@ -146,6 +146,21 @@ TEST(Editor, AStatementSeesOnlyLabelsDefinedBeforeIt) {
   EXPECT_EQ(r.errores, (std::vector<std::string>{Err(2, " -> Ecuacion inválida")}));
 }
 
+TEST(Editor, NameListLimitsAreReportedOnce) {
+  std::string fuente = " GENERATE 1\n";
+  for (int i = 0; i <= 5001; ++i) fuente += " QUEUE COLA" + std::to_string(i) + "\n";
+  fuente += " SEIZE //QUEUES\n TERMINATE 1\n";
+  auto r = Compilar(fuente);
+  EXPECT_EQ(r.errores, (std::vector<std::string>{
+                           Err(5002, " -> Demasiados nombres en QUEUES (el límite es 5000)"),
+                           Err(5002, " -> El parámetro A no es válido"),
+                           Err(5003, " -> El parámetro A no es válido"),
+                           Err(5004, " -> Nombre inválido: //QUEUES"),
+                           Err(5004, " -> El parámetro A no es válido"),
+                       }));
+  EXPECT_EQ(r.Nombres("//QUEUES").size(), 5000u);
+}
+
 TEST(Editor, TheCompilerCanBeReusedForAFreshCompilation) {
   TEditor ed;
   EXPECT_FALSE(ed.Compilar(" SEIZE\n TERMINATE 1\n").Exito());
