@@ -14,5 +14,6 @@ using Action = std::function<int()>;
 
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<CLI::App*, Action>> commands;
   commands.push_back(kavrel::cli::addConfigCommand(app));
   commands.push_back(kavrel::cli::addCompileCommand(app));
+  commands.push_back(kavrel::cli::addRunCommand(app));
 
   try {
     app.parse(argc, argv);

@@ -16,6 +16,7 @@
 #include "simulator/engine/fec.h"
 #include "simulator/engine/node_pool.h"
 #include "simulator/engine/random_generator.h"
+#include "simulator/engine/registros.h"
 #include "simulator/engine/transaccion.h"
 
 namespace kavrel {
@@ -70,6 +71,21 @@ class TSimulacion {
   void getMatrix(std::vector<std::string>& out) const;
   void getCEC(std::vector<std::string>& out) const;
   void getFEC(std::vector<std::string>& out) const;
+
+  // --- record builders (each returns a new collection the caller owns) ------
+  std::unique_ptr<TrTransaction> getTransaction(int32_t n) const;
+  void addTrasnOnRetry(int32_t retry, TrTransactions& lista) const;
+  TrTransactions getRegCEC() const;
+  TrTransactions getRegFEC() const;
+  std::unique_ptr<TrTransaction> getUltTransActiva() const { return getTransaction(real_ult_Activa); }
+  std::vector<TrFacility> getRegFacilities() const;
+  std::vector<TrBlock> getBlocks() const;
+  std::vector<TrQueue> getRegQueue() const;
+  std::vector<TrStorage> getRegStorages() const;
+  std::vector<TrTable> getRegTables() const;
+  std::vector<TrTable> getRegQTables() const;
+  std::vector<TrSaveValue> getRegsavevalues() const;
+  std::vector<TrUserChain> getRegUserChains() const;
 
   // --- state queries --------------------------------------------------------
   bool HayError() const { return ErrorEnEjecucion; }
@@ -253,6 +269,8 @@ class TSimulacion {
   void EscribirCabecera(std::vector<std::string>& out) const;
   void SeccionTabla(const TTabla& tb, std::vector<std::string>& out) const;
   void SeccionCadena(bool fec, std::vector<std::string>& out) const;
+  TrTable RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const;
+  TrTransactions RetryDe(const TRetryLinks& links) const;
 
   void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
   void SetPrioridad(TTransaccion& t, int32_t p);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/editor.h"
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/simulacion.h"
 
@@ -21,23 +22,22 @@ std::string Leer(const std::string& ruta) {
   return s.str();
 }
 
-// Whole programs as data: data/<name>.gps (source), .compilado (its compiled
-// program) and .reporte (the standard report, hand-derived), run with seed 1.
-struct Caso {
-  const char* nombre;
-  int32_t start;
-};
-
-class ProgramaCompleto : public ::testing::TestWithParam<Caso> {};
+// Whole programs as data: data/<name>.gps beside data/<name>.reporte, the
+// standard report derived by hand; compiled, run for the program's START count
+// with seed 1.
+class ProgramaCompleto : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramaCompleto, ReportMatchesExactly) {
-  const std::string base = std::string(KAVREL_SOURCE_DIR) + "/tests/simulator/engine/data/" + GetParam().nombre;
-  const std::vector<std::string> fuente = DividirLineas(Leer(base + ".gps"));
-  const std::vector<std::string> compilado = DividirLineas(Leer(base + ".compilado"));
-  ASSERT_FALSE(fuente.empty());
+  const std::string base = std::string(KAVREL_SOURCE_DIR) + "/tests/simulator/engine/data/" + GetParam();
+  const std::string texto = Leer(base + ".gps");
+  ASSERT_FALSE(texto.empty());
+  TEditor editor;
+  const TResultadoCompilacion c = editor.Compilar(texto);
+  ASSERT_TRUE(c.Exito()) << c.errores << c.mensajeFallo;
   TSimulacion sim;
-  ASSERT_TRUE(sim.Initialize(fuente, compilado)) << Unir(sim.GetMensajeError()) << sim.GetTipoError();
-  Correr(sim, GetParam().start);
+  ASSERT_TRUE(sim.Initialize(DividirLineas(texto), DividirLineas(c.programa)))
+      << Unir(sim.GetMensajeError()) << sim.GetTipoError();
+  Correr(sim, c.start);
   EXPECT_TRUE(sim.Finalize()) << sim.GetTipoError();
   std::vector<std::string> reporte;
   sim.GenerarReporte2(reporte);
@@ -47,8 +47,8 @@ TEST_P(ProgramaCompleto, ReportMatchesExactly) {
   EXPECT_EQ(otra, reporte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Datos, ProgramaCompleto, ::testing::Values(Caso{"fifo_determinista", 4}),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Datos, ProgramaCompleto, ::testing::Values("fifo_determinista", "entidades_varias"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Small report pieces whose layout is easy to get wrong.
 TEST(Reporte, MatrixWritesFirstLastNonZeroAndIntermediateMarks) {

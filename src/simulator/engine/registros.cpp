@@ -1,0 +1,225 @@
+// Record builders for report snapshots and monitors. Like the report, they
+// read the engine without changing it.
+#include "simulator/engine/simulacion.h"
+
+namespace kavrel {
+
+std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
+  const TTransaccion* t = buscarTransaccion(n);
+  if (!t) return nullptr;
+  auto r = std::make_unique<TrTransaction>();
+  r->ID = t->id_transaccion;
+  r->PR = t->prioridad;
+  r->M1 = tiempo_simulacion_absoluto - t->mark_time;
+  r->A1 = t->id_assembleset;
+  r->CURRENT = t->bloque_actual;
+  r->NEXT = t->bloque_a_ejecutar;
+  r->CURRENT_line = getLineaFuente(t->bloque_actual);
+  r->NEXT_line = getLineaFuente(t->bloque_a_ejecutar);
+  r->STATE = t->viva ? 5 : 0;
+  for (const TParametroTransaccion& p : t->parametros) {
+    TrParameter par;
+    par.ID = Nombre(ListaParametros, p.identificador);
+    par.VALUE = p.valor;
+    for (int32_t link : p.retry_chain) addTrasnOnRetry(link, par.RETRY);
+    r->parameters.push_back(std::move(par));
+  }
+  return r;
+}
+
+void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const {
+  if (retry < 0 || static_cast<size_t>(retry) >= retrys_chains.size()) return;
+  const auto& c = retrys_chains[static_cast<size_t>(retry)];
+  // Chain order: the most recently blocked first (the back of the vector).
+  for (auto it = c.rbegin(); it != c.rend(); ++it)
+    if (auto r = getTransaction(it->first)) lista.push_back(std::move(r));
+}
+
+TrTransactions TSimulacion::RetryDe(const TRetryLinks& links) const {
+  TrTransactions out;
+  for (int32_t link : links) addTrasnOnRetry(link, out);
+  return out;
+}
+
+TrTransactions TSimulacion::getRegCEC() const {
+  TrTransactions out;
+  for (const TUnidadAlmacenamiento* n = CEC.Primero(); n; n = n->siguiente)
+    if (auto r = getTransaction(n->identificador)) out.push_back(std::move(r));
+  return out;
+}
+
+TrTransactions TSimulacion::getRegFEC() const {
+  TrTransactions out;
+  for (const auto& [tx, tiempo] : FEC.EnOrden()) {
+    if (auto r = getTransaction(tx)) {
+      r->WAKEUP = tiempo;
+      out.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+std::vector<TrFacility> TSimulacion::getRegFacilities() const {
+  std::vector<TrFacility> out;
+  for (const auto& [n, fp] : facilitys) {
+    const TFacility& f = *fp;
+    TrFacility r;
+    r.FACILITY_NAME = Nombre(ListaFacilitys, n);
+    r.ENTRIES = f.cantidad_entradas;
+    r.UTIL = FacilityUtil(f);
+    const int32_t c1 = tiempo_simulacion_relativo;
+    const int32_t d = f.tiempo_acumulado_rotura + (f.disponible ? 0 : c1 - f.tiempo_rotura);
+    const double num = !f.libre ? static_cast<double>(f.util) + (c1 - d) - f.inicio : f.util;
+    r.AVE_TIME = f.cantidad_entradas == 0 ? 0 : num / f.cantidad_entradas;
+    r.AVAILABLE = f.disponible;
+    if (!f.libre) r.OWNER = getTransaction(f.id_owner);
+    for (int32_t tx : f.pending_chain)
+      if (auto t = getTransaction(tx)) r.PEND.push_back(std::move(t));
+    for (const auto& [tx, rem] : f.interrupt_chain)
+      if (auto t = getTransaction(tx)) r.INTER.push_back(std::move(t));
+    for (const TUnidadAlmacenamiento* nd = f.delay_chain.Primero(); nd; nd = nd->siguiente)
+      if (auto t = getTransaction(nd->identificador)) r.DELAY.push_back(std::move(t));
+    r.RETRY = RetryDe(f.retry_chain);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<TrBlock> TSimulacion::getBlocks() const {
+  std::vector<TrBlock> out;
+  for (const auto& b : bloques) {
+    TrBlock r;
+    r.LINE = getLineaFuente(b->numero_bloque);
+    r.LOC = b->numero_bloque;
+    r.BLOCK_TYPE = b->tipo_bloque;
+    r.ENTRY_COUNT = b->cantidad_entradas;
+    r.CURRENT_COUNT = CurrentCount(b->numero_bloque);
+    r.RETRY = RetryDe(b->retry_chain);
+    for (const auto& [tx, set] : b->match_chain)
+      if (auto t = getTransaction(tx)) r.MATCH.push_back(std::move(t));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<TrQueue> TSimulacion::getRegQueue() const {
+  std::vector<TrQueue> out;
+  const int32_t c1 = tiempo_simulacion_relativo;
+  for (const auto& [n, q] : colas) {
+    TrQueue r;
+    const double integ = ColaIntegral(q);
+    r.QUEUE_NAME = Nombre(ListaQueues, n);
+    r.MAX = q.contenido_maximo;
+    r.CONT = q.contenido_actual;
+    r.ENTRIES = q.cantidad_entradas;
+    r.ENTRIES_0 = q.cantidad_entradas_cero;
+    r.AVE_CONT = c1 == 0 ? 0 : integ / c1;
+    r.AVE_TIME = q.cantidad_entradas == 0 ? 0 : integ / q.cantidad_entradas;
+    const int32_t d = q.cantidad_entradas - q.cantidad_entradas_cero;
+    r.AVE_TIME_0 = d == 0 ? 0 : integ / d;
+    r.RETRY = RetryDe(q.retry_chain);
+    // Members in ascending transaction number, with their relative entry time.
+    for (const TTransaccion* t = cabeza_; t; t = t->siguiente) {
+      for (const TTiempoCola& tc : t->TiempoQueueChain)
+        if (tc.cola == n && tc.encolada) r.ONQUEUE.push_back({t->id_transaccion, tc.relativo});
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<TrStorage> TSimulacion::getRegStorages() const {
+  std::vector<TrStorage> out;
+  const int32_t c1 = tiempo_simulacion_relativo;
+  for (const auto& [n, sp] : storages) {
+    const TStorage& s = *sp;
+    TrStorage r;
+    const double a = StorageIntegral(s);
+    r.STORAGE_NAME = Nombre(ListaStorages, n);
+    r.CAP = s.capacidad_maxima;
+    r.REMAIN = s.capacidad_libre;
+    r.MIN = s.min;
+    r.MAX = s.max;
+    r.ENTRIES = s.cantidad_entradas;
+    r.AVAILABLE = s.disponible;
+    r.AVE_C = c1 == 0 ? 0 : a / c1;
+    const double d = static_cast<double>(s.capacidad_maxima) * c1;
+    r.UTIL = d == 0 ? 0 : a / d;
+    r.RETRY = RetryDe(s.retry_chain);
+    for (const TUnidadAlmacenamiento* nd = s.delay_chain.Primero(); nd; nd = nd->siguiente)
+      if (auto t = getTransaction(nd->identificador)) r.DELAY.push_back(std::move(t));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+TrTable TSimulacion::RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const {
+  TrTable r;
+  r.TABLE_NAME = Nombre(nombres, tb.id_tabla);
+  r.MEDIA = Media(tb.suma_x, tb.cantidad_acumulada);
+  r.DESVIACION_ESTANDAR = Desviacion(tb.suma_x, tb.suma_x2, tb.cantidad_acumulada);
+  r.MEDIA_OVERFLOW = Media(tb.suma_x_overflow, tb.cantidad_acumulada_overflow);
+  r.DESVIACION_ESTANDAR_OVERFLOW = Desviacion(tb.suma_x_overflow, tb.suma_x2_overflow, tb.cantidad_acumulada_overflow);
+  r.CANTIDAD_DE_VALORES_TABULADOS = tb.cantidad_acumulada;
+  r.VALOR_MAXIMO_TABULADO = tb.valor_maximo;
+  double acumulado = 0;
+  for (int32_t i = 0; i < tb.cantidad_clases; ++i) {
+    TrTableField f;
+    f.FRECUENCIA = tb.clases_frecuencia[static_cast<size_t>(i)];
+    f.INTERVALO_INI = tb.primer_frecuencia + i * tb.tamano_clase;
+    f.INTERVALO_FIN = f.INTERVALO_INI + tb.tamano_clase;
+    f.PORCENTAJE = tb.cantidad_acumulada == 0 ? 0 : static_cast<double>(f.FRECUENCIA) / tb.cantidad_acumulada * 100;
+    acumulado += f.PORCENTAJE;
+    f.PORCENTAJE_ACUMULADO = acumulado;
+    f.PORCENTAJE_REMANENTE = 100 - acumulado;
+    r.Fields.push_back(f);
+  }
+  r.RETRY = RetryDe(tb.retry_chain);
+  return r;
+}
+
+std::vector<TrTable> TSimulacion::getRegTables() const {
+  std::vector<TrTable> out;
+  for (const auto& [n, tb] : tablas) out.push_back(RegistroTabla(tb, ListaTables));
+  return out;
+}
+
+std::vector<TrTable> TSimulacion::getRegQTables() const {
+  std::vector<TrTable> out;
+  for (const auto& [n, tb] : qtablas) out.push_back(RegistroTabla(tb, ListaQtables));
+  return out;
+}
+
+std::vector<TrSaveValue> TSimulacion::getRegsavevalues() const {
+  std::vector<TrSaveValue> out;
+  for (const auto& [n, sv] : savevalues) {
+    TrSaveValue r;
+    r.SAVEVALUE_NAME = Nombre(ListaSavevalues, n);
+    r.VALUE = sv.valor;
+    r.RETRY = RetryDe(sv.retry_chain);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<TrUserChain> TSimulacion::getRegUserChains() const {
+  std::vector<TrUserChain> out;
+  const int32_t c1 = tiempo_simulacion_relativo;
+  for (const auto& [n, c] : userchains) {
+    TrUserChain r;
+    const double integ = UserChainIntegral(c);
+    r.USERCHAIN_NAME = Nombre(ListaUserChain, n);
+    r.CHAIN_SIZE = c.contenido_actual;
+    r.AVE_CONT = c1 == 0 ? 0 : integ / c1;
+    r.ENTRIES = c.cantidad_entradas;
+    r.MAX = c.contenido_maximo;
+    r.AVE_TIME = c.cantidad_entradas == 0 ? 0 : integ / c.cantidad_entradas;
+    for (int32_t tx : c.cadenauser)
+      if (auto t = getTransaction(tx)) r.TRANSACTIONS.push_back(std::move(t));
+    r.RETRY = RetryDe(c.retry_chain);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,177 @@
+// Blocks exercised through GPSS source, compiled by the real compiler.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/headless_message_dialog.h"
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/editor.h"
+#include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/simulacion.h"
+#include "simulator/engine/sna_kind.h"
+
+namespace kavrel {
+namespace {
+
+// Compiles `fuente`, loads it with seed 1 and runs it for its START count.
+std::unique_ptr<TSimulacion> Correr(const std::string& fuente, IMessageDialog* dialogo = nullptr) {
+  TEditor editor;
+  const TResultadoCompilacion c = editor.Compilar(fuente);
+  EXPECT_TRUE(c.Exito()) << c.errores;
+  auto sim = std::make_unique<TSimulacion>();
+  sim->SetDialogo(dialogo);
+  EXPECT_TRUE(sim->Initialize(DividirLineas(fuente), DividirLineas(c.programa)))
+      << test::Unir(sim->GetMensajeError()) << sim->GetTipoError();
+  test::Correr(*sim, c.start);
+  return sim;
+}
+
+class Archivos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kavrel_engine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Ruta(const char* n) const { return (dir_ / n).string(); }
+  static std::string Contenido(const std::string& ruta) {
+    std::ifstream f(ruta);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Archivos, WriteAppendsThenReadSkipsCommentsAndTakesNumbers) {
+  const std::string f = Ruta("datos.txt");
+  auto sim = Correr("         GENERATE ,,,1\n"
+                    "         OPEN     \"" + f + "\",1\n"
+                    "         WRITE    \"* cabecera\",1\n"
+                    "         ASSIGN   1,7\n"
+                    "         WRITE    P1,1\n"
+                    "         WRITE    \"42\",1\n"
+                    "         CLOSE    ,1\n"
+                    "         OPEN     \"" + f + "\",2\n"
+                    "         READ     P3,2,NADA\n"
+                    "         READ     P4,2,NADA\n"
+                    "         SAVEVALUE 1,P3\n"
+                    "         SAVEVALUE 2,P4\n"
+                    "         READ     P5,2,NADA\n"
+                    "         TERMINATE 1\n"
+                    "NADA     SAVEVALUE 3,1\n"
+                    "         CLOSE    ,2\n"
+                    "         TERMINATE 1\n"
+                    "         START    1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(Contenido(f), "* cabecera\n7\n42\n");
+  EXPECT_EQ(sim->GetSavevalue(1), 7);
+  EXPECT_EQ(sim->GetSavevalue(2), 42);
+  EXPECT_EQ(sim->GetSavevalue(3), 1);  // end of file takes the error exit
+}
+
+TEST_F(Archivos, FileErrorsStopTheRun) {
+  struct Caso {
+    std::string bloques;
+    const char* error;
+  } casos[] = {
+      {"         CLOSE    ,3\n", "El archivo que se intenta cerrar no fue abierto"},
+      {"         WRITE    \"x\",3\n", "Se intenta escribir en un archivo que no fue abierto"},
+      {"         READ     P1,3\n", "Se intenta leer desde un archivo que no fue abierto"},
+      {"         OPEN     \"" + Ruta("a.txt") + "\",1\n         OPEN     \"" + Ruta("b.txt") + "\",1\n",
+       "Se intento abrir dos archivos en el mismo stream"},
+      {"         OPEN     \"" + Ruta("no/existe/c.txt") + "\",1\n",
+       nullptr},  // message names the file
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bloques);
+    auto sim = Correr("         GENERATE ,,,1\n" + c.bloques + "         TERMINATE 1\n         START 1\n");
+    ASSERT_TRUE(sim->HayError());
+    if (c.error) EXPECT_EQ(sim->GetTipoError(), c.error);
+    else EXPECT_EQ(sim->GetTipoError(), "No se pudo abrir el archivo " + Ruta("no/existe/c.txt"));
+    EXPECT_FALSE(sim->Finalize());
+  }
+}
+
+TEST(Bloques, MsgBoxShowsTheTextAsWritten) {
+  THeadlessMessageDialog dialogo;
+  auto sim = Correr("         GENERATE ,,,1\n         MSGBOX   \"Hola Mundo\"\n         TERMINATE 1\n         START 1\n",
+                    &dialogo);
+  ASSERT_EQ(dialogo.shown().size(), 1u);
+  EXPECT_EQ(dialogo.shown()[0].layout.message, "Hola Mundo");
+}
+
+TEST(Bloques, SelectAndCount) {
+  auto sim = Correr("         GENERATE ,,,1\n"
+                    "         SEIZE    2\n"
+                    "         SEIZE    4\n"
+                    "         SELECT NU 1,1,5\n"
+                    "         SELECT U 2,3,5\n"
+                    "         COUNT U  3,1,5\n"
+                    "         SAVEVALUE 1,P1\n"
+                    "         SAVEVALUE 2,P2\n"
+                    "         SAVEVALUE 3,P3\n"
+                    "         RELEASE  2\n"
+                    "         RELEASE  4\n"
+                    "         TERMINATE 1\n"
+                    "         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 1);
+  EXPECT_EQ(sim->GetSavevalue(2), 4);
+  EXPECT_EQ(sim->GetSavevalue(3), 2);
+}
+
+TEST(Bloques, GroupsScanAndAlter) {
+  // Three transactions join group G with P1 = 1, 2, 3; the last one alters the
+  // priority of members with P1 >= 2 and scans for the member with P1 = 2.
+  auto sim = Correr("         GENERATE 1,,,3\n"
+                    "         ASSIGN   1,XN1\n"
+                    "         JOIN     G\n"
+                    "         TEST E   XN1,3,ESPERA\n"
+                    "         ALTER GE G,ALL,PR,9,1,2\n"
+                    "         SCAN E   G,1,2,1,7\n"
+                    "         SAVEVALUE 1,P7\n"
+                    "         EXAMINE  G,,NOES\n"
+                    "         REMOVE   G\n"
+                    "         EXAMINE  G,,NOES\n"
+                    "         TERMINATE 1\n"
+                    "NOES     SAVEVALUE 2+,1\n"
+                    "         TERMINATE 1\n"
+                    "ESPERA   ADVANCE  100\n"
+                    "         TERMINATE 1\n"
+                    "         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 2);
+  EXPECT_EQ(sim->GetSavevalue(2), 1);  // only the EXAMINE after REMOVE failed
+  EXPECT_EQ(sim->buscarTransaccion(1)->prioridad, 0);
+  EXPECT_EQ(sim->buscarTransaccion(2)->prioridad, 9);
+}
+
+TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {
+  auto sim = Correr("         GENERATE ,,,1\n"
+                    "         SEIZE    MAQ\n"
+                    "         ADVANCE  50\n"
+                    "         RELEASE  MAQ\n"
+                    "         SAVEVALUE 1,AC1\n"
+                    "         SAVEVALUE 3,P2\n"
+                    "         TERMINATE 1\n"
+                    "         GENERATE 10,,,1,5\n"
+                    "         PREEMPT  MAQ,PR,,2\n"
+                    "         SAVEVALUE 2,AC1\n"
+                    "         ADVANCE  5\n"
+                    "         RETURN   MAQ\n"
+                    "         TERMINATE 1\n"
+                    "         START 2\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  // The owner was interrupted at 10 with 40 left and resumed at 15.
+  EXPECT_EQ(sim->GetSavevalue(2), 10);
+  EXPECT_EQ(sim->GetSavevalue(1), 55);
+  EXPECT_EQ(sim->GetSavevalue(3), 40);  // PREEMPT D: the owner's remaining time
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,36 @@
+#!/bin/sh
+# kavrel-cli run: exit codes and output streams.
+#   $1 the kavrel-cli binary, $2 the data folder
+cli="$1"; data="$2"
+out=$(mktemp); err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
+
+"$cli" run "$data/fifo_determinista.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "normal run exit $rc"
+diff "$out" "$data/fifo_determinista.reporte" >/dev/null || fail "normal run report differs"
+
+"$cli" run "$data/fifo_determinista.gps" --start 2 >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "--start exit $rc"
+grep -q '^        0           40         8' "$out" || fail "--start 2 should end at 40"
+
+"$cli" run "$data/fifo_determinista.gps" --quiet >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] && [ ! -s "$out" ] || fail "--quiet exit $rc or printed a report"
+
+"$cli" run "$data/error_compilacion.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 1 ] || fail "compile error exit $rc"
+grep -q 'Error en linea' "$err" || fail "compile error lines missing on stderr"
+[ ! -s "$out" ] || fail "compile error printed a report"
+
+"$cli" run "$data/error_ejecucion.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 3 ] || fail "run-time error exit $rc"
+grep -q 'Reporte' "$out" || fail "run-time error: report missing"
+grep -q 'intentó hacer un RELEASE' "$err" || fail "run-time error text missing"
+grep -q '^Siguiente bloque :    3,           RELEASE  OTRA$' "$err" || fail "Finalize lines missing"
+
+"$cli" run "$data/no_existe.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 2 ] || fail "missing file exit $rc"
+
+"$cli" run >"$out" 2>"$err"; rc=$?
+[ $rc -eq 2 ] || fail "usage error exit $rc"
+echo ok

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/simulacion.h"
+
+namespace kavrel {
+namespace {
+
+using test::ProgramaCompilado;
+
+TEST(Registros, SnapshotOfAFacilityWithWaitersAndTheFutureChain) {
+  // Three arrivals at 0, one after the other, want facility CAJA for 10.
+  ProgramaCompilado p;
+  p.nombres[TSeccion::Facilitys] = {"CAJA"};
+  p.nombres[TSeccion::Parametros] = {"TIPO"};
+  p.sentencias = {"1,TABLE,1,SNA_P -1,0,5,3"};
+  p.bloques = {"2,1,GENERATE,,,,,3", "3,2,ASSIGN,,-1,7", "4,3,TABULATE,,1", "5,4,QUEUE,,1", "6,5,SEIZE,,-1",
+               "7,6,ADVANCE,,10", "8,7,RELEASE,,-1", "9,8,TERMINATE,,1"};
+  auto sim = test::Cargar({}, p);
+  ASSERT_TRUE(sim->Play(1));
+  int32_t t0 = 0;
+  while (!sim->GetCEC().CadenaVacia() || (sim->GetFEC().GetTiempoPrimerTransaccion(t0) && t0 == 0))
+    ASSERT_TRUE(sim->Step());
+
+  const std::vector<TrFacility> f = sim->getRegFacilities();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].FACILITY_NAME, "CAJA");
+  EXPECT_EQ(f[0].getOWNERID(), "1");
+  ASSERT_EQ(f[0].DELAY.size(), 2u);
+  EXPECT_EQ(f[0].DELAY[0]->ID, 2);
+  EXPECT_EQ(f[0].DELAY[1]->ID, 3);
+  ASSERT_EQ(f[0].DELAY[0]->parameters.size(), 1u);
+  EXPECT_EQ(f[0].DELAY[0]->parameters[0].ID, "TIPO");
+  EXPECT_EQ(f[0].DELAY[0]->parameters[0].VALUE, 7);
+  EXPECT_EQ(f[0].DELAY[0]->NEXT, 5);
+  EXPECT_EQ(f[0].DELAY[0]->NEXT_line, 5);
+  EXPECT_EQ(f[0].DELAY[0]->STATE, 5);
+
+  const TrTransactions fec = sim->getRegFEC();
+  ASSERT_EQ(fec.size(), 1u);
+  EXPECT_EQ(fec[0]->ID, 1);
+  EXPECT_EQ(fec[0]->WAKEUP, 10);
+
+  const std::vector<TrQueue> q = sim->getRegQueue();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].CONT, 3);
+  EXPECT_EQ(q[0].ONQUEUE.size(), 3u);
+
+  const std::vector<TrTable> t = sim->getRegTables();
+  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t[0].Fields.size(), 3u);
+  EXPECT_EQ(t[0].Fields[2].FRECUENCIA, 3);  // 7 lies beyond 0 + 1 x 5: last class
+  EXPECT_EQ(t[0].Fields[2].INTERVALO_INI, 10);
+  EXPECT_DOUBLE_EQ(t[0].Fields[2].PORCENTAJE_ACUMULADO, 100);
+
+  const std::vector<TrBlock> b = sim->getBlocks();
+  ASSERT_EQ(b.size(), 8u);
+  EXPECT_EQ(b[5].CURRENT_COUNT, 1);  // the owner, in ADVANCE
+  EXPECT_EQ(b[3].CURRENT_COUNT, 2);  // the waiters last entered QUEUE
+  EXPECT_EQ(sim->getUltTransActiva()->ID, 3);
+  EXPECT_EQ(sim->getTransaction(99), nullptr);
+}
+
+}  // namespace
+}  // namespace kavrel
