@@ -295,4 +295,25 @@ void TSimulator::getMatrix(std::vector<std::string>& out) { Listado(&TSimulacion
 void TSimulator::getCEC(std::vector<std::string>& out) { Listado(&TSimulacion::getCEC, out); }
 void TSimulator::getFEC(std::vector<std::string>& out) { Listado(&TSimulacion::getFEC, out); }
 
+template <typename R>
+R TSimulator::Registros(R (TSimulacion::*builder)() const) {
+  try {
+    return (sim().*builder)();
+  } catch (...) {
+    return R{};
+  }
+}
+
+TrTransactions TSimulator::getRecCEC() { return Registros(&TSimulacion::getRegCEC); }
+TrTransactions TSimulator::getRecFEC() { return Registros(&TSimulacion::getRegFEC); }
+std::unique_ptr<TrTransaction> TSimulator::getUltTransActiva() { return Registros(&TSimulacion::getUltTransActiva); }
+std::vector<TrFacility> TSimulator::getRegFacilities() { return Registros(&TSimulacion::getRegFacilities); }
+std::vector<TrBlock> TSimulator::getRegBlocks() { return Registros(&TSimulacion::getBlocks); }
+std::vector<TrQueue> TSimulator::getRegQueues() { return Registros(&TSimulacion::getRegQueue); }
+std::vector<TrStorage> TSimulator::getRegStorages() { return Registros(&TSimulacion::getRegStorages); }
+std::vector<TrTable> TSimulator::getRegTables() { return Registros(&TSimulacion::getRegTables); }
+std::vector<TrTable> TSimulator::getRegQTables() { return Registros(&TSimulacion::getRegQTables); }
+std::vector<TrUserChain> TSimulator::getRegUserChains() { return Registros(&TSimulacion::getRegUserChains); }
+std::vector<TrSaveValue> TSimulator::getRegSaveValues() { return Registros(&TSimulacion::getRegsavevalues); }
+
 }  // namespace kavrel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/message_dialog.h"
+#include "simulator/engine/registros.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -102,11 +103,26 @@ class TSimulator {
   void getCEC(std::vector<std::string>& out);
   void getFEC(std::vector<std::string>& out);
 
+  // --- engine records (new collections the caller owns; empty on a failure) --
+  TrTransactions getRecCEC();
+  TrTransactions getRecFEC();
+  std::unique_ptr<TrTransaction> getUltTransActiva();
+  std::vector<TrFacility> getRegFacilities();
+  std::vector<TrBlock> getRegBlocks();
+  std::vector<TrQueue> getRegQueues();
+  std::vector<TrStorage> getRegStorages();
+  std::vector<TrTable> getRegTables();
+  std::vector<TrTable> getRegQTables();
+  std::vector<TrUserChain> getRegUserChains();
+  std::vector<TrSaveValue> getRegSaveValues();
+
   // Overrides "now" (tests): the clock read for HoraIni and HoraFin.
   void setReloj(Reloj::time_point (*ahora)()) { ahora_ = ahora; }
 
  private:
   void Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const, std::vector<std::string>& out);
+  template <typename R>
+  R Registros(R (TSimulacion::*builder)() const);
   void FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor);
   bool Finalizar();  // Finalize after the last step: S_FIN or S_ERR_EXE
 
