@@ -1,7 +1,9 @@
-// kavrel-cli run: compiles a GPSS program, runs it on the engine until the
-// run ends, and prints the standard report.
+// kavrel-cli run: compiles a GPSS program, runs it through the simulator
+// facade until the run ends, and prints the standard report; --json also
+// writes the final snapshot's records as JSON.
 #include <fmt/core.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,8 +14,10 @@
 #include "cli/commands.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/compiler/compiled_program.h"
-#include "simulator/compiler/editor.h"
-#include "simulator/engine/corrida.h"
+#include "simulator/frontend/atomic_file.h"
+#include "simulator/frontend/report_json.h"
+#include "simulator/frontend/report_manager.h"
+#include "simulator/frontend/simulator.h"
 
 namespace kavrel::cli {
 
@@ -24,11 +28,13 @@ struct RunOptions {
   std::optional<int32_t> start;
   uint32_t semilla = 1;
   bool quiet = false;
+  std::string json;
 };
 
-// Writes a text whose lines end in CR LF (or LF) as plain lines.
-void EscribirLineas(std::FILE* f, const std::string& texto) {
-  for (const std::string& l : DividirLineas(texto)) fmt::print(f, "{}\n", l);
+// Writes each entry (a text whose lines end in CR LF or LF) as plain lines.
+void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos) {
+  for (const std::string& t : textos)
+    for (const std::string& l : DividirLineas(t)) fmt::print(f, "{}\n", l);
 }
 
 int Run(const RunOptions& o) {
@@ -43,30 +49,58 @@ int Run(const RunOptions& o) {
     fmt::print(stderr, "kavrel-cli: no se pudo leer el archivo {}\n", o.archivo);
     return 2;
   }
-  const std::string fuente = buf.str();
-
-  TEditor editor;
-  const TResultadoCompilacion c = editor.Compilar(fuente);
-  if (c.falloInesperado) {
-    fmt::print(stderr, "{}\n", c.mensajeFallo);
-    return 1;
-  }
-  EscribirLineas(stderr, c.warnings);
-  if (!c.errores.empty()) {
-    EscribirLineas(stderr, c.errores);
-    return 1;
+  // A JSON target that cannot be written is found before the run, not after it.
+  if (!o.json.empty()) {
+    std::error_code ec;
+    const std::filesystem::path carpeta = std::filesystem::absolute(o.json, ec).parent_path();
+    if (ec || !std::filesystem::is_directory(carpeta, ec) || std::filesystem::is_directory(o.json, ec)) {
+      fmt::print(stderr, "kavrel-cli: no se puede escribir el archivo {}\n", o.json);
+      return 2;
+    }
   }
 
   // MSGBOX and failed assertions are shown on standard error, so that the
   // report on standard output stays clean.
   THeadlessMessageDialog dialogo(&std::cerr);
-  const TResultadoCorrida r = TCorrida::Ejecutar(DividirLineas(fuente), DividirLineas(c.programa),
-                                                 o.start.value_or(c.start), o.semilla, &dialogo);
-  if (!o.quiet)
-    for (const std::string& l : r.reporte) fmt::print("{}\n", l);
+  TSimulator sim;
+  sim.setSemilla(o.semilla);
+  sim.setDialogo(&dialogo);
+  const bool cargado = sim.inicialize(DividirLineas(buf.str()));
+  EscribirLineas(stderr, sim.getWarings());
+  if (!cargado) {
+    EscribirLineas(stderr, sim.getErrorMsgs());
+    // Compile errors, or a compiled program the engine could not load.
+    return sim.getStatus() == "Error en tiempo de compilación." ? 1 : 3;
+  }
+
+  sim.play(o.start.value_or(sim.getStartPrograma()));
+  while (sim.step()) {
+  }
+  std::vector<std::string> log;
+  TReportManager reportes(&sim, &log);
+  const TReport* final = reportes.saveReport();
+
+  if (!o.quiet) {
+    std::vector<std::string> reporte;
+    final->getStrReport(reporte);
+    for (const std::string& l : reporte) fmt::print("{}\n", l);
+  }
   std::fflush(stdout);
-  for (const std::string& l : r.errores) fmt::print(stderr, "{}\n", l);
-  return r.estado == TResultadoCorrida::Terminada ? 0 : 3;
+  std::vector<std::string> errores;
+  if (sim.getState() != S_FIN) {
+    errores = sim.getErrorMsgs();
+    const std::string tipo = sim.getTipoErrorExec();
+    if (!tipo.empty()) errores.push_back(tipo);
+    EscribirLineas(stderr, errores);
+  }
+  if (!o.json.empty()) {
+    std::string error;
+    if (!EscribirArchivoAtomico(o.json, ReportToJson(*final, sim.getState() == S_FIN ? "S_FIN" : "S_ERR_EXE", errores), error)) {
+      fmt::print(stderr, "kavrel-cli: {}\n", error);
+      return 2;
+    }
+  }
+  return sim.getState() == S_FIN ? 0 : 3;
 }
 
 }  // namespace
@@ -79,6 +113,7 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
       ->check(CLI::NonNegativeNumber);
   sub->add_option("--seed", o->semilla, "Seed of the random number generator (default 1; RMULT overrides it)");
   sub->add_flag("--quiet", o->quiet, "Do not print the report");
+  sub->add_option("--json", o->json, "Also write the final snapshot's records (entities, blocks, clock) as JSON");
   return {sub, [o]() { return Run(*o); }};
 }
 

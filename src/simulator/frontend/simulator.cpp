@@ -60,6 +60,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
     GPSSCode = lineas;
     ErrorMsg.clear();
     WarningsMsg.clear();
+    startPrograma_ = 0;
 
     std::string fuente;
     for (const std::string& l : lineas) {
@@ -75,6 +76,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
         c.errores = "Error en linea " + std::to_string(c.lineaActual + 1) + " -> ERROR inesperado en compilación.";
       }
       lineaActual = c.lineaActual;
+      startPrograma_ = c.start;
     }
     if (!c.warnings.empty()) WarningsMsg.push_back(c.warnings);
     if (!c.errores.empty()) ErrorMsg.push_back(c.errores);

@@ -78,6 +78,10 @@ class TSimulator {
   bool hasErrors() const { return !ErrorMsg.empty(); }
   bool hasWarnings() const { return !WarningsMsg.empty(); }
   const std::vector<std::string>& getGPSSCode() const { return GPSSCode; }
+  // The count of the program's last START statement (0 without one) as the
+  // last compilation found it; play takes its count from the caller, and a
+  // command line may default to this one.
+  int32_t getStartPrograma() const { return startPrograma_; }
   // Run time in days (0 outside S_FIN, S_STO and S_ERR) and as "hh:nn:ss.zzz".
   double getSimTime() const;
   std::string getStrSimTime() const;
@@ -135,6 +139,7 @@ class TSimulator {
   Reloj::time_point HoraIni{};
   Reloj::time_point HoraFin{};
 
+  int32_t startPrograma_ = 0;
   uint32_t semilla_ = 1;
   IMessageDialog* dialogo_ = nullptr;
   Reloj::time_point (*ahora_)() = &Reloj::now;
