@@ -11,6 +11,9 @@ namespace kavrel {
 
 double TSimulacion::ValorFloat(const TParametro& p) {
   if (ErrorEnEjecucion) return 0;
+  // Plain numbers (most operands and every constant function point) need no
+  // SNA dispatch: this is the hot path of function evaluation.
+  if (p.tipo1 == SNA_NUMERICO && !p.tipo2) return p.numero;
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   int32_t fila = 0, col = 0;
   if (p.tipo1 == SNA_MX) {
