@@ -167,8 +167,11 @@ bool TSimulator::step() {
   if (!canStep()) return false;
   try {
     if (sim().Step()) {
-      state = S_SIM;
-      status = "Simulando...";
+      // Most steps continue a run already in S_SIM: leave the texts alone.
+      if (state != S_SIM) {
+        state = S_SIM;
+        status = "Simulando...";
+      }
       return true;
     }
     return Finalizar();
