@@ -41,7 +41,7 @@ bool TmiIn::setAsFirst() {
 void TmiIn::genCode() {
   const std::string L = takeLabel();
   if (!L.empty()) block("TRANSFER1", {L, v(1)});
-  Owner->SetNextLabel(v(1));  // the next block carries the input's label
+  setPendingLabel(v(1));  // the next block carries the input's label
 }
 
 KAVREL_CTOR(TmiOut, "OUT", true) {
@@ -66,7 +66,7 @@ KAVREL_CTOR(TmiLabel, "LABEL", true) {
 void TmiLabel::genCode() {
   const std::string L = takeLabel();
   if (!L.empty()) block("TRANSFER1", {L, v(1)});
-  Owner->SetNextLabel(v(1));
+  setPendingLabel(v(1));
 }
 
 KAVREL_CTOR(TmiGOTO, "GOTO", true) {
@@ -88,7 +88,7 @@ void TmiTransfer::genCode() {
   } else if (!v(3).empty()) {
     block("TRANSFER", {L, "", "", v(3)});
   } else {
-    Owner->SetNextLabel(L);  // nothing written: the label waits for the next block
+    setPendingLabel(L);  // nothing written: the label waits for the next block
   }
 }
 

@@ -157,7 +157,7 @@ void TmiMatrixDec::genCode() {
   // label cannot stand on it: it stays pending for the next block.
   const std::string L = takeLabel();
   block("MATRIX", {L, v(1), v(2), v(3)});
-  if (Owner && !L.empty()) Owner->SetNextLabel(L);
+  if (!L.empty()) setPendingLabel(L);
 }
 
 namespace {

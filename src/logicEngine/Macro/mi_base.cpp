@@ -69,6 +69,10 @@ std::string TmiBase::choice(int n, const char* expected) const { return shown(n)
 
 std::string TmiBase::takeLabel() const { return Owner ? Owner->getNextLabel() : std::string(); }
 
+void TmiBase::setPendingLabel(const std::string& label) const {
+  if (Owner) Owner->SetNextLabel(label);
+}
+
 void TmiBase::block(const std::string& key, std::vector<std::string> args) {
   args.emplace_back();
   AddExecCodeLine(key, args);

@@ -52,6 +52,8 @@ class TmiBase : public TMacroInstruction {
   std::string choice(int n, const char* expected) const;
   // Takes the pending label (and clears it).
   std::string takeLabel() const;
+  // Makes `label` the pending label.
+  void setPendingLabel(const std::string& label) const;
   // A block line; the trailing empty argument is added here.
   void block(const std::string& key, std::vector<std::string> args);
   void definition(const std::string& key, std::vector<std::string> args);
