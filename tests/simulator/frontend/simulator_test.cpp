@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include "common/headless_message_dialog.h"
 #include <string>
 #include <vector>
 
@@ -131,8 +133,23 @@ TEST(TSimulator, RunTimeErrorListsTheEngineLines) {
   EXPECT_FALSE(s.canPlay() || s.canStep() || s.canReset() || s.canClear());
 }
 
+TEST(TSimulator, LoadFailureKeepsTheLoadersReason) {
+  TSimulator s;
+  // Compiles, but the engine refuses the first arrival while loading.
+  EXPECT_FALSE(s.inicialize({"         GENERATE 10,20", "         TERMINATE 1"}));
+  EXPECT_EQ(s.getState(), S_ERR);
+  EXPECT_EQ(s.getStatus(), "Error en Inicialización.");
+  ASSERT_GE(s.getErrorMsgs().size(), 2u);
+  EXPECT_EQ(s.getErrorMsgs().front(), "Error al intentar iniciar la simulación.");
+  EXPECT_EQ(s.getErrorMsgs().back(), "Generate con tiempo de generación negativo.");
+  s.play(1);
+  EXPECT_EQ(s.getState(), S_ERR);
+}
+
 TEST(TSimulator, StopResetAndPlayAgainOnTheSameEngine) {
   TSimulator s;
+  gTiempos = {1000, 1500};  // play, stop
+  s.setReloj(&RelojFalso);
   ASSERT_TRUE(s.inicialize(kDosClientes));
   s.play(100);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.step());
@@ -140,6 +157,7 @@ TEST(TSimulator, StopResetAndPlayAgainOnTheSameEngine) {
   EXPECT_TRUE(s.stop());
   EXPECT_EQ(s.getState(), S_STO);
   EXPECT_EQ(s.getStatus(), "Simulación detenida.");
+  EXPECT_EQ(s.getStrSimTime(), "00:00:00.500");  // a stopped run has its duration too
   EXPECT_TRUE(s.reset());
   EXPECT_EQ(s.getState(), S_RES);
   EXPECT_EQ(s.getStatus(), "Simulación reseteada.");
@@ -150,6 +168,53 @@ TEST(TSimulator, StopResetAndPlayAgainOnTheSameEngine) {
   Correr(s);
   EXPECT_EQ(s.getState(), S_FIN);
   EXPECT_GT(s.getAC1(), 50);  // the clock went on: same engine
+}
+
+// The engine cannot RESET once no transaction is left; the facade must not
+// report a reset that did not happen.
+TEST(TSimulator, ResetThatTheEngineRefusesIsARunError) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize({"         GENERATE ,,,1", "         TERMINATE"}));
+  s.play(5);
+  Correr(s);
+  ASSERT_EQ(s.getState(), S_FIN);
+  EXPECT_FALSE(s.reset());
+  EXPECT_EQ(s.getState(), S_ERR_EXE);
+  EXPECT_EQ(s.getStatus(), "Error de ejecución.");
+  ASSERT_EQ(s.getErrorMsgs().size(), 1u);
+  EXPECT_EQ(s.getErrorMsgs()[0], s.getTipoErrorExec());
+}
+
+// A failure thrown from inside the engine (here: the dialog of MSGBOX) becomes
+// a state and messages, never an exception for the caller: in the first step
+// (inside play) and in a later one.
+TEST(TSimulator, ExceptionsInsideTheEngineAreCaught) {
+  const struct {
+    const char* antes;  // a line before MSGBOX
+    const char* status;
+    const char* mensaje;
+  } casos[] = {
+      {"* MSGBOX is the first block", "Error de ejecución al iniciar.", "Error de ejecución al iniciar la simulación."},
+      {"         ADVANCE  5", "Error de ejecución.", "Error inesperado del simulador."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.antes);
+    THeadlessMessageDialog dialogo;
+    dialogo.answerNext(DialogButton::Cancel);  // not offered by MSGBOX: the dialog throws
+    TSimulator s;
+    s.setDialogo(&dialogo);
+    ASSERT_TRUE(s.inicialize({"         GENERATE 10", c.antes, "         MSGBOX   \"hola\"", "         TERMINATE 1"}));
+    EXPECT_NO_THROW({
+      s.play(3);
+      Correr(s);
+    });
+    EXPECT_EQ(s.getState(), S_ERR_EXE);
+    EXPECT_EQ(s.getStatus(), c.status);
+    EXPECT_EQ(s.getErrorMsgs(), std::vector<std::string>{c.mensaje});
+    EXPECT_FALSE(s.step());
+    EXPECT_TRUE(s.refresh());
+    EXPECT_EQ(s.getState(), S_NEW);
+  }
 }
 
 TEST(TSimulator, ClearRecompilesTheStoredProgram) {
