@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,18 +85,19 @@ void Correr(benchmark::State& state, const std::vector<std::string>& programa) {
   double rss = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    kavrel::TSimulator sim;
-    if (!sim.inicialize(programa)) {
+    auto sim = std::make_unique<kavrel::TSimulator>();
+    if (!sim->inicialize(programa)) {
       state.SkipWithError("the program did not compile");
       return;
     }
     state.ResumeTiming();
-    sim.play(terminaciones);
+    sim->play(terminaciones);
     ++pasos;
-    while (sim.step()) ++pasos;
+    while (sim->step()) ++pasos;
     state.PauseTiming();
-    if (sim.getState() != kavrel::S_FIN) state.SkipWithError("the run did not end normally");
+    if (sim->getState() != kavrel::S_FIN) state.SkipWithError("the run did not end normally");
     rss = RssMB();
+    sim.reset();  // freeing the engine is not part of the run
     state.ResumeTiming();
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(pasos), benchmark::Counter::kIsRate);
