@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <sstream>
 
 #include "common/headless_message_dialog.h"
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/editor.h"
+#include "simulator/engine/corrida.h"
 #include <string>
 #include <vector>
 
@@ -273,6 +278,35 @@ TEST(TSimulator, WarningsAloneStillLoadTheProgram) {
   EXPECT_NE(s.getWarings()[0].find("No hay bloques TERMINATE con parámetro A"), std::string::npos);
   EXPECT_TRUE(s.refresh());
   EXPECT_FALSE(s.hasWarnings());
+}
+
+// The facade runs a program exactly as the engine's one-call driver does: same
+// report for the same source and seed, line numbers included.
+TEST(TSimulator, SameReportAsTheOneCallDriver) {
+  for (const char* archivo : {"examples/single_server.gps", "examples/storage_servers.gps"}) {
+    SCOPED_TRACE(archivo);
+    std::ifstream in(archivo, std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const std::vector<std::string> lineas = DividirLineas(buf.str());
+
+    TEditor editor;
+    const TResultadoCompilacion c = editor.Compilar(buf.str());
+    ASSERT_TRUE(c.Exito());
+    const TResultadoCorrida esperado = TCorrida::Ejecutar(lineas, DividirLineas(c.programa), c.start, 3);
+
+    TSimulator s;
+    s.setSemilla(3);
+    ASSERT_TRUE(s.inicialize(lineas));
+    EXPECT_EQ(s.getStartPrograma(), c.start);
+    s.play(s.getStartPrograma());
+    Correr(s);
+    ASSERT_EQ(s.getState(), S_FIN);
+    std::vector<std::string> reporte;
+    s.getStrReport(reporte);
+    EXPECT_EQ(reporte, esperado.reporte);
+  }
 }
 
 }  // namespace
