@@ -38,8 +38,9 @@ void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos) {
 }
 
 int Run(const RunOptions& o) {
+  std::error_code ec;
   std::ifstream in(o.archivo, std::ios::binary);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(o.archivo, ec)) {
     fmt::print(stderr, "kavrel-cli: no se pudo abrir el archivo {}\n", o.archivo);
     return 2;
   }
@@ -51,7 +52,6 @@ int Run(const RunOptions& o) {
   }
   // A JSON target that cannot be written is found before the run, not after it.
   if (!o.json.empty()) {
-    std::error_code ec;
     const std::filesystem::path carpeta = std::filesystem::absolute(o.json, ec).parent_path();
     if (ec || !std::filesystem::is_directory(carpeta, ec) || std::filesystem::is_directory(o.json, ec)) {
       fmt::print(stderr, "kavrel-cli: no se puede escribir el archivo {}\n", o.json);
