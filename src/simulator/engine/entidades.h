@@ -17,6 +17,8 @@
 
 namespace kavrel {
 
+// Time integrals (busy time, contents x time) are 64-bit: a long run overflows
+// 32 bits long before its clock does.
 using TRetryLinks = std::vector<int32_t>;  // retry numbers, ascending, no duplicates
 
 struct TFacility {
@@ -31,7 +33,7 @@ struct TFacility {
   TRetryLinks retry_chain;
   TCEC delay_chain;
   int32_t tiempo_remanente_owner = 0;
-  int32_t util = 0;
+  int64_t util = 0;
   int32_t inicio = 0;
   int32_t tiempo_acumulado_rotura = 0;
   int32_t tiempo_rotura = 0;
@@ -45,10 +47,10 @@ struct TStorage {
   int32_t capacidad_maxima;
   int32_t capacidad_libre;
   int32_t cantidad_entradas = 0;
-  int32_t contenido_promedio = 0;
+  int64_t contenido_promedio = 0;
   int32_t min = 0;
   int32_t max = 0;
-  int32_t util = 0;
+  int64_t util = 0;
   int32_t inicio = 0;
   TRetryLinks retry_chain;
   TCEC delay_chain;
@@ -58,7 +60,7 @@ struct TEntidadQueue {
   int32_t id_cola = 0;
   int32_t cantidad_entradas = 0;
   int32_t contenido_actual = 0;
-  int32_t contenido_promedio = 0;
+  int64_t contenido_promedio = 0;
   int32_t contenido_maximo = 0;
   int32_t cantidad_entradas_cero = 0;
   int32_t inicio = 0;
@@ -103,7 +105,7 @@ struct TUserChain {
   bool indicador_link = false;
   int32_t contenido_actual = 0;
   int32_t cantidad_entradas = 0;
-  int32_t contenido_promedio = 0;
+  int64_t contenido_promedio = 0;
   int32_t contenido_maximo = 0;
   int32_t inicio = 0;
   std::deque<int32_t> cadenauser;

@@ -500,7 +500,7 @@ int32_t TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
   return 0;
 }
 
-int32_t TSimulacion::FacilityBusy(const TFacility& f) const {
+int64_t TSimulacion::FacilityBusy(const TFacility& f) const {
   return f.libre ? f.util : f.util + (tiempo_simulacion_relativo - f.inicio);
 }
 
@@ -518,21 +518,22 @@ double TSimulacion::FacilityUtil(const TFacility& f) const {
 
 void TSimulacion::OcuparStorage(TStorage& s, int32_t u) {
   const int32_t k = s.capacidad_maxima - s.capacidad_libre;
-  s.util += k * (tiempo_simulacion_relativo - s.inicio);
-  s.contenido_promedio += k * (tiempo_simulacion_relativo - s.inicio);
+  const int64_t area = static_cast<int64_t>(k) * (tiempo_simulacion_relativo - s.inicio);
+  s.util += area;
+  s.contenido_promedio += area;
   s.inicio = tiempo_simulacion_relativo;
   s.capacidad_libre -= u;
   s.max = std::max(s.max, k + u);
   ++s.cantidad_entradas;
 }
 
-int32_t TSimulacion::StorageIntegral(const TStorage& s) const {
-  return s.util + (s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
+int64_t TSimulacion::StorageIntegral(const TStorage& s) const {
+  return s.util + static_cast<int64_t>(s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
 }
 
 void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
   const int32_t c1 = tiempo_simulacion_relativo;
-  if (q.contenido_actual > 0) q.contenido_promedio += (c1 - q.inicio) * q.contenido_actual;
+  if (q.contenido_actual > 0) q.contenido_promedio += static_cast<int64_t>(c1 - q.inicio) * q.contenido_actual;
   ++q.cantidad_entradas;
   q.contenido_actual += n;
   q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
@@ -556,11 +557,11 @@ void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n) {
     tc.encolada = false;
   }
   if (t == c1) ++q.cantidad_entradas_cero;
-  else q.contenido_promedio += n * (c1 - q.inicio);
+  else q.contenido_promedio += static_cast<int64_t>(n) * (c1 - q.inicio);
 }
 
-int32_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
-  return q.contenido_promedio + (tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
+int64_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
+  return q.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
 }
 
 void TSimulacion::UserChainSalida(TUserChain& c) {
@@ -568,8 +569,8 @@ void TSimulacion::UserChainSalida(TUserChain& c) {
   c.contenido_promedio += tiempo_simulacion_relativo - c.inicio;
 }
 
-int32_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
-  return c.contenido_promedio + (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+int64_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
+  return c.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
 }
 
 void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b) {
@@ -603,7 +604,8 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
       ++pos;
     }
   }
-  if (c.contenido_actual > 0) c.contenido_promedio += (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+  if (c.contenido_actual > 0)
+    c.contenido_promedio += static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
   ++c.contenido_actual;
   ++c.cantidad_entradas;
   c.contenido_maximo = std::max(c.contenido_maximo, c.contenido_actual);

@@ -179,19 +179,19 @@ class TSimulacion {
   void SacarDeTodasLasEsperas(TTransaccion& t);
   void EnviarADestino(TTransaccion& t, int32_t destino);
   int32_t SacarDeEventos(TTransaccion& t, bool& encontrado);
-  int32_t FacilityBusy(const TFacility& f) const;
+  int64_t FacilityBusy(const TFacility& f) const;
   double FacilityUtil(const TFacility& f) const;
   // Storage operations.
   void OcuparStorage(TStorage& s, int32_t u);
   void AdmitirEnStorage(TStorage& s);
-  int32_t StorageIntegral(const TStorage& s) const;
+  int64_t StorageIntegral(const TStorage& s) const;
   // Queues and user chains.
   void OcuparCola(TEntidadQueue& q, int32_t n);
   void LiberarCola(TEntidadQueue& q, int32_t n);
-  int32_t ColaIntegral(const TEntidadQueue& q) const;
+  int64_t ColaIntegral(const TEntidadQueue& q) const;
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);
-  int32_t UserChainIntegral(const TUserChain& c) const;
+  int64_t UserChainIntegral(const TUserChain& c) const;
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
   double ValorVariable(int32_t n, int32_t tipo);
