@@ -591,10 +591,10 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
     const int32_t act = transaccion_activa ? transaccion_activa->id_transaccion : 1;
     double numero = b ? ValorTipo1(*b) : 0;
     if (b && b->tipo1 == SNA_MX) {
-      fila = static_cast<int32_t>(GetValorSNA(b->tipo_fila, b->numero_fila, 0, 0, act));
-      col = static_cast<int32_t>(GetValorSNA(b->tipo_columna, b->numero_columna, 0, 0, act));
+      fila = Truncar32(GetValorSNA(b->tipo_fila, b->numero_fila, 0, 0, act));
+      col = Truncar32(GetValorSNA(b->tipo_columna, b->numero_columna, 0, 0, act));
     }
-    const int32_t k = static_cast<int32_t>(GetValorSNA(modo, numero, fila, col, act));
+    const int32_t k = Truncar32(GetValorSNA(modo, numero, fila, col, act));
     if (ErrorEnEjecucion) return;
     pos = d.begin();
     while (pos != d.end()) {

@@ -150,7 +150,7 @@ class TSimulacion {
 
   // Operand evaluation.
   double ValorFloat(const TParametro& p);
-  int32_t Valor(const TParametro& p) { return static_cast<int32_t>(ValorFloat(p)); }
+  int32_t Valor(const TParametro& p) { return Truncar32(ValorFloat(p)); }
   int32_t ValorTipo1(const TParametro& p);
   int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
 
