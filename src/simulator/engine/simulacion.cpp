@@ -27,25 +27,35 @@ void TSimulacion::Error(const std::string& texto) {
 
 TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
                                                int32_t nacimiento) {
-  registros_.emplace_back();
-  TTransaccion& t = registros_.back();
+  TTransaccion* r = nullptr;
+  if (!libres_tx_.empty()) {
+    r = libres_tx_.back();
+    libres_tx_.pop_back();
+  } else {
+    pool_tx_.emplace_back();
+    r = &pool_tx_.back();
+  }
+  TTransaccion& t = *r;
+  // A reused record keeps the capacity of its lists, so no allocation.
+  t.parametros.clear();
+  t.TiempoQueueChain.clear();
+  t.retry_chain.clear();
+  t.TipoTransaccion.clear();
   t.id_transaccion = ++numero_ultima_transaccion;
   t.id_assembleset = assembleset;
+  t.assemblecount = 0;
   t.prioridad = prioridad;
   t.bloque_actual = t.bloque_a_ejecutar = bloque;
   t.nacimiento = t.mark_time = nacimiento;
+  t.bit_delay = false;
   t.viva = true;
-  if (!params_libres_.empty()) {
-    t.parametros = std::move(params_libres_.back());
-    params_libres_.pop_back();
-  }
-  if (!colas_libres_.empty()) {
-    t.TiempoQueueChain = std::move(colas_libres_.back());
-    colas_libres_.pop_back();
-  }
+  t.retry_bloque = 0;
+  t.en_interrupt = 0;
+  t.siguiente = nullptr;
   t.anterior = cola_;
   if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
   cola_ = &t;
+  por_numero_.push_back(&t);
   return t;
 }
 
@@ -57,28 +67,37 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
   if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
   t->anterior = t->siguiente = nullptr;
   t->viva = false;
-  // The destroyed record stays reachable by number; its parameter and queue
-  // storage goes back to the pools for the next transactions.
-  t->parametros.clear();
-  t->TiempoQueueChain.clear();
-  params_libres_.push_back(std::move(t->parametros));
-  colas_libres_.push_back(std::move(t->TiempoQueueChain));
-  t->parametros = {};
-  t->TiempoQueueChain = {};
-  t->retry_chain.clear();
-  t->retry_chain.shrink_to_fit();
+  if (eliminadas_.size() < static_cast<size_t>(n)) eliminadas_.resize(static_cast<size_t>(n));
+  eliminadas_[static_cast<size_t>(n - 1)] = {t->id_assembleset, t->prioridad, t->bloque_actual,
+                                             t->bloque_a_ejecutar, t->nacimiento, t->mark_time};
+  por_numero_[static_cast<size_t>(n - 1)] = nullptr;
+  libres_tx_.push_back(t);
   return true;
 }
 
 TTransaccion* TSimulacion::Tx(int32_t n) {
-  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
-  TTransaccion& t = registros_[static_cast<size_t>(n - 1)];
-  return t.viva ? &t : nullptr;
+  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
+  return por_numero_[static_cast<size_t>(n - 1)];
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
-  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
-  return &registros_[static_cast<size_t>(n - 1)];
+  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
+  if (const TTransaccion* t = por_numero_[static_cast<size_t>(n - 1)]) return t;
+  const TResumenEliminada& e = eliminadas_[static_cast<size_t>(n - 1)];
+  TTransaccion& v = eliminada_vista_;
+  v.parametros.clear();
+  v.TiempoQueueChain.clear();
+  v.retry_chain.clear();
+  v.TipoTransaccion.clear();
+  v.id_transaccion = n;
+  v.id_assembleset = e.id_assembleset;
+  v.prioridad = e.prioridad;
+  v.bloque_actual = e.bloque_actual;
+  v.bloque_a_ejecutar = e.bloque_a_ejecutar;
+  v.nacimiento = e.nacimiento;
+  v.mark_time = e.mark_time;
+  v.viva = false;
+  return &v;
 }
 
 void TSimulacion::SetTransaccionActiva(int32_t n) {

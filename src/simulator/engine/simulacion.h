@@ -279,11 +279,19 @@ class TSimulacion {
   TNodePool pool_;
   TFEC FEC;
   TCEC CEC;
-  std::deque<TTransaccion> registros_;  // transaction n at index n-1, live and destroyed
+  // Transaction records are pooled: a destroyed transaction's record is reused
+  // by a later one, and what remains of it is a compact summary, so a run's
+  // memory follows the live transactions, not every transaction ever made.
+  struct TResumenEliminada {
+    int32_t id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar, nacimiento, mark_time;
+  };
+  std::deque<TTransaccion> pool_tx_;
+  std::vector<TTransaccion*> libres_tx_;
+  std::vector<TTransaccion*> por_numero_;       // transaction n at n-1; null once destroyed
+  std::vector<TResumenEliminada> eliminadas_;  // transaction n at n-1, valid once destroyed
+  mutable TTransaccion eliminada_vista_;       // what buscarTransaccion shows of a destroyed one
   TTransaccion* cabeza_ = nullptr;       // live list
   TTransaccion* cola_ = nullptr;
-  std::vector<std::vector<TParametroTransaccion>> params_libres_;
-  std::vector<std::vector<TTiempoCola>> colas_libres_;
   TTransaccion* transaccion_activa = nullptr;
   int32_t real_ult_Activa = 0;
   int32_t numero_ultima_transaccion = 0;
