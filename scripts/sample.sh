@@ -6,3 +6,4 @@ cd "$(dirname "$0")/.."
 "$cli" --help
 "$cli" config
 "$cli" compile examples/single_server.gps
+"$cli" run examples/single_server.gps

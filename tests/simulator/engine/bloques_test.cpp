@@ -173,5 +173,22 @@ TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {
   EXPECT_EQ(sim->GetSavevalue(3), 40);  // PREEMPT D: the owner's remaining time
 }
 
+TEST(Bloques, TransactionsReleasedTogetherMoveInTheOrderTheyWereBlocked) {
+  // Transactions 1, 3 and 4 block on GATE LS in that order (2 is the later
+  // arrival of the second GENERATE); when it sets the switch they pass in
+  // blocking order: X1 records the sequence as decimal digits.
+  auto sim = Correr("SECUENCIA VARIABLE X1#10+XN1\n"
+                    "         GENERATE ,,,3\n"
+                    "         GATE LS  LLAVE\n"
+                    "         SAVEVALUE 1,V$SECUENCIA\n"
+                    "         TERMINATE 1\n"
+                    "         GENERATE 5,,,1\n"
+                    "         LOGIC S  LLAVE\n"
+                    "         TERMINATE\n"
+                    "         START 3\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 134);
+}
+
 }  // namespace
 }  // namespace kavrel
