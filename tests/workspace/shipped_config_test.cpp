@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@ namespace {
 class ShippedConfig : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    mc_.init();
-    mc_.Load(std::string(KAVREL_DATA_DIR) + "/gmacroconfig.gmcfg");
+    config_ = std::make_unique<Tmconfig>();
+    config_->init();
+    config_->Load(std::string(KAVREL_DATA_DIR) + "/gmacroconfig.gmcfg");
   }
-  static Tmconfig mc_;
+  static void TearDownTestSuite() { config_.reset(); }
+  static std::unique_ptr<Tmconfig> config_;
+  const Tmconfig& mc_ = *config_;
 };
-Tmconfig ShippedConfig::mc_;
+std::unique_ptr<Tmconfig> ShippedConfig::config_;
 
 TEST_F(ShippedConfig, DefinesEveryBlockKeyTheInstructionsAskFor) {
   const char* keys[] = {

@@ -31,6 +31,9 @@ void TInstParam::SetValue(const std::string& text) {
     return;
   }
   if (isPropertyReference(t)) {
+    // Without an owner there is no class to bind to: a value supplied at
+    // generation must be a literal.
+    if (!owner) raiseErrorValue(t);
     std::string id, hint, def;
     if (!extractSymbolParts(getPropertyOf(t), id, hint, def) || !ValidateIdent(id)) {
       throw Error("Error en la definición del parámetro: " + t);

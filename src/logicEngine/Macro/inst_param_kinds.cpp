@@ -250,7 +250,8 @@ std::string TInstParamMulti::getInternalValue() const {
 std::string TInstParamMulti::getValue() const {
   if (isNull) return {};
   if (Symbol) return deferredValue();
-  return ParamFloat ? ParamFloat->getValue() : ParamSNA->getValue();
+  if (ParamFloat) return ParamFloat->getValue();
+  return ParamSNA ? ParamSNA->getValue() : std::string();
 }
 
 void TInstParamOrderedPair::validateAndSetValue(const std::string& v) {
@@ -270,6 +271,7 @@ std::string TInstParamOrderedPair::getInternalValue() const {
 std::string TInstParamOrderedPair::getValue() const {
   if (isNull) return {};
   if (Symbol) return deferredValue();
+  if (!componentA) return {};
   return componentA->getValue() + "," + componentB->getValue();
 }
 
@@ -367,7 +369,7 @@ void TInstParamList::validateAndSetValue(const std::string& v) {
   const auto items = matrix_ ? splitOutsideBraces(';', inner) : explodeEx(';', inner);
   for (const auto& item : items) {
     const std::string t = trim(item);
-    if (t.empty()) raiseErrorValue(v, errorText_);
+    if (t.empty() && !allowsEmptyItems()) raiseErrorValue(v, errorText_);
     list.push_back(child(*this, itemKind_, itemSubType(), t));
   }
   value = v;

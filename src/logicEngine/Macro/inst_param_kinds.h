@@ -208,6 +208,8 @@ class TInstParamList : public TInstParam {
   // The GPSS value of the items (literal lists).
   virtual std::string joinItems() const = 0;
   virtual std::string itemSubType() const { return ParamSubType; }
+  // Whether an empty item stands for an absent value instead of an error.
+  virtual bool allowsEmptyItems() const { return false; }
 
   std::vector<std::unique_ptr<TInstParam>> list;
 
@@ -261,10 +263,13 @@ class TInstParamTSNAList : public TInstParamList {
  public:
   TInstParamTSNAList(IInstParamOwner* o, const TMacroEnv& e)
       : TInstParamList(o, e, "TSNAList", "TSNA", "La declaración de TSNAList es incorrecta.", false) {}
+  TInstParamTSNA* getTSNA(int i) const { return static_cast<TInstParamTSNA*>(getItem(i)); }
 
  protected:
   std::string joinItems() const override;
   std::string itemSubType() const override { return {}; }
+  // A cell of an SNA matrix may be absent (a generator without a mean).
+  bool allowsEmptyItems() const override { return true; }
 };
 
 // "TSNAMATRIX": lists of SNA operands; GPSS the lists joined with "&".
@@ -287,6 +292,7 @@ class TInstParamEntityDefList : public TInstParamList {
   TInstParamEntityDefList(IInstParamOwner* o, const TMacroEnv& e)
       : TInstParamList(o, e, "TEntityDefList", "EntityDef", "La declaración de TInstParamEntityDefList es incorrecta.",
                        false) {}
+  TInstParamEntityDef* getEntityDef(int i) const { return static_cast<TInstParamEntityDef*>(getItem(i)); }
   void setAsUnique() override;
 
  protected:

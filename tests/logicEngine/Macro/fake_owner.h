@@ -20,11 +20,14 @@ class FakeOwner : public IInsctructionOwner, public IInstParamOwner {
   std::vector<std::string> exec;
   std::vector<std::string> nonExec;
   std::string nextLabel;
+  std::vector<std::string> formats;  // every format handed over, in order
 
   void AddExecCodeLineFormat(const std::string& format, const std::vector<std::string>& args) override {
+    formats.push_back(format);
     appendFormattedExecLines(exec, format, args);
   }
   void AddNonExecCodeLineFormat(const std::string& format, const std::vector<std::string>& args) override {
+    formats.push_back(format);
     appendLines(nonExec, FormatGPSS(format, args));
   }
   PSymbol AddSymbol(const std::string& id, const std::string& value, const std::string& hint,

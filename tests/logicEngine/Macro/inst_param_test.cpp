@@ -208,6 +208,14 @@ TEST_F(InstParam, PropertyReferencesDeferValidationToGeneration) {
 
   const auto f = make("Float", "", "[R='1.5']");
   EXPECT_EQ(f->getValue(), "1.5");
+
+  // A module value that is itself a reference has no class to bind to.
+  for (const char* kind : {"TSNA", "MultiType", "OrderedPair", "Expresion", "TSNAList"}) {
+    SCOPED_TRACE(kind);
+    const auto bound = make(kind, "", std::string("[V") + kind + "]");
+    owner.symbol(std::string("V") + kind)->setValue("[OTRA]");
+    EXPECT_THROW(bound->getValue(), Error);
+  }
 }
 
 TEST_F(InstParam, BoundListsReadTheCurrentValueAfterReset) {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "logicEngine/Macro/macro_instruction.h"
+
+namespace kavrel {
+
+// How an operand position must be written.
+enum class OperandReq {
+  R,      // required: missing or empty text is an error
+  P,      // required position: only a missing operand is an error
+  O,      // optional: a missing operand gives a null parameter
+  D,      // missing: built from the default text
+  One,    // the instruction takes exactly this one non-empty operand
+  Fixed,  // no operand: a parameter built from the fixed text
+};
+
+struct OperandSpec {
+  const char* kind;
+  const char* subType;
+  OperandReq req;
+  const char* text = "";  // the message (R, P, One) or the default/fixed text (D, Fixed)
+  bool unique = false;
+  bool leftLabel = false;
+};
+
+// Shared machinery of the MGPSS instructions: operand checking from a table
+// of operand specs, and the helpers genCode() needs (operand values, the
+// pending label, lines through the block formats with their trailing empty
+// argument).
+class TmiBase : public TMacroInstruction {
+ public:
+  bool isExecInstruction() const override { return exec_; }
+  const std::string& getName() const { return name_; }
+
+ protected:
+  TmiBase(IInsctructionOwner* owner, const TMacroEnv& env, std::string name, bool exec);
+
+  // Splits the operand text at "," (quotes respected) and builds one parameter
+  // per spec, in order. Checks run in operand order and the first failing one
+  // throws kavrel::Error; more operands than specs is an error too.
+  void buildOperands(const std::string& params, std::initializer_list<OperandSpec> specs);
+
+  // GPSS value of operand n (1-based parameter position), empty when absent.
+  std::string v(int n) const;
+  // The shown (logic) value of parameter n.
+  std::string shown(int n) const;
+  // shown(n) == expected ? v(n) : v(n + 1)
+  std::string choice(int n, const char* expected) const;
+  // Takes the pending label (and clears it).
+  std::string takeLabel() const;
+  // Makes `label` the pending label.
+  void setPendingLabel(const std::string& label) const;
+  // A block line; the trailing empty argument is added here.
+  void block(const std::string& key, std::vector<std::string> args);
+  void definition(const std::string& key, std::vector<std::string> args);
+  // The variant rule of trailing optional operands: with k the last of
+  // values 2..n that is not empty (1 when none), writes `key` with every value
+  // when k = n, else key + k with the first k values; L goes first.
+  void blockVariant(const std::string& key, const std::string& L, const std::vector<std::string>& values);
+
+  static std::vector<std::string> splitOperands(const std::string& params);
+
+  std::string name_;
+  bool exec_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,298 @@
+#include "simulator/frontend/simulator.h"
+
+#include <exception>
+
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/editor.h"
+#include "simulator/frontend/time_converter.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr double kMsPorDia = 86400000.0;
+
+}  // namespace
+
+TSimulator::TSimulator() {
+  try {
+    Simulacion = std::make_unique<TSimulacion>();
+  } catch (...) {
+    // sim() creates it on first use.
+  }
+}
+
+TSimulator::~TSimulator() {
+  try {
+    if (Simulacion) Simulacion->Clear();
+  } catch (...) {
+  }
+}
+
+bool TSimulator::canPlay() const {
+  return state == S_CLE || state == S_FIN || state == S_STO || state == S_RES || state == S_PSA;
+}
+
+TSimulacion& TSimulator::clearSim() {
+  if (Simulacion) {
+    Simulacion->Clear();
+    Simulacion.reset();
+  }
+  Simulacion = std::make_unique<TSimulacion>();
+  Simulacion->SetSemilla(semilla_);
+  Simulacion->SetDialogo(dialogo_);
+  return *Simulacion;
+}
+
+TSimulacion& TSimulator::sim() {
+  if (!Simulacion) {
+    Simulacion = std::make_unique<TSimulacion>();
+    Simulacion->SetSemilla(semilla_);
+    Simulacion->SetDialogo(dialogo_);
+  }
+  return *Simulacion;
+}
+
+bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
+  if (!canInicialize()) return false;
+  int32_t lineaActual = 0;
+  try {
+    GPSSCode = lineas;
+    ErrorMsg.clear();
+    WarningsMsg.clear();
+
+    std::string fuente;
+    for (const std::string& l : lineas) {
+      fuente += l;
+      fuente += "\r\n";
+    }
+    TResultadoCompilacion c;
+    {
+      auto editor = std::make_unique<TEditor>();
+      try {
+        c = editor->Compilar(fuente);
+      } catch (...) {
+        c.errores = "Error en linea " + std::to_string(c.lineaActual + 1) + " -> ERROR inesperado en compilación.";
+      }
+      lineaActual = c.lineaActual;
+    }
+    if (!c.warnings.empty()) WarningsMsg.push_back(c.warnings);
+    if (!c.errores.empty()) ErrorMsg.push_back(c.errores);
+    if (!ErrorMsg.empty()) {
+      state = S_ERR;
+      status = "Error en tiempo de compilación.";
+      return false;
+    }
+
+    TSimulacion& s = clearSim();
+    if (s.Initialize(lineas, DividirLineas(c.programa), true)) {
+      state = S_CLE;
+      status = "Simulación inicializada";
+      return true;
+    }
+    state = S_ERR;
+    status = "Error en Inicialización.";
+    ErrorMsg.push_back("Error al intentar iniciar la simulación.");
+    // The loader's own reason, so that the user learns what failed.
+    for (const std::string& l : s.GetMensajeError()) ErrorMsg.push_back(l);
+    if (s.HayError() && !s.GetTipoError().empty()) ErrorMsg.push_back(s.GetTipoError());
+    return false;
+  } catch (...) {
+    state = S_ERR;
+    status = "Error en Inicialización.";
+    try {
+      ErrorMsg.push_back("Error en linea " + std::to_string(lineaActual) + " - > Error en inesperado del Simulador.");
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+void TSimulator::play(int32_t n) {
+  if (!canPlay()) return;
+  if (state == S_PSA) {
+    step();
+    return;
+  }
+  try {
+    if (sim().Play(n)) {
+      HoraIni = HoraFin = ahora_();
+      state = S_SIM;
+      status = "Simulando...";
+      return;
+    }
+    // Play answers false without an error when there is nothing to run (a
+    // termination count of 0, no transaction left): the run has simply ended.
+    HoraIni = HoraFin = ahora_();
+    if (sim().Finalize()) {
+      state = S_FIN;
+      status = "Simulación finalizada. Duración: " + getStrSimTime();
+      return;
+    }
+    state = S_ERR_EXE;
+    ErrorMsg.push_back("Error de ejecución al iniciar la simulación.");
+    for (const std::string& l : sim().GetMensajeError()) ErrorMsg.push_back(l);
+    status = "Error de ejecución al iniciar.";
+  } catch (...) {
+    FalloDeEjecucion("Error de ejecución al iniciar la simulación.", false);
+    status = "Error de ejecución al iniciar.";
+  }
+}
+
+bool TSimulator::Finalizar() {
+  if (sim().Finalize()) {
+    HoraFin = ahora_();
+    state = S_FIN;
+    status = "Simulación finalizada. Duración: " + getStrSimTime();
+    return false;
+  }
+  FalloDeEjecucion("", true);
+  return false;
+}
+
+void TSimulator::FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor) {
+  state = S_ERR_EXE;
+  status = "Error de ejecución.";
+  try {
+    if (!texto.empty()) ErrorMsg.push_back(texto);
+    if (conLineasDelMotor && Simulacion)
+      for (const std::string& l : Simulacion->GetMensajeError()) ErrorMsg.push_back(l);
+  } catch (...) {
+  }
+}
+
+bool TSimulator::step() {
+  if (!canStep()) return false;
+  try {
+    if (sim().Step()) {
+      state = S_SIM;
+      status = "Simulando...";
+      return true;
+    }
+    return Finalizar();
+  } catch (...) {
+    FalloDeEjecucion("Error inesperado del simulador.", false);
+    return false;
+  }
+}
+
+bool TSimulator::pause() {
+  if (!canPause()) return false;
+  state = S_PSA;
+  status = "Simulación en pausa.";
+  return true;
+}
+
+bool TSimulator::stop() {
+  if (!canStop()) return false;
+  try {
+    if (sim().Finalize()) {
+      // The run time of a stopped run ends here too.
+      HoraFin = ahora_();
+      state = S_STO;
+      status = "Simulación detenida.";
+      return true;
+    }
+    FalloDeEjecucion("Error al detener al simulación", true);
+  } catch (...) {
+    FalloDeEjecucion("Error al detener al simulación", false);
+  }
+  status = "Error al detener al simulación";
+  return false;
+}
+
+bool TSimulator::reset() {
+  if (!canReset()) return false;
+  try {
+    TSimulacion& s = sim();
+    s.Reset();
+    if (s.HayError()) {
+      // RESET found no transaction to take the time from.
+      FalloDeEjecucion(s.GetTipoError(), false);
+      return false;
+    }
+    state = S_RES;
+    status = "Simulación reseteada.";
+    return true;
+  } catch (...) {
+    FalloDeEjecucion("Error inesperado del simulador.", false);
+    return false;
+  }
+}
+
+bool TSimulator::clear() {
+  if (!canClear()) return false;
+  const std::vector<std::string> lineas = GPSSCode;
+  refresh();
+  // A program that compiled before can still fail to load (a file the loader
+  // needs): the failure then stays in S_ERR with its messages.
+  if (!inicialize(lineas)) return false;
+  state = S_CLE;
+  status = "Simulación limpia.";
+  return true;
+}
+
+bool TSimulator::refresh() {
+  try {
+    clearSim();
+  } catch (...) {
+    Simulacion.reset();
+  }
+  ErrorMsg.clear();
+  WarningsMsg.clear();
+  state = S_NEW;
+  return true;
+}
+
+double TSimulator::getSimTime() const {
+  if (state != S_FIN && state != S_STO && state != S_ERR) return 0;
+  return std::chrono::duration<double, std::milli>(HoraFin - HoraIni).count() / kMsPorDia;
+}
+
+std::string TSimulator::getStrSimTime() const {
+  if (state != S_FIN && state != S_STO && state != S_ERR) return {};
+  try {
+    return FormatoHHNNSSZZZ(std::chrono::duration_cast<std::chrono::milliseconds>(HoraFin - HoraIni).count());
+  } catch (...) {
+    return {};
+  }
+}
+
+int32_t TSimulator::getSTART() const { return Simulacion ? Simulacion->GetCantidadTerminacion() : 0; }
+int32_t TSimulator::getAC1() const { return Simulacion ? Simulacion->getAC1() : 0; }
+int32_t TSimulator::getlineaActual() const { return Simulacion ? Simulacion->getActualLine() : -1; }
+
+std::string TSimulator::getTipoErrorExec() const {
+  try {
+    return Simulacion ? Simulacion->GetTipoError() : std::string();
+  } catch (...) {
+    return {};
+  }
+}
+
+void TSimulator::Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const,
+                         std::vector<std::string>& out) {
+  try {
+    (sim().*listado)(out);
+  } catch (...) {
+    // A listing that cannot be written leaves what it had appended.
+  }
+}
+
+void TSimulator::getReporteBase(std::vector<std::string>& out) { Listado(&TSimulacion::getReporteBase, out); }
+void TSimulator::getStrReport(std::vector<std::string>& out) { Listado(&TSimulacion::GenerarReporte2, out); }
+void TSimulator::getFacilities(std::vector<std::string>& out) { Listado(&TSimulacion::getFacilities, out); }
+void TSimulator::getQueues(std::vector<std::string>& out) { Listado(&TSimulacion::getQueues, out); }
+void TSimulator::getStorages(std::vector<std::string>& out) { Listado(&TSimulacion::getStorages, out); }
+void TSimulator::getTables(std::vector<std::string>& out) { Listado(&TSimulacion::getTables, out); }
+void TSimulator::getQTables(std::vector<std::string>& out) { Listado(&TSimulacion::getQTables, out); }
+void TSimulator::getuserChains(std::vector<std::string>& out) { Listado(&TSimulacion::getUserChains, out); }
+void TSimulator::getTGroups(std::vector<std::string>& out) { Listado(&TSimulacion::getTGroups, out); }
+void TSimulator::getNGroups(std::vector<std::string>& out) { Listado(&TSimulacion::getNGroups, out); }
+void TSimulator::getLogicSwitshes(std::vector<std::string>& out) { Listado(&TSimulacion::getLogicSwitshes, out); }
+void TSimulator::getSavevalues(std::vector<std::string>& out) { Listado(&TSimulacion::getSavevalues, out); }
+void TSimulator::getMatrix(std::vector<std::string>& out) { Listado(&TSimulacion::getMatrix, out); }
+void TSimulator::getCEC(std::vector<std::string>& out) { Listado(&TSimulacion::getCEC, out); }
+void TSimulator::getFEC(std::vector<std::string>& out) { Listado(&TSimulacion::getFEC, out); }
+
+}  // namespace kavrel

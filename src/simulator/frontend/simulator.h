@@ -1,0 +1,127 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/message_dialog.h"
+#include "simulator/engine/simulacion.h"
+
+namespace kavrel {
+
+// States of TSimulator.
+inline constexpr int32_t S_NEW = 0;      // nothing compiled yet, or the program changed
+inline constexpr int32_t S_CLE = 1;      // compiled and loaded, ready to run
+inline constexpr int32_t S_SIM = 2;      // running
+inline constexpr int32_t S_FIN = 3;      // run finished by the engine
+inline constexpr int32_t S_STO = 4;      // run stopped by the user
+inline constexpr int32_t S_RES = 5;      // statistics reset after a finished or stopped run
+inline constexpr int32_t S_ERR = 6;      // compilation or loading failed
+inline constexpr int32_t S_ERR_EXE = 7;  // run failed
+inline constexpr int32_t S_PSA = 8;      // run paused
+
+// The one object through which a user interface runs a GPSS program on the
+// engine: it compiles, loads and drives the run through a small state machine
+// and keeps the compile and run messages, a status text and the run's
+// wall-clock times.
+//
+// Calling protocol: inicialize (only in S_NEW), then play(n) when no error was
+// recorded, then step while it answers true; pause/stop between steps. Every
+// command first tests its predicate and does nothing when it is false. No
+// exception ever leaves this class: every failure becomes a state, a status
+// text and entries in the error list.
+class TSimulator {
+ public:
+  using Reloj = std::chrono::system_clock;
+
+  TSimulator();
+  ~TSimulator();
+  TSimulator(const TSimulator&) = delete;
+  TSimulator& operator=(const TSimulator&) = delete;
+
+  // Settings applied to every engine this facade creates: the seed of the
+  // random generator (a program's RMULT overrides it) and the dialog of
+  // MSGBOX and failed assertions (not owned; may be null).
+  void setSemilla(uint32_t semilla) { semilla_ = semilla; }
+  void setDialogo(IMessageDialog* dialogo) { dialogo_ = dialogo; }
+
+  // --- predicates ----------------------------------------------------------
+  bool canInicialize() const { return state == S_NEW; }
+  bool canPlay() const;
+  bool canStep() const { return state == S_SIM || state == S_PSA; }
+  bool canPause() const { return state == S_SIM; }
+  bool canStop() const { return state == S_SIM || state == S_PSA; }
+  bool canReset() const { return state == S_STO || state == S_FIN; }
+  bool canClear() const { return state == S_RES || state == S_STO || state == S_FIN; }
+
+  // --- commands ------------------------------------------------------------
+  bool inicialize(const std::vector<std::string>& lineas);
+  void play(int32_t n);
+  bool step();
+  bool pause();
+  bool stop();
+  bool reset();
+  bool clear();
+  bool refresh();
+  TSimulacion& clearSim();
+  TSimulacion& sim();
+
+  // --- queries -------------------------------------------------------------
+  int32_t getState() const { return state; }
+  const std::string& getStatus() const { return status; }
+  bool isFinalized() const { return state == S_FIN; }
+  const std::vector<std::string>& getErrorMsgs() const { return ErrorMsg; }
+  const std::vector<std::string>& getWarings() const { return WarningsMsg; }
+  bool hasErrors() const { return !ErrorMsg.empty(); }
+  bool hasWarnings() const { return !WarningsMsg.empty(); }
+  const std::vector<std::string>& getGPSSCode() const { return GPSSCode; }
+  // Run time in days (0 outside S_FIN, S_STO and S_ERR) and as "hh:nn:ss.zzz".
+  double getSimTime() const;
+  std::string getStrSimTime() const;
+  int32_t getSTART() const;
+  int32_t getAC1() const;
+  int32_t getlineaActual() const;
+  std::string getTipoErrorExec() const;
+
+  // --- engine listings, each appended to `out` -------------------------------
+  void getReporteBase(std::vector<std::string>& out);
+  void getStrReport(std::vector<std::string>& out);
+  void getFacilities(std::vector<std::string>& out);
+  void getQueues(std::vector<std::string>& out);
+  void getStorages(std::vector<std::string>& out);
+  void getTables(std::vector<std::string>& out);
+  void getQTables(std::vector<std::string>& out);
+  void getuserChains(std::vector<std::string>& out);
+  void getTGroups(std::vector<std::string>& out);
+  void getNGroups(std::vector<std::string>& out);
+  void getLogicSwitshes(std::vector<std::string>& out);
+  void getSavevalues(std::vector<std::string>& out);
+  void getMatrix(std::vector<std::string>& out);
+  void getCEC(std::vector<std::string>& out);
+  void getFEC(std::vector<std::string>& out);
+
+  // Overrides "now" (tests): the clock read for HoraIni and HoraFin.
+  void setReloj(Reloj::time_point (*ahora)()) { ahora_ = ahora; }
+
+ private:
+  void Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const, std::vector<std::string>& out);
+  void FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor);
+  bool Finalizar();  // Finalize after the last step: S_FIN or S_ERR_EXE
+
+  std::unique_ptr<TSimulacion> Simulacion;
+  int32_t state = S_NEW;
+  std::string status;
+  std::vector<std::string> GPSSCode;
+  std::vector<std::string> ErrorMsg;
+  std::vector<std::string> WarningsMsg;
+  Reloj::time_point HoraIni{};
+  Reloj::time_point HoraFin{};
+
+  uint32_t semilla_ = 1;
+  IMessageDialog* dialogo_ = nullptr;
+  Reloj::time_point (*ahora_)() = &Reloj::now;
+};
+
+}  // namespace kavrel

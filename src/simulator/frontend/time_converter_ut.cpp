@@ -1,0 +1,11 @@
+#include "simulator/frontend/time_converter_ut.h"
+
+#include "logicEngine/Macro/value_rules.h"
+
+namespace kavrel {
+
+std::string TTimeConverterUT::uTimeToStr(int32_t t) const { return std::to_string(t); }
+
+std::string TTimeConverterUT::uTimeRealToStr(double x) const { return StandardFloatToStr(x); }
+
+}  // namespace kavrel

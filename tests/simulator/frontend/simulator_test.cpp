@@ -1,0 +1,214 @@
+#include "simulator/frontend/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kavrel {
+namespace {
+
+const std::vector<std::string> kDosClientes = {
+    "         GENERATE 10",
+    "         TERMINATE 1",
+};
+
+// SEIZE without RELEASE: the second transaction's TERMINATE is fine, but
+// RELEASE of a facility it does not own is a run-time error.
+const std::vector<std::string> kErrorEjecucion = {
+    "         GENERATE 10",
+    "         SEIZE    CAJA",
+    "         RELEASE  OTRA",
+    "         TERMINATE 1",
+};
+
+const std::vector<std::string> kErrorCompilacion = {
+    "         GENERATE 10",
+    "         NOEXISTE 3",
+    "         OTROMAS  4",
+    "         TERMINATE 1",
+};
+
+// A scripted wall clock: each read takes the next time, in milliseconds.
+std::deque<int64_t> gTiempos;
+TSimulator::Reloj::time_point RelojFalso() {
+  int64_t ms = 0;
+  if (!gTiempos.empty()) {
+    ms = gTiempos.front();
+    gTiempos.pop_front();
+  }
+  return TSimulator::Reloj::time_point(std::chrono::milliseconds(ms));
+}
+
+int Correr(TSimulator& s) {
+  int pasos = 0;
+  while (s.step()) ++pasos;
+  return pasos;
+}
+
+TEST(TSimulator, NewFacadeRefusesEverythingButInicialize) {
+  TSimulator s;
+  EXPECT_EQ(s.getState(), S_NEW);
+  EXPECT_EQ(s.getStatus(), "");
+  EXPECT_TRUE(s.canInicialize());
+  EXPECT_FALSE(s.canPlay() || s.canStep() || s.canPause() || s.canStop() || s.canReset() || s.canClear());
+  s.play(5);
+  EXPECT_FALSE(s.step());
+  EXPECT_FALSE(s.pause());
+  EXPECT_FALSE(s.stop());
+  EXPECT_FALSE(s.reset());
+  EXPECT_FALSE(s.clear());
+  EXPECT_EQ(s.getState(), S_NEW);
+  EXPECT_EQ(s.getAC1(), 0);
+  EXPECT_FALSE(s.hasErrors());
+  EXPECT_EQ(s.getStrSimTime(), "");
+}
+
+TEST(TSimulator, NormalRunEndsInFinWithItsDuration) {
+  TSimulator s;
+  gTiempos = {1000, 3045};  // play, then the last step
+  s.setReloj(&RelojFalso);
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  EXPECT_EQ(s.getState(), S_CLE);
+  EXPECT_EQ(s.getStatus(), "Simulación inicializada");
+  EXPECT_FALSE(s.inicialize(kDosClientes));  // refused outside S_NEW
+  EXPECT_EQ(s.getState(), S_CLE);
+
+  s.play(3);
+  EXPECT_EQ(s.getState(), S_SIM);
+  EXPECT_EQ(s.getStatus(), "Simulando...");
+  EXPECT_EQ(s.getSimTime(), 0.0);  // only once the run is over
+  // A step moves an arrival in (its GENERATE runs then) and executes its
+  // next block: Play took the first customer, two steps the other two.
+  EXPECT_EQ(Correr(s), 2);
+  EXPECT_EQ(s.getState(), S_FIN);
+  EXPECT_TRUE(s.isFinalized());
+  EXPECT_EQ(s.getStatus(), "Simulación finalizada. Duración: 00:00:02.045");
+  EXPECT_DOUBLE_EQ(s.getSimTime(), 2.045 / 86400);
+  EXPECT_EQ(s.getAC1(), 30);
+  EXPECT_EQ(s.getSTART(), 0);
+  EXPECT_FALSE(s.hasErrors());
+  EXPECT_FALSE(s.step());
+  EXPECT_EQ(s.getState(), S_FIN);
+
+  std::vector<std::string> reporte;
+  s.getStrReport(reporte);
+  ASSERT_GE(reporte.size(), 4u);
+  EXPECT_EQ(reporte[3], "        0           30         2           0            0");
+}
+
+TEST(TSimulator, CompileErrorsAreOneEntryAndOnlyRefreshLeavesErr) {
+  TSimulator s;
+  EXPECT_FALSE(s.inicialize(kErrorCompilacion));
+  EXPECT_EQ(s.getState(), S_ERR);
+  EXPECT_EQ(s.getStatus(), "Error en tiempo de compilación.");
+  ASSERT_EQ(s.getErrorMsgs().size(), 1u);
+  const std::string& e = s.getErrorMsgs()[0];
+  EXPECT_NE(e.find("Error en linea     2"), std::string::npos) << e;
+  EXPECT_NE(e.find("Error en linea     3"), std::string::npos) << e;
+  s.play(1);
+  EXPECT_EQ(s.getState(), S_ERR);
+  EXPECT_FALSE(s.clear());
+  EXPECT_TRUE(s.refresh());
+  EXPECT_EQ(s.getState(), S_NEW);
+  EXPECT_FALSE(s.hasErrors());
+  EXPECT_TRUE(s.inicialize(kDosClientes));
+}
+
+TEST(TSimulator, RunTimeErrorListsTheEngineLines) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(kErrorEjecucion));
+  s.play(5);
+  Correr(s);
+  EXPECT_EQ(s.getState(), S_ERR_EXE);
+  EXPECT_EQ(s.getStatus(), "Error de ejecución.");
+  ASSERT_EQ(s.getErrorMsgs().size(), 3u);
+  EXPECT_EQ(s.getErrorMsgs()[0], "Tiempo de simulación: 10,  Transacción activa: 1");
+  EXPECT_EQ(s.getErrorMsgs()[1], "Bloque actual    :    2,           SEIZE    CAJA");
+  EXPECT_FALSE(s.getTipoErrorExec().empty());
+  EXPECT_EQ(s.getStrSimTime(), "");
+  EXPECT_FALSE(s.canPlay() || s.canStep() || s.canReset() || s.canClear());
+}
+
+TEST(TSimulator, StopResetAndPlayAgainOnTheSameEngine) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  s.play(100);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.step());
+  EXPECT_EQ(s.getAC1(), 50);
+  EXPECT_TRUE(s.stop());
+  EXPECT_EQ(s.getState(), S_STO);
+  EXPECT_EQ(s.getStatus(), "Simulación detenida.");
+  EXPECT_TRUE(s.reset());
+  EXPECT_EQ(s.getState(), S_RES);
+  EXPECT_EQ(s.getStatus(), "Simulación reseteada.");
+  EXPECT_FALSE(s.reset());  // only after a finished or stopped run
+
+  s.play(2);
+  EXPECT_EQ(s.getState(), S_SIM);
+  Correr(s);
+  EXPECT_EQ(s.getState(), S_FIN);
+  EXPECT_GT(s.getAC1(), 50);  // the clock went on: same engine
+}
+
+TEST(TSimulator, ClearRecompilesTheStoredProgram) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  s.play(2);
+  Correr(s);
+  ASSERT_EQ(s.getState(), S_FIN);
+  EXPECT_TRUE(s.clear());
+  EXPECT_EQ(s.getState(), S_CLE);
+  EXPECT_EQ(s.getStatus(), "Simulación limpia.");
+  EXPECT_EQ(s.getAC1(), 0);
+  EXPECT_EQ(s.getGPSSCode(), kDosClientes);
+  s.play(1);
+  Correr(s);
+  EXPECT_EQ(s.getAC1(), 10);
+}
+
+TEST(TSimulator, PlayWhilePausedMakesExactlyOneStep) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  s.play(100);
+  ASSERT_TRUE(s.step());
+  EXPECT_EQ(s.getAC1(), 20);
+  EXPECT_EQ(s.getSTART(), 98);
+  EXPECT_TRUE(s.pause());
+  EXPECT_EQ(s.getState(), S_PSA);
+  EXPECT_EQ(s.getStatus(), "Simulación en pausa.");
+  EXPECT_FALSE(s.pause());
+  std::vector<std::string> antes, despues;
+  s.getFEC(antes);
+  s.play(100);  // one step: the customer of time 30, not a new run
+  EXPECT_EQ(s.getState(), S_SIM);
+  EXPECT_EQ(s.getAC1(), 30);
+  EXPECT_EQ(s.getSTART(), 97);
+  s.getFEC(despues);
+  EXPECT_NE(antes, despues);
+}
+
+// A run with nothing to do (count 0) is an ordinary end, not an error.
+TEST(TSimulator, PlayWithNothingToRunFinishesCleanly) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  s.play(0);
+  EXPECT_EQ(s.getState(), S_FIN);
+  EXPECT_FALSE(s.hasErrors());
+  EXPECT_EQ(s.getStatus().rfind("Simulación finalizada. Duración: ", 0), 0u);
+}
+
+TEST(TSimulator, WarningsAloneStillLoadTheProgram) {
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize({"         GENERATE 10", "         TERMINATE"}));
+  EXPECT_EQ(s.getState(), S_CLE);
+  EXPECT_FALSE(s.hasErrors());
+  ASSERT_EQ(s.getWarings().size(), 1u);
+  EXPECT_NE(s.getWarings()[0].find("No hay bloques TERMINATE con parámetro A"), std::string::npos);
+  EXPECT_TRUE(s.refresh());
+  EXPECT_FALSE(s.hasWarnings());
+}
+
+}  // namespace
+}  // namespace kavrel
