@@ -2,6 +2,7 @@
 // run ends, and prints the standard report.
 #include <fmt/core.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -32,8 +33,9 @@ void EscribirLineas(std::FILE* f, const std::string& texto) {
 }
 
 int Run(const RunOptions& o) {
+  std::error_code ec;
   std::ifstream in(o.archivo, std::ios::binary);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(o.archivo, ec)) {
     fmt::print(stderr, "kavrel-cli: no se pudo abrir el archivo {}\n", o.archivo);
     return 2;
   }
