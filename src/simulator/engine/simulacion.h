@@ -15,7 +15,7 @@
 #include "simulator/engine/entidades.h"
 #include "simulator/engine/fec.h"
 #include "simulator/engine/node_pool.h"
-#include "simulator/engine/random_generator.h"
+#include "simulator/engine/generador_random.h"
 #include "simulator/engine/registros.h"
 #include "simulator/engine/transaccion.h"
 
