@@ -1,4 +1,4 @@
-#include "simulator/engine/entidades.h"
+#include "simulator/engine/bloque.h"
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiled_program_reader.h"

@@ -268,8 +268,9 @@ void TSimulacion::EjecutarLeave(TBloque& b) {
     return Error("Storage: " + Nombre(ListaStorages, n) +
                  ". Se liberaron más unidades de storage que la capacidad máxima.");
   }
-  s->util += u * (tiempo_simulacion_relativo - s->inicio);
-  s->contenido_promedio += u * (tiempo_simulacion_relativo - s->inicio);
+  const int64_t area = static_cast<int64_t>(u) * (tiempo_simulacion_relativo - s->inicio);
+  s->util += area;
+  s->contenido_promedio += area;
   s->capacidad_libre += u;
   VaciarRetrysVinculadas(s->retry_chain);
   Pasa(b);

@@ -88,7 +88,7 @@ void TSimulacion::EjecutarAdvance(TBloque& b) {
   const int32_t a = Op(b, 0);
   int32_t t = 0;
   if (b.Tiene(1) && b.Op(1).tipo1 == SNA_FN) {
-    t = static_cast<int32_t>(std::trunc(ValorFuncion(ValorTipo1(b.Op(1)), false) * a));
+    t = Truncar32(ValorFuncion(ValorTipo1(b.Op(1)), false) * a);
   } else {
     const int32_t spread = b.Tiene(1) ? Op(b, 1) : 0;
     if (ErrorEnEjecucion) return;
@@ -124,7 +124,7 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   } else {
     const int32_t media = b.Tiene(0) ? Op(b, 0) : 0;
     if (b.Tiene(1) && b.Op(1).tipo1 == SNA_FN) {
-      a = static_cast<int32_t>(std::trunc(ValorFuncion(ValorTipo1(b.Op(1)), false) * media));
+      a = Truncar32(ValorFuncion(ValorTipo1(b.Op(1)), false) * media);
     } else {
       const int32_t spread = b.Tiene(1) ? Op(b, 1) : 0;
       if (ErrorEnEjecucion) return;
@@ -479,7 +479,7 @@ void TSimulacion::EjecutarTransfer(TBloque& b) {
       const double v = GetValorSNA(SNA_FN, f, 0, 0, t.id_transaccion);
       const int32_t inc = b.Tiene(2) ? Op(b, 2) : 0;
       if (ErrorEnEjecucion) return;
-      return Pasa(b, static_cast<int32_t>(v) + inc);
+      return Pasa(b, Truncar32(v) + inc);
     }
     case SNA_PT: {
       const int32_t p = Op(b, 1);
@@ -653,7 +653,7 @@ void TSimulacion::EjecutarAssign(TBloque& b, int modo) {
   int32_t v = 0;
   if (b.Tiene(2)) {
     const double f = ValorFuncion(Op(b, 2), false);
-    v = static_cast<int32_t>(std::trunc(f * ValorFloat(b.Op(1))));
+    v = Truncar32(f * ValorFloat(b.Op(1)));
   } else {
     v = Op(b, 1);
   }
@@ -811,7 +811,7 @@ void TSimulacion::EjecutarCountSelect(TBloque& b, bool select) {
     int64_t mejor = 0;
     int32_t cuenta = 0, cual = 0;
     for (int64_t n = lo; n <= hi; ++n) {
-      const int64_t v = static_cast<int64_t>(GetValorSNA(clase, static_cast<double>(n), 0, 0, t));
+      const int64_t v = Truncar32(GetValorSNA(clase, static_cast<double>(n), 0, 0, t));
       if (ErrorEnEjecucion) return;
       if (primero || (op == "MAX" ? v > mejor : v < mejor)) {
         mejor = v;

@@ -430,7 +430,7 @@ void TSimulacion::EjecutarRead(TBloque& b) {
   if (numerico) {
     int32_t p = ParametroDestino(b.operador_condicional, ListaParametros);
     if (p == 0) p = stream;
-    SetParametro(*transaccion_activa, p, static_cast<int32_t>(LeerNumero(t)));
+    SetParametro(*transaccion_activa, p, Truncar32(LeerNumero(t)));
     return Pasa(b);
   }
   if (b.Tiene(1)) {

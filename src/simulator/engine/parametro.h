@@ -22,6 +22,15 @@ struct TParametro {
   int32_t GetTipo() const { return tipo1; }
 };
 
+// Truncation toward zero into 32 bits; values outside the range saturate and
+// NaN reads 0, so no operand value can make the conversion undefined.
+inline int32_t Truncar32(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 // Reads a decimal number with "." as separator whatever the locale; an empty
 // or malformed text reads 0.
 double LeerNumero(std::string_view texto);

@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+
 #include "common/text_utils.h"
 
 namespace kavrel {
@@ -17,9 +19,11 @@ std::string rellenarad(const std::string& s, size_t w) {
 std::string rellenar(int64_t v, size_t w) { return rellenar(std::to_string(v), w); }
 std::string rellenarad(int64_t v, size_t w) { return rellenarad(std::to_string(v), w); }
 
-// The "0.000" pattern: three decimals, rounded.
+// The "0.000" pattern: three decimals, halves rounded away from zero as a
+// reader rounds by hand (0.0625 is 0.063).
 std::string Real(double v) {
-  std::string s = fmt::format("{:.3f}", v);
+  const double r = std::fabs(v) < 1e15 ? std::round(v * 1000) / 1000 : v;
+  std::string s = fmt::format("{:.3f}", r);
   if (s == "-0.000") s = "0.000";
   return s;
 }

@@ -27,25 +27,35 @@ void TSimulacion::Error(const std::string& texto) {
 
 TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
                                                int32_t nacimiento) {
-  registros_.emplace_back();
-  TTransaccion& t = registros_.back();
+  TTransaccion* r = nullptr;
+  if (!libres_tx_.empty()) {
+    r = libres_tx_.back();
+    libres_tx_.pop_back();
+  } else {
+    pool_tx_.emplace_back();
+    r = &pool_tx_.back();
+  }
+  TTransaccion& t = *r;
+  // A reused record keeps the capacity of its lists, so no allocation.
+  t.parametros.clear();
+  t.TiempoQueueChain.clear();
+  t.retry_chain.clear();
+  t.TipoTransaccion.clear();
   t.id_transaccion = ++numero_ultima_transaccion;
   t.id_assembleset = assembleset;
+  t.assemblecount = 0;
   t.prioridad = prioridad;
   t.bloque_actual = t.bloque_a_ejecutar = bloque;
   t.nacimiento = t.mark_time = nacimiento;
+  t.bit_delay = false;
   t.viva = true;
-  if (!params_libres_.empty()) {
-    t.parametros = std::move(params_libres_.back());
-    params_libres_.pop_back();
-  }
-  if (!colas_libres_.empty()) {
-    t.TiempoQueueChain = std::move(colas_libres_.back());
-    colas_libres_.pop_back();
-  }
+  t.retry_bloque = 0;
+  t.en_interrupt = 0;
+  t.siguiente = nullptr;
   t.anterior = cola_;
   if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
   cola_ = &t;
+  por_numero_.push_back(&t);
   return t;
 }
 
@@ -57,28 +67,37 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
   if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
   t->anterior = t->siguiente = nullptr;
   t->viva = false;
-  // The destroyed record stays reachable by number; its parameter and queue
-  // storage goes back to the pools for the next transactions.
-  t->parametros.clear();
-  t->TiempoQueueChain.clear();
-  params_libres_.push_back(std::move(t->parametros));
-  colas_libres_.push_back(std::move(t->TiempoQueueChain));
-  t->parametros = {};
-  t->TiempoQueueChain = {};
-  t->retry_chain.clear();
-  t->retry_chain.shrink_to_fit();
+  if (eliminadas_.size() < static_cast<size_t>(n)) eliminadas_.resize(static_cast<size_t>(n));
+  eliminadas_[static_cast<size_t>(n - 1)] = {t->id_assembleset, t->prioridad, t->bloque_actual,
+                                             t->bloque_a_ejecutar, t->nacimiento, t->mark_time};
+  por_numero_[static_cast<size_t>(n - 1)] = nullptr;
+  libres_tx_.push_back(t);
   return true;
 }
 
 TTransaccion* TSimulacion::Tx(int32_t n) {
-  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
-  TTransaccion& t = registros_[static_cast<size_t>(n - 1)];
-  return t.viva ? &t : nullptr;
+  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
+  return por_numero_[static_cast<size_t>(n - 1)];
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
-  if (n <= 0 || static_cast<size_t>(n) > registros_.size()) return nullptr;
-  return &registros_[static_cast<size_t>(n - 1)];
+  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
+  if (const TTransaccion* t = por_numero_[static_cast<size_t>(n - 1)]) return t;
+  const TResumenEliminada& e = eliminadas_[static_cast<size_t>(n - 1)];
+  TTransaccion& v = eliminada_vista_;
+  v.parametros.clear();
+  v.TiempoQueueChain.clear();
+  v.retry_chain.clear();
+  v.TipoTransaccion.clear();
+  v.id_transaccion = n;
+  v.id_assembleset = e.id_assembleset;
+  v.prioridad = e.prioridad;
+  v.bloque_actual = e.bloque_actual;
+  v.bloque_a_ejecutar = e.bloque_a_ejecutar;
+  v.nacimiento = e.nacimiento;
+  v.mark_time = e.mark_time;
+  v.viva = false;
+  return &v;
 }
 
 void TSimulacion::SetTransaccionActiva(int32_t n) {
@@ -500,7 +519,7 @@ int32_t TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
   return 0;
 }
 
-int32_t TSimulacion::FacilityBusy(const TFacility& f) const {
+int64_t TSimulacion::FacilityBusy(const TFacility& f) const {
   return f.libre ? f.util : f.util + (tiempo_simulacion_relativo - f.inicio);
 }
 
@@ -518,21 +537,22 @@ double TSimulacion::FacilityUtil(const TFacility& f) const {
 
 void TSimulacion::OcuparStorage(TStorage& s, int32_t u) {
   const int32_t k = s.capacidad_maxima - s.capacidad_libre;
-  s.util += k * (tiempo_simulacion_relativo - s.inicio);
-  s.contenido_promedio += k * (tiempo_simulacion_relativo - s.inicio);
+  const int64_t area = static_cast<int64_t>(k) * (tiempo_simulacion_relativo - s.inicio);
+  s.util += area;
+  s.contenido_promedio += area;
   s.inicio = tiempo_simulacion_relativo;
   s.capacidad_libre -= u;
   s.max = std::max(s.max, k + u);
   ++s.cantidad_entradas;
 }
 
-int32_t TSimulacion::StorageIntegral(const TStorage& s) const {
-  return s.util + (s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
+int64_t TSimulacion::StorageIntegral(const TStorage& s) const {
+  return s.util + static_cast<int64_t>(s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
 }
 
 void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
   const int32_t c1 = tiempo_simulacion_relativo;
-  if (q.contenido_actual > 0) q.contenido_promedio += (c1 - q.inicio) * q.contenido_actual;
+  if (q.contenido_actual > 0) q.contenido_promedio += static_cast<int64_t>(c1 - q.inicio) * q.contenido_actual;
   ++q.cantidad_entradas;
   q.contenido_actual += n;
   q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
@@ -556,11 +576,11 @@ void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n) {
     tc.encolada = false;
   }
   if (t == c1) ++q.cantidad_entradas_cero;
-  else q.contenido_promedio += n * (c1 - q.inicio);
+  else q.contenido_promedio += static_cast<int64_t>(n) * (c1 - q.inicio);
 }
 
-int32_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
-  return q.contenido_promedio + (tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
+int64_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
+  return q.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
 }
 
 void TSimulacion::UserChainSalida(TUserChain& c) {
@@ -568,8 +588,8 @@ void TSimulacion::UserChainSalida(TUserChain& c) {
   c.contenido_promedio += tiempo_simulacion_relativo - c.inicio;
 }
 
-int32_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
-  return c.contenido_promedio + (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+int64_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
+  return c.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
 }
 
 void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b) {
@@ -590,10 +610,10 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
     const int32_t act = transaccion_activa ? transaccion_activa->id_transaccion : 1;
     double numero = b ? ValorTipo1(*b) : 0;
     if (b && b->tipo1 == SNA_MX) {
-      fila = static_cast<int32_t>(GetValorSNA(b->tipo_fila, b->numero_fila, 0, 0, act));
-      col = static_cast<int32_t>(GetValorSNA(b->tipo_columna, b->numero_columna, 0, 0, act));
+      fila = Truncar32(GetValorSNA(b->tipo_fila, b->numero_fila, 0, 0, act));
+      col = Truncar32(GetValorSNA(b->tipo_columna, b->numero_columna, 0, 0, act));
     }
-    const int32_t k = static_cast<int32_t>(GetValorSNA(modo, numero, fila, col, act));
+    const int32_t k = Truncar32(GetValorSNA(modo, numero, fila, col, act));
     if (ErrorEnEjecucion) return;
     pos = d.begin();
     while (pos != d.end()) {
@@ -603,7 +623,8 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
       ++pos;
     }
   }
-  if (c.contenido_actual > 0) c.contenido_promedio += (tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+  if (c.contenido_actual > 0)
+    c.contenido_promedio += static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
   ++c.contenido_actual;
   ++c.cantidad_entradas;
   c.contenido_maximo = std::max(c.contenido_maximo, c.contenido_actual);

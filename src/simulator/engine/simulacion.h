@@ -15,7 +15,7 @@
 #include "simulator/engine/entidades.h"
 #include "simulator/engine/fec.h"
 #include "simulator/engine/node_pool.h"
-#include "simulator/engine/random_generator.h"
+#include "simulator/engine/generador_random.h"
 #include "simulator/engine/registros.h"
 #include "simulator/engine/transaccion.h"
 
@@ -150,7 +150,7 @@ class TSimulacion {
 
   // Operand evaluation.
   double ValorFloat(const TParametro& p);
-  int32_t Valor(const TParametro& p) { return static_cast<int32_t>(ValorFloat(p)); }
+  int32_t Valor(const TParametro& p) { return Truncar32(ValorFloat(p)); }
   int32_t ValorTipo1(const TParametro& p);
   int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
 
@@ -179,19 +179,19 @@ class TSimulacion {
   void SacarDeTodasLasEsperas(TTransaccion& t);
   void EnviarADestino(TTransaccion& t, int32_t destino);
   int32_t SacarDeEventos(TTransaccion& t, bool& encontrado);
-  int32_t FacilityBusy(const TFacility& f) const;
+  int64_t FacilityBusy(const TFacility& f) const;
   double FacilityUtil(const TFacility& f) const;
   // Storage operations.
   void OcuparStorage(TStorage& s, int32_t u);
   void AdmitirEnStorage(TStorage& s);
-  int32_t StorageIntegral(const TStorage& s) const;
+  int64_t StorageIntegral(const TStorage& s) const;
   // Queues and user chains.
   void OcuparCola(TEntidadQueue& q, int32_t n);
   void LiberarCola(TEntidadQueue& q, int32_t n);
-  int32_t ColaIntegral(const TEntidadQueue& q) const;
+  int64_t ColaIntegral(const TEntidadQueue& q) const;
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);
-  int32_t UserChainIntegral(const TUserChain& c) const;
+  int64_t UserChainIntegral(const TUserChain& c) const;
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
   double ValorVariable(int32_t n, int32_t tipo);
@@ -279,11 +279,19 @@ class TSimulacion {
   TNodePool pool_;
   TFEC FEC;
   TCEC CEC;
-  std::deque<TTransaccion> registros_;  // transaction n at index n-1, live and destroyed
+  // Transaction records are pooled: a destroyed transaction's record is reused
+  // by a later one, and what remains of it is a compact summary, so a run's
+  // memory follows the live transactions, not every transaction ever made.
+  struct TResumenEliminada {
+    int32_t id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar, nacimiento, mark_time;
+  };
+  std::deque<TTransaccion> pool_tx_;
+  std::vector<TTransaccion*> libres_tx_;
+  std::vector<TTransaccion*> por_numero_;       // transaction n at n-1; null once destroyed
+  std::vector<TResumenEliminada> eliminadas_;  // transaction n at n-1, valid once destroyed
+  mutable TTransaccion eliminada_vista_;       // what buscarTransaccion shows of a destroyed one
   TTransaccion* cabeza_ = nullptr;       // live list
   TTransaccion* cola_ = nullptr;
-  std::vector<std::vector<TParametroTransaccion>> params_libres_;
-  std::vector<std::vector<TTiempoCola>> colas_libres_;
   TTransaccion* transaccion_activa = nullptr;
   int32_t real_ult_Activa = 0;
   int32_t numero_ultima_transaccion = 0;

@@ -87,7 +87,10 @@ void TSimulacion::Clear() {
   for (TUnidadFile& f : archivos)
     if (f.handle) std::fclose(f.handle);
   archivos.clear();
-  registros_.clear();
+  pool_tx_.clear();
+  libres_tx_.clear();
+  por_numero_.clear();
+  eliminadas_.clear();
   cabeza_ = cola_ = nullptr;
   transaccion_activa = nullptr;
   retrys_chains.clear();

@@ -17,8 +17,8 @@ double TSimulacion::ValorFloat(const TParametro& p) {
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   int32_t fila = 0, col = 0;
   if (p.tipo1 == SNA_MX) {
-    fila = static_cast<int32_t>(GetValorSNA(p.tipo_fila, p.numero_fila, 0, 0, t));
-    col = static_cast<int32_t>(GetValorSNA(p.tipo_columna, p.numero_columna, 0, 0, t));
+    fila = Truncar32(GetValorSNA(p.tipo_fila, p.numero_fila, 0, 0, t));
+    col = Truncar32(GetValorSNA(p.tipo_columna, p.numero_columna, 0, 0, t));
   }
   const double n = p.tipo2 ? GetValorSNA(p.tipo2, p.numero, 0, 0, t) : p.numero;
   const double v = GetValorSNA(p.tipo1, n, fila, col, t);
@@ -26,9 +26,9 @@ double TSimulacion::ValorFloat(const TParametro& p) {
 }
 
 int32_t TSimulacion::ValorTipo1(const TParametro& p) {
-  if (!p.tipo2) return static_cast<int32_t>(p.numero);
+  if (!p.tipo2) return Truncar32(p.numero);
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
-  return static_cast<int32_t>(GetValorSNA(p.tipo2, p.numero, 0, 0, t));
+  return Truncar32(GetValorSNA(p.tipo2, p.numero, 0, 0, t));
 }
 
 double TSimulacion::Media(double suma, int32_t n) { return n == 0 ? 0 : suma / n; }
@@ -42,7 +42,7 @@ double TSimulacion::Desviacion(double suma, double suma2, int32_t n) {
 
 double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t) {
   if (ErrorEnEjecucion) return 0;
-  const int32_t a = static_cast<int32_t>(numero);
+  const int32_t a = Truncar32(numero);
   const int32_t c1 = tiempo_simulacion_relativo;
   auto noCola = [&](const char* m) {
     Error(std::string(m) + std::to_string(a) + ").");

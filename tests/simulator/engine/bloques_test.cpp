@@ -173,5 +173,63 @@ TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {
   EXPECT_EQ(sim->GetSavevalue(3), 40);  // PREEMPT D: the owner's remaining time
 }
 
+TEST(Bloques, TransactionsReleasedTogetherMoveInTheOrderTheyWereBlocked) {
+  // Transactions 1, 3 and 4 block on GATE LS in that order (2 is the later
+  // arrival of the second GENERATE); when it sets the switch they pass in
+  // blocking order: X1 records the sequence as decimal digits.
+  auto sim = Correr("SECUENCIA VARIABLE X1#10+XN1\n"
+                    "         GENERATE ,,,3\n"
+                    "         GATE LS  LLAVE\n"
+                    "         SAVEVALUE 1,V$SECUENCIA\n"
+                    "         TERMINATE 1\n"
+                    "         GENERATE 5,,,1\n"
+                    "         LOGIC S  LLAVE\n"
+                    "         TERMINATE\n"
+                    "         START 3\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 134);
+}
+
+TEST(Bloques, FunavailInterruptsTheOwnerAndFavailResumesIt) {
+  // The owner holds GRUA from 0 for 30; the facility breaks from 10 to 25, so
+  // the owner finishes at 45 and the facility counts 15 time units unavailable.
+  auto sim = Correr("         GENERATE ,,,1\n"
+                    "         SEIZE    GRUA\n"
+                    "         ADVANCE  30\n"
+                    "         RELEASE  GRUA\n"
+                    "         SAVEVALUE 1,AC1\n"
+                    "         TERMINATE 1\n"
+                    "         GENERATE 10,,,1\n"
+                    "         FUNAVAIL GRUA\n"
+                    "         ADVANCE  15\n"
+                    "         FAVAIL   GRUA\n"
+                    "         TERMINATE 1\n"
+                    "         START 2\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 45);
+  const TFacility* f = sim->GetFacility(-1);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->tiempo_acumulado_rotura, 15);
+  EXPECT_EQ(f->util, 30);
+}
+
+TEST(Bloques, StorageErrors) {
+  struct Caso {
+    const char* bloques;
+    const char* error;
+  } casos[] = {
+      {"         ENTER    9\n", "Referencia a una entidad storage inexistente. (Storage: 9)."},
+      {"         ENTER    S,2\n         LEAVE    S,3\n",
+       "Storage: S. Se liberaron más unidades de storage que la capacidad máxima."},
+      {"         DEPART   COLA\n", "Contenido de la cola COLA negativo."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bloques);
+    auto sim = Correr(std::string("S        STORAGE  4\n         GENERATE ,,,1\n") + c.bloques +
+                      "         TERMINATE 1\n         START 1\n");
+    EXPECT_EQ(sim->GetTipoError(), c.error);
+  }
+}
+
 }  // namespace
 }  // namespace kavrel

@@ -31,6 +31,9 @@ grep -q '^Siguiente bloque :    3,           RELEASE  OTRA$' "$err" || fail "Fin
 "$cli" run "$data/no_existe.gps" >"$out" 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "missing file exit $rc"
 
+"$cli" run "$data" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 2 ] || fail "directory exit $rc"
+
 "$cli" run >"$out" 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "usage error exit $rc"
 echo ok

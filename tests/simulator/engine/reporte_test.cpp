@@ -88,6 +88,19 @@ TEST(Reporte, ChainTransactionWithTwoParametersTakesTwoLines) {
   EXPECT_EQ(out, esperado);
 }
 
+TEST(Reporte, RealsRoundHalvesAwayFromZero) {
+  // One queue entry of 1 time unit in a run of 16: AVE.CONT 1/16 = 0.0625.
+  ProgramaCompilado p;
+  p.bloques = {"1,1,GENERATE,,,,,1", "2,2,QUEUE,,1", "3,3,ADVANCE,,1", "4,4,DEPART,,1", "5,5,ADVANCE,,15",
+               "6,6,TERMINATE,,1"};
+  auto sim = test::Cargar({}, p);
+  Correr(*sim, 1);
+  std::vector<std::string> out;
+  sim->getQueues(out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[2], "  1                1     0       1         0     0.063      1.000    1.000    0");
+}
+
 TEST(Reporte, NoBlocksEmptiesTheReportAndMissingKindsLeaveNoSection) {
   ProgramaCompilado vacio;
   auto sim = test::Cargar({}, vacio);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/engine/programa_compilado.h"
-#include "simulator/engine/random_generator.h"
+#include "simulator/engine/generador_random.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {

@@ -1,4 +1,4 @@
-#include "simulator/engine/random_generator.h"
+#include "simulator/engine/generador_random.h"
 
 #include <gtest/gtest.h>
 
