@@ -83,6 +83,13 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
       int32_t cuenta = 0;
       r.startValido = SentenciaStart(n, resto, cuenta);
       r.texto = std::to_string(cuenta);
+    } else if (id == kRmult) {
+      // RMULT seed[,...]: the engine seeds its generator from the first
+      // operand; nothing goes into the compiled program.
+      r.tipo = TSentencia::SinRegistro;
+      std::string semilla = trim(resto.substr(0, resto.find(',')));
+      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string::npos || semilla.size() > 9)
+        Error(n, " -> El parámetro A debe ser entero positivo.");
     } else {
       Error(n, " -> Falta etiqueta o etiqueta no válida");
       r.texto = "@error@";
@@ -179,6 +186,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
           break;
         case TSentencia::Registro:
           programa.AgregarSentencia(std::to_string(n) + "," + s.texto);
+          break;
+        case TSentencia::SinRegistro:
           break;
       }
     }

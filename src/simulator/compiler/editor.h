@@ -94,7 +94,7 @@ class TEditor {
 
   // Result of classifying one line of pass 1 or 2.
   struct TSentencia {
-    enum Tipo { Bloque, Start, Registro } tipo = Bloque;
+    enum Tipo { Bloque, Start, Registro, SinRegistro } tipo = Bloque;
     std::string texto;  // record fields (Registro) or the START count text
     bool startValido = false;
   };

@@ -313,7 +313,8 @@ std::string TEditor::SentenciaMatrix(int n, const std::string& etiqueta, std::st
   }
   for (int i = 3; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad < 3) Error(n, " -> Faltan parámetros.");
-  else if (dimOk && dim[1] != 0 && dim[2] > 8191 / dim[1])
+  // The size limit is only judged on a program that is clean so far.
+  else if (detalle_errores_.empty() && dimOk && dim[1] != 0 && dim[2] > 8191 / dim[1])
     Error(n, " -> El tamaño de la matriz excede el límite de 8191 entradas");
   return id + "," + campos[0] + "," + campos[1] + "," + campos[2];
 }

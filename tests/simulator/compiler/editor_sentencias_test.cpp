@@ -93,6 +93,10 @@ TEST(EditorSentencias, InitialAndStart) {
       {"START", "", {" -> Faltan parámetros."}},
       {"STORAGE 3", "1,@error@", {" -> Falta etiqueta o etiqueta no válida"}},
       {"SIMULATE", "1,@error@", {" -> Falta etiqueta o etiqueta no válida"}},
+      {"RMULT 12345", "", {}},
+      {"RMULT 7,99", "", {}},
+      {"RMULT SEMILLA", "", {" -> El parámetro A debe ser entero positivo."}},
+      {"RMULT", "", {" -> El parámetro A debe ser entero positivo."}},
   };
   for (const auto& c : casos) Revisar(c);
 }

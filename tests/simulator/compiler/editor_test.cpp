@@ -82,6 +82,20 @@ TEST(Editor, StatementWordsThatAreNeverAccepted) {
   EXPECT_EQ(r.resultado.errores.substr(0, primera.size()), primera);
 }
 
+TEST(Editor, MatrixSizeIsJudgedOnlyWhileTheProgramIsClean) {
+  auto limpio = Compilar("M MATRIX ,100,82\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_EQ(limpio.errores,
+            (std::vector<std::string>{Err(1, " -> El tamaño de la matriz excede el límite de 8191 entradas")}));
+  auto sucio = Compilar("CAJA STORAGE X\nM MATRIX ,100,82\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_EQ(sucio.errores, (std::vector<std::string>{Err(1, " -> El parámetro A debe ser numérico.")}));
+}
+
+TEST(Editor, RmultWritesNoRecord) {
+  auto r = Compilar(" RMULT 777\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_TRUE(r.resultado.Exito());
+  EXPECT_TRUE(r.sentencias.empty());
+}
+
 TEST(Editor, LastStartCountsAndWritesNoRecord) {
   auto r = Compilar(" START 10\n GENERATE 1\n TERMINATE 1\n START 20\n");
   EXPECT_EQ(r.resultado.start, 20);

@@ -309,5 +309,25 @@ TEST(TSimulator, SameReportAsTheOneCallDriver) {
   }
 }
 
+// A program's RMULT fixes the generator whatever seed the caller sets;
+// without it the caller's seed decides.
+TEST(TSimulator, RmultOverridesTheCallersSeed) {
+  auto reporte = [](bool conRmult, uint32_t semilla) {
+    std::vector<std::string> lineas = {"         GENERATE 10,9", "         ADVANCE  7,6", "         TERMINATE 1"};
+    if (conRmult) lineas.insert(lineas.begin(), "         RMULT    4711");
+    TSimulator s;
+    s.setSemilla(semilla);
+    EXPECT_TRUE(s.inicialize(lineas));
+    s.play(50);
+    Correr(s);
+    EXPECT_EQ(s.getState(), S_FIN);
+    std::vector<std::string> r;
+    s.getStrReport(r);
+    return r;
+  };
+  EXPECT_EQ(reporte(true, 1), reporte(true, 2));
+  EXPECT_NE(reporte(false, 1), reporte(false, 2));
+}
+
 }  // namespace
 }  // namespace kavrel
