@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/texto_fuente.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/frontend/atomic_file.h"
@@ -65,7 +66,7 @@ int Run(const RunOptions& o) {
   TSimulator sim;
   sim.setSemilla(o.semilla);
   sim.setDialogo(&dialogo);
-  const bool cargado = sim.inicialize(DividirLineas(buf.str()));
+  const bool cargado = sim.inicialize(DividirLineas(TextoFuente(buf.str())));
   EscribirLineas(stderr, sim.getWarings());
   if (!cargado) {
     EscribirLineas(stderr, sim.getErrorMsgs());

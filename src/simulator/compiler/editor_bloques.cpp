@@ -272,7 +272,9 @@ std::string BloqueAssert(B& b) {
     }
     return b.Registro("ASSERT", b.Op(0)) + ",";
   }
-  b.Operandos(2, {{K::Valor, true}, {K::Valor, true}});
+  // No minimum: an ASSERT that lacks A or B is accepted here and stops the
+  // run when it executes ("Assert sin operando B.").
+  b.Operandos(0, {{K::Valor, true}, {K::Valor, true}});
   return b.Registro("ASSERT", op);
 }
 

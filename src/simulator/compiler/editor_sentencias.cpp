@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
@@ -28,6 +30,27 @@ bool EnteroNoNegativo(std::string_view s, int64_t& v) {
   if (!TEditor::EsNumerico(s) || !TodoDigitos(s)) return false;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+// The integer value of an operand that passed TEditor::EsNumerico, where the
+// statement needs that value (MATRIX rows and columns, QTABLE and TABLE limits,
+// the FUNCTION point count). A text such as 1.5, "-" or 1-2 has none: the
+// compilation cannot go on, and Compilar turns the exception into the
+// unexpected-failure message naming the line.
+int64_t ValorEntero(std::string_view s) {
+  int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || ptr != s.data() + s.size())
+    throw std::invalid_argument("operando no entero: " + std::string(s));
+  return v;
+}
+
+// A numeric operand of at least 0 (an operand that is numeric but not an
+// integer ends the compilation, see ValorEntero).
+bool EnteroNoNegativoEstricto(std::string_view s, int64_t& v) {
+  if (!TEditor::EsNumerico(s)) return false;
+  v = ValorEntero(s);
+  return v >= 0;
 }
 
 bool NumeroLegible(std::string_view s) {
@@ -168,7 +191,7 @@ std::string TEditor::SentenciaFunction(int n, const std::string& etiqueta, std::
     b = p[1];
     int64_t v = 0;
     bool ok = b.size() >= 2 && std::string_view("CDELM").find(b[0]) != std::string_view::npos &&
-              EnteroNoNegativo(std::string_view(b).substr(1), v) && v > 0 && v <= 100000;
+              EnteroNoNegativoEstricto(std::string_view(b).substr(1), v) && v > 0 && v <= 100000;
     if (ok) puntos = static_cast<int>(v);
     else detalle_errores_.push_back("Error en linea: " + FormateoNroLinea(n) + " -> El parámetro B no es válido.");
   }
@@ -303,7 +326,7 @@ std::string TEditor::SentenciaMatrix(int n, const std::string& etiqueta, std::st
       }
       continue;
     }
-    if (EnteroNoNegativo(p[i], dim[i])) {
+    if (EnteroNoNegativoEstricto(p[i], dim[i])) {
       campos[i] = p[i];
     } else {
       ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
@@ -344,7 +367,7 @@ std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::st
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativo(p[i], v)) {
+      if (EnteroNoNegativoEstricto(p[i], v)) {
         f = p[i];
       } else {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
@@ -413,7 +436,7 @@ std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::str
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativo(op, v)) {
+      if (EnteroNoNegativoEstricto(op, v)) {
         f = op;
       } else {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo");

@@ -7,26 +7,17 @@
 #include <cmath>
 
 #include "common/text_utils.h"
+#include "simulator/engine/formato_reporte.h"
 
 namespace kavrel {
 
 namespace {
 
-std::string rellenar(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
-std::string rellenarad(const std::string& s, size_t w) {
-  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
+std::string rellenar(const std::string& s, size_t w) { return Rellenar(s, w); }
+std::string rellenarad(const std::string& s, size_t w) { return RellenarIzquierda(s, w); }
 std::string rellenar(int64_t v, size_t w) { return rellenar(std::to_string(v), w); }
 std::string rellenarad(int64_t v, size_t w) { return rellenarad(std::to_string(v), w); }
-
-// The "0.000" pattern: three decimals, halves rounded away from zero as a
-// reader rounds by hand (0.0625 is 0.063).
-std::string Real(double v) {
-  const double r = std::fabs(v) < 1e15 ? std::round(v * 1000) / 1000 : v;
-  std::string s = fmt::format("{:.3f}", r);
-  if (s == "-0.000") s = "0.000";
-  return s;
-}
+std::string Real(double v) { return FormatoReal(v); }
 std::string Div(double a, double b) { return b == 0 ? std::string("0.000") : Real(a / b); }
 
 }  // namespace

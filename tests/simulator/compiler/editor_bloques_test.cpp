@@ -46,6 +46,8 @@ TEST(EditorBloques, AdvanceToExamine) {
       {" ASSEMBLE 2", "ASSEMBLE,,2", {}},
       {" ASSERT E P1,5", "ASSERT,E,SNA_P 1,5", {}},
       {" ASSERT T CLIENTE", "ASSERT,CLIENTE,", {}},
+      {" ASSERT GE P1", "ASSERT,GE,SNA_P 1", {}},
+      {" ASSERT E ,5", "ASSERT,E,,5", {" -> El parámetro A no debe ser nulo"}},
       {" ASSERT X P1,5", "ASSERT,@error,SNA_P 1,5", {" -> Operador relacional inválido"}},
       {" ASSIGN 3+,1", "ASSIGN_MAS,,3,1", {}},
       {" ASSIGN 3-,FN$DIST,DIST", "ASSIGN_MENOS,,3,SNA_FN -1,-1", {}},

@@ -56,19 +56,38 @@ TEST(EditorSentencias, StorageQtableTableMatrix) {
        {" Parámetro 2 -> El parámetro B debe ser entero positivo"}},
       {"TIEMPO TABLE M1,BAJO,10,20", "1,TABLE,-1,SNA_M1 1,@error@,10,20",
        {" Parámetro 2 -> El parámetro B no es válido"}},
-      {"TIEMPO TABLE M1,0,1.5,20", "1,TABLE,-1,SNA_M1 1,0,@error@,20",
-       {" Parámetro 3 -> El parámetro C debe ser entero positivo"}},
       {"TIEMPO TABLE M1,0,10", "1,TABLE,-1,SNA_M1 1,0,10", {" -> Faltan parámetros"}},
       {"M MATRIX ,91,90", "1,MATRIX,-1,,91,90", {}},
       {"M MATRIX ,100,82", "1,MATRIX,-1,,100,82", {" -> El tamaño de la matriz excede el límite de 8191 entradas"}},
       {"M MATRIX X,3,3", "1,MATRIX,-1,@error@,3,3", {" Parámetro 1 -> El parámetro A debe ser nulo."}},
-      {"M MATRIX ,3,1.5", "1,MATRIX,-1,,3,@error@", {" Parámetro 3 -> El parámetro C debe ser entero positivo."}},
       {"M MATRIX ,3,3,3", "1,MATRIX,-1,,3,3", {" -> Demasiados parámetros"}},
       {"M MATRIX ,99999999999,99999999999", "1,MATRIX,-1,,99999999999,99999999999",
        {" -> El tamaño de la matriz excede el límite de 8191 entradas"}},
       {"M MATRIX ,3", "1,MATRIX,-1,,3,", {" -> Faltan parámetros."}},
   };
   for (const auto& c : casos) Revisar(c);
+}
+
+// A numeric operand whose integer value a statement needs but which is no
+// integer ends the compilation: one message, naming the line, replaces all.
+TEST(EditorSentencias, NumericOperandThatIsNoIntegerEndsTheCompilation) {
+  const char* casos[] = {
+      "M MATRIX ,3,1.5",       "M MATRIX ,-,3",           "COLA QTABLE FILA,0,2.5,10", "COLA QTABLE FILA,0,5,-",
+      "TIEMPO TABLE M1,1.5,10,20", "TIEMPO TABLE M1,0,10,1-2", "DIST FUNCTION P1,D1.5\n1,2",
+      "DIST FUNCTION P1,D-\n1,2",
+  };
+  for (const char* c : casos) {
+    SCOPED_TRACE(c);
+    std::string fuente = std::string(" SIMULATE\n") + c + "\n GENERATE 1\n QUEUE\n TERMINATE 1\n";
+    auto r = Compilar(fuente);
+    EXPECT_TRUE(r.resultado.falloInesperado);
+    EXPECT_EQ(r.errores, std::vector<std::string>{"Error en linea 2 -> ERROR inesperado en compilación."});
+    EXPECT_TRUE(r.resultado.programa.empty());
+  }
+  // Negative integers and texts that are not numeric keep their own messages.
+  Revisar({"M MATRIX ,-3,3", "1,MATRIX,-1,,@error@,3", {" Parámetro 2 -> El parámetro B debe ser entero positivo."}});
+  Revisar({"COLA QTABLE FILA,0,X,10", "1,QTABLE,-1,-1,0,@error@,10",
+           {" Parámetro 3 -> El parámetro C debe ser entero positivo."}});
 }
 
 TEST(EditorSentencias, InitialAndStart) {

@@ -36,4 +36,11 @@ grep -q '^Siguiente bloque :    3,           RELEASE  OTRA$' "$err" || fail "Fin
 
 "$cli" run >"$out" 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "usage error exit $rc"
+# A Latin-1 source is read as such: the report is UTF-8 and its block text
+# column counts the "ñ" as one character.
+"$cli" run "$data/latin1.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "Latin-1 source exit $rc"
+esperado=$(printf '    3        1       0     0              2  TERMINATE 1 ; a\303\261o%26s' '')
+grep -qxF "$esperado" "$out" || fail "Latin-1 block line differs"
+
 echo ok
