@@ -40,8 +40,8 @@ class TmiBase : public TMacroInstruction {
   TmiBase(IInsctructionOwner* owner, const TMacroEnv& env, std::string name, bool exec);
 
   // Splits the operand text at "," (quotes respected) and builds one parameter
-  // per spec, in order. Checks run in operand order and the first failing one
-  // throws kavrel::Error; more operands than specs is an error too.
+  // per operand description, in order. Checks run in operand order and the first failing one
+  // throws kavrel::Error; more operands than descriptions is an error too.
   void buildOperands(const std::string& params, std::initializer_list<OperandSpec> specs);
 
   // GPSS value of operand n (1-based parameter position), empty when absent.
