@@ -6,9 +6,10 @@ namespace kavrel {
 
 namespace {
 
-void Tabla(TJsonWriter& w, const TrTable& t) {
+// Tables and queue tables share the record layout; only the name's key differs.
+void Tabla(TJsonWriter& w, const TrTable& t, std::string_view claveNombre) {
   w.beginObject();
-  w.member("TABLE_NAME", t.TABLE_NAME);
+  w.member(claveNombre, t.TABLE_NAME);
   w.member("MEDIA", t.MEDIA);
   w.member("DESVIACION_ESTANDAR", t.DESVIACION_ESTANDAR);
   w.member("MEDIA_OVERFLOW", t.MEDIA_OVERFLOW);
@@ -77,6 +78,7 @@ std::string ReportToJson(const TReport& r, std::string_view estado, const std::v
     w.member("AVE_TIME", q.AVE_TIME);
     w.member("AVE_TIME_0", q.AVE_TIME_0);
     w.member("RETRY", q.RETRY.size());
+    w.member("ONQUEUE", q.ONQUEUE.size());
     w.endObject();
   }
   w.endArray();
@@ -102,11 +104,11 @@ std::string ReportToJson(const TReport& r, std::string_view estado, const std::v
 
   w.key("tables");
   w.beginArray();
-  for (const TrTable& t : r.getTables()) Tabla(w, t);
+  for (const TrTable& t : r.getTables()) Tabla(w, t, "TABLE_NAME");
   w.endArray();
   w.key("qtables");
   w.beginArray();
-  for (const TrTable& t : r.getQTables()) Tabla(w, t);
+  for (const TrTable& t : r.getQTables()) Tabla(w, t, "QTABLE_NAME");
   w.endArray();
 
   w.key("userchains");
@@ -119,6 +121,7 @@ std::string ReportToJson(const TReport& r, std::string_view estado, const std::v
     w.member("ENTRIES", c.ENTRIES);
     w.member("MAX", c.MAX);
     w.member("AVE_TIME", c.AVE_TIME);
+    w.member("TRANSACTIONS", c.TRANSACTIONS.size());
     w.member("RETRY", c.RETRY.size());
     w.endObject();
   }
@@ -134,6 +137,7 @@ std::string ReportToJson(const TReport& r, std::string_view estado, const std::v
     w.member("ENTRY_COUNT", b.ENTRY_COUNT);
     w.member("CURRENT_COUNT", b.CURRENT_COUNT);
     w.member("RETRY", b.RETRY.size());
+    w.member("MATCH", b.MATCH.size());
     w.endObject();
   }
   w.endArray();
