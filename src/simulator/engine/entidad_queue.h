@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "simulator/engine/retry_links.h"
 
@@ -18,6 +20,10 @@ struct TEntidadQueue {
   int32_t inicio = 0;
   int32_t last_entry_time = 0;
   int32_t last_entry_id = 0;
+  // Members destroyed without a DEPART: (transaction number, relative entry
+  // time). Live members keep their entry time on the transaction itself; a
+  // destroyed one still counts in the contents, so it stays listed here.
+  std::vector<std::pair<int32_t, int32_t>> miembros_eliminados;
   TRetryLinks retry_chain;
 };
 

@@ -2,6 +2,8 @@
 // read the engine without changing it.
 #include "simulator/engine/simulacion.h"
 
+#include <algorithm>
+
 namespace kavrel {
 
 std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
@@ -118,11 +120,15 @@ std::vector<TrQueue> TSimulacion::getRegQueue() const {
     const int32_t d = q.cantidad_entradas - q.cantidad_entradas_cero;
     r.AVE_TIME_0 = d == 0 ? 0 : integ / d;
     r.RETRY = RetryDe(q.retry_chain);
-    // Members in ascending transaction number, with their relative entry time.
+    // Members in ascending transaction number, with their relative entry time:
+    // the live ones and those destroyed while still in the queue.
     for (const TTransaccion* t = cabeza_; t; t = t->siguiente) {
       for (const TTiempoCola& tc : t->TiempoQueueChain)
         if (tc.cola == n && tc.encolada) r.ONQUEUE.push_back({t->id_transaccion, tc.relativo});
     }
+    for (const auto& [id, tiempo] : q.miembros_eliminados) r.ONQUEUE.push_back({id, tiempo});
+    std::stable_sort(r.ONQUEUE.begin(), r.ONQUEUE.end(),
+                     [](const TrTimeReg& a, const TrTimeReg& b) { return a.ID < b.ID; });
     out.push_back(std::move(r));
   }
   return out;

@@ -67,6 +67,11 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
   if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
   t->anterior = t->siguiente = nullptr;
   t->viva = false;
+  for (const TTiempoCola& tc : t->TiempoQueueChain)
+    if (tc.encolada) {
+      auto q = colas.find(tc.cola);
+      if (q != colas.end()) q->second.miembros_eliminados.emplace_back(n, tc.relativo);
+    }
   if (eliminadas_.size() < static_cast<size_t>(n)) eliminadas_.resize(static_cast<size_t>(n));
   eliminadas_[static_cast<size_t>(n - 1)] = {t->id_assembleset, t->prioridad, t->bloque_actual,
                                              t->bloque_a_ejecutar, t->nacimiento, t->mark_time};

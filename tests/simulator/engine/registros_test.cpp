@@ -61,5 +61,25 @@ TEST(Registros, SnapshotOfAFacilityWithWaitersAndTheFutureChain) {
   EXPECT_EQ(sim->getTransaction(99), nullptr);
 }
 
+// A transaction destroyed without a DEPART still counts in the queue, so the
+// queue's member list keeps it with its entry time.
+TEST(Registros, QueueKeepsMembersDestroyedWithoutDepart) {
+  ProgramaCompilado p;
+  p.bloques = {"1,1,GENERATE,,3,,,2", "2,2,QUEUE,,1", "3,3,TERMINATE"};
+  auto sim = test::Cargar({}, p);
+  ASSERT_TRUE(sim->Play(1));
+  int pasos = 0;
+  while (sim->Step()) ASSERT_LT(++pasos, 100);
+
+  const std::vector<TrQueue> q = sim->getRegQueue();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].CONT, 2);
+  ASSERT_EQ(q[0].ONQUEUE.size(), 2u);
+  EXPECT_EQ(q[0].ONQUEUE[0].ID, 1);
+  EXPECT_EQ(q[0].ONQUEUE[0].TIME, 3);
+  EXPECT_EQ(q[0].ONQUEUE[1].ID, 2);
+  EXPECT_EQ(q[0].ONQUEUE[1].TIME, 6);
+}
+
 }  // namespace
 }  // namespace kavrel
