@@ -393,15 +393,18 @@ std::string TInstParamList::getValueAt(int i) const {
   return item ? item->getValue() : std::string();
 }
 
+// A bound list's values are read from a fresh copy of the current logic value:
+// the cached copy serves item access only and is as old as the last reset().
 std::string TInstParamList::getValue() const {
   if (isNull) return {};
-  if (Symbol) return effective().getValue();
+  if (Symbol) return deferredValue();
   return joinItems();
 }
 
 std::string TInstParamList::getNativeValue() const {
   if (isNull) return {};
-  const auto& l = effective().list;
+  if (Symbol) return ParamFactory(nullptr, env(), getLogicValue(), ParamType, ParamSubType)->getNativeValue();
+  const auto& l = list;
   std::string out = "{";
   for (size_t i = 0; i < l.size(); ++i) {
     if (i) out += ";";

@@ -184,8 +184,9 @@ class TInstParamExpresion : public TInstParam {
 };
 
 // Base of the list kinds: "{" item ";" item ... "}". A bound list reads its
-// items from a cached temporary copy built from the logic value; reset()
-// drops it so that the next access sees the current value.
+// items (getCount, getValueAt, getItem) from a cached temporary copy built
+// from the logic value; reset() drops it so that the next access sees the
+// current value. Its GPSS and native values always read the current value.
 class TInstParamList : public TInstParam {
  public:
   int getCount() const;

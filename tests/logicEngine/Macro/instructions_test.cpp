@@ -248,6 +248,29 @@ TEST_F(Instructions, CompoundInstructions) {
   EXPECT_EQ(execColumns(), (std::vector<Columns>{C("ET1", "TRANSFER", "", ",FN$RUTEO")}));
 }
 
+TEST_F(Instructions, ListPropertiesFollowEachModulesValue) {
+  // One class code generated for two modules with different list values.
+  auto mis = parse({"FUNCTIONDIST DIST,1,[Probs]", "MULTIFUNCTION [Nombres],TIPO,[Salidas]"});
+  const auto generate = [&](const char* probs, const char* names, const char* rows) {
+    owner.symbol("Probs")->setValue(probs);
+    owner.symbol("Nombres")->setValue(names);
+    owner.symbol("Salidas")->setValue(rows);
+    owner.nonExec.clear();
+    for (auto& mi : mis) mi->genCode();
+    return nonExecColumns();
+  };
+  EXPECT_EQ(generate("{50%;50%}", "{FUA;FUB}", "{{1;2};{3;4}}"),
+            (std::vector<Columns>{C("DIST", "FUNCTION", "", "RN1,D2"), Columns{"0.5,1/1,2", "", "", "", false},
+                                  C("FUA", "FUNCTION", "", "*TIPO,E2"), Columns{"1,1/2,2", "", "", "", false},
+                                  C("FUB", "FUNCTION", "", "*TIPO,E2"), Columns{"1,3/2,4", "", "", "", false}}));
+  EXPECT_EQ(generate("{10%;20%;70%}", "{GUA}", "{{9;8;7}}"),
+            (std::vector<Columns>{C("DIST", "FUNCTION", "", "RN1,D3"), Columns{"0.1,1/0.3,2/1,3", "", "", "", false},
+                                  C("GUA", "FUNCTION", "", "*TIPO,E3"), Columns{"1,9/2,8/3,7", "", "", "", false}}));
+  // A value that no longer parses fails at this generation.
+  owner.symbol("Probs")->setValue("{50}");
+  EXPECT_THROW(mis[0]->genCode(), Error);
+}
+
 TEST_F(Instructions, MultiGenerateReadsTheMatrixByColumns) {
   // Three generators (the longest list); the second has no mean.
   run({"MULTIGENERATE {{10;;30};{2;2;2};{};{};{};{1;2;3};{7}},{TIPO;PESO},SALIDA"}, "");
