@@ -14,6 +14,7 @@ void TSystemClassFactory::loadSystemClassesFromFile(const std::string& path) {
   fileName = path;
   systemClases.clear();
   loadMessages_.clear();
+  loaded_ = false;
   XMLClasses = {};
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_file(path.c_str());
@@ -31,6 +32,7 @@ void TSystemClassFactory::loadSystemClassesFromFile(const std::string& path) {
   if (!XMLClasses) XMLClasses = root.append_child("gclasses");
   clasessloader.AddClasessFromXMLToList(XMLClasses, systemClases, &loadMessages_);
   for (const auto& c : systemClases) c->setAsSystemClass();
+  loaded_ = true;
 }
 
 std::vector<std::string> TSystemClassFactory::getRegisteredSystemClassesNames() const {

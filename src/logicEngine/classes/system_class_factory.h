@@ -38,6 +38,8 @@ class TSystemClassFactory : public TISystemClassesManager {
   // One message per class the last load skipped, naming it and the reason.
   const std::vector<std::string>& loadMessages() const { return loadMessages_; }
   const std::string& getFileName() const { return fileName; }
+  // Whether the last load read its file.
+  bool loaded() const { return loaded_; }
 
   const std::vector<PClassClass>& getRegisteredSystemClasses() const override { return systemClases; }
   // In store order; empty when there is none.
@@ -65,6 +67,7 @@ class TSystemClassFactory : public TISystemClassesManager {
   pugi::xml_node XMLClasses;
   std::vector<PClassClass> systemClases;
   std::vector<std::string> loadMessages_;
+  bool loaded_ = false;
 };
 
 }  // namespace kavrel
