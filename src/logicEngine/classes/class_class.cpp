@@ -217,9 +217,18 @@ std::vector<std::string> validateClassFigure(const TClassClass& c) {
       if (at(v, 1) > h) msgs.push_back(around("DLG_CLASS_IO_Y_1", ident, "DLG_CLASS_IO_Y_2"));
     }
   }
-  // Classes that arrive from files bypass the editor's derivation: their
-  // ports must still match the code's inputs and outputs one to one.
+  // Classes that arrive from files bypass the editor: their labels must show
+  // something a module has, and their ports must match the code's inputs and
+  // outputs one to one.
   const TModuleClass& mc = *c.getModuleClass();
+  std::vector<std::string> shown = {"Nombre", "Etiqueta", "Clase"};
+  for (int i = 0; i < mc.getPropertiesCount(); ++i) shown.push_back(mc.getPropertyName(i));
+  for (int i = 0; i < c.partsCount(); ++i) {
+    if (c.isTextPart(i) && !hasName(shown, c.getPartIdent(i))) {
+      msgs.push_back("La etiqueta de texto <" + c.getPartIdent(i) +
+                     "> no muestra Nombre, Etiqueta, Clase ni una propiedad de la clase");
+    }
+  }
   std::vector<std::string> declared;
   for (int i = 0; i < mc.getInputsCount(); ++i) declared.push_back(mc.getInputName(i));
   for (int i = 0; i < mc.getOutputsCount(); ++i) declared.push_back(mc.getOutputName(i));

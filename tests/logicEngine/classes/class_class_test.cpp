@@ -178,10 +178,13 @@ TEST_F(ClassClassTest, FigureMustMatchTheCodesPorts) {
   TClassClass cc = make();
   cc.setModuleClass(TModuleClass::create(*env_, {"IN Entrada:'Entrada'='moduleName'", "ADV 5"}));
   cc.addPart("Output", "40,50", "Salida");
+  cc.addPart("Text", "0,0,0,0", "Clase");
+  cc.addPart("Text", "0,0,0,0", "Color");
   const auto msgs = validateClassFigure(cc);
   EXPECT_EQ(msgs, (Lines{getMSG("DLG_CLASSSHAPESWHZERO"), getMSG("DLG_CLASSSHAPESINVALID"),
                          getMSG("DLG_CLASS_IO_X_1") + "Salida" + getMSG("DLG_CLASS_IO_X_2"),
                          getMSG("DLG_CLASS_IO_Y_1") + "Salida" + getMSG("DLG_CLASS_IO_Y_2"),
+                         "La etiqueta de texto <Color> no muestra Nombre, Etiqueta, Clase ni una propiedad de la clase",
                          "La parte de entrada/salida <Salida> no corresponde a ninguna entrada o salida de la clase",
                          "La entrada/salida <Entrada> no tiene su parte en la figura"}));
 }
