@@ -221,28 +221,42 @@ void TModuleClass::AddNonExecCodeLineFormat(const std::string& format, const std
   }
 }
 
-PSymbol TModuleClass::AddSymbol(const std::string& id, const std::string& value, const std::string& hint,
-                                const std::string& defValue, bool isExplicit, const std::string& valueSubType,
-                                const std::string& valueType) {
-  if (const int i = getSymbolIndex(id); i >= 0) {
-    const PSymbol& s = Symbols[static_cast<size_t>(i)];
+PSymbol AddClassSymbol(std::vector<PSymbol>& symbols, const std::string& id, const std::string& value,
+                       const std::string& hint, const std::string& defValue, bool isExplicit,
+                       const std::string& valueSubType, const std::string& valueType) {
+  if (const int i = ClassSymbolIndex(symbols, id); i >= 0) {
+    const PSymbol& s = symbols[static_cast<size_t>(i)];
     if (!SolveTypeAndSubtypeEqu(s->getValueType(), s->getValueSubType(), valueType, valueSubType)) {
       throw Error("Error: identificador de propiedad [" + id + "] repetido sobre distintos tipos de valor");
     }
     return s;
   }
-  Symbols.push_back(std::make_shared<TSymbol>(id, hint, defValue, isExplicit, valueSubType, valueType, value));
-  return Symbols.back();
+  symbols.push_back(std::make_shared<TSymbol>(id, hint, defValue, isExplicit, valueSubType, valueType, value));
+  return symbols.back();
+}
+
+int ClassSymbolIndex(const std::vector<PSymbol>& symbols, const std::string& id) {
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    if (strLike(symbols[i]->getSymbolId(), id)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void HideClassSymbol(const std::vector<PSymbol>& symbols, const std::string& id) {
+  const int i = ClassSymbolIndex(symbols, id);
+  if (i < 0) throw Error("El simbolo " + id + " debe estar definido previamente.");
+  symbols[static_cast<size_t>(i)]->Hide();
+}
+
+PSymbol TModuleClass::AddSymbol(const std::string& id, const std::string& value, const std::string& hint,
+                                const std::string& defValue, bool isExplicit, const std::string& valueSubType,
+                                const std::string& valueType) {
+  return AddClassSymbol(Symbols, id, value, hint, defValue, isExplicit, valueSubType, valueType);
 }
 
 std::string TModuleClass::getNextLabel() { return std::exchange(NextLabel, std::string()); }
 
-int TModuleClass::getSymbolIndex(const std::string& id) const {
-  for (size_t i = 0; i < Symbols.size(); ++i) {
-    if (strLike(Symbols[i]->getSymbolId(), id)) return static_cast<int>(i);
-  }
-  return -1;
-}
+int TModuleClass::getSymbolIndex(const std::string& id) const { return ClassSymbolIndex(Symbols, id); }
 
 const TSymbol* TModuleClass::symbolAt(int i) const {
   return i >= 0 && i < static_cast<int>(Symbols.size()) ? Symbols[static_cast<size_t>(i)].get() : nullptr;
@@ -252,78 +266,42 @@ const TSymbol* TModuleClass::symbolAt(const std::vector<int>& list, int i) const
   return i >= 0 && i < static_cast<int>(list.size()) ? symbolAt(list[static_cast<size_t>(i)]) : nullptr;
 }
 
+namespace {
+// A field of a symbol that may be absent (an index out of range).
+std::string text(const TSymbol* s, const std::string& (TSymbol::*get)() const) {
+  return s ? (s->*get)() : std::string();
+}
+bool flag(const TSymbol* s, bool (TSymbol::*get)() const) { return s && (s->*get)(); }
+}  // namespace
+
 std::string TModuleClass::getSymbolValue(int i) const { return symbolAt(i) ? symbolAt(i)->getValue() : ""; }
-std::string TModuleClass::getSymbolValueType(int i) const { return symbolAt(i) ? symbolAt(i)->getValueType() : ""; }
-std::string TModuleClass::getSymbolValueSubType(int i) const {
-  return symbolAt(i) ? symbolAt(i)->getValueSubType() : "";
-}
-std::string TModuleClass::getSymbolDefaultValue(int i) const {
-  return symbolAt(i) ? symbolAt(i)->getDefaultValue() : "";
-}
+std::string TModuleClass::getSymbolValueType(int i) const { return text(symbolAt(i), &TSymbol::getValueType); }
+std::string TModuleClass::getSymbolValueSubType(int i) const { return text(symbolAt(i), &TSymbol::getValueSubType); }
+std::string TModuleClass::getSymbolDefaultValue(int i) const { return text(symbolAt(i), &TSymbol::getDefaultValue); }
 
-void TModuleClass::hideSymbol(const std::string& id) {
-  const int i = getSymbolIndex(id);
-  if (i < 0) throw Error("El simbolo " + id + " debe estar definido previamente.");
-  Symbols[static_cast<size_t>(i)]->Hide();
-}
+void TModuleClass::hideSymbol(const std::string& id) { HideClassSymbol(Symbols, id); }
 
-std::string TModuleClass::getInputName(int i) const {
-  const TSymbol* s = symbolAt(inputs, i);
-  return s ? s->getSymbolId() : "";
-}
+std::string TModuleClass::getInputName(int i) const { return text(symbolAt(inputs, i), &TSymbol::getSymbolId); }
 std::string TModuleClass::getInputlabelDefault(int i) const {
-  const TSymbol* s = symbolAt(inputs, i);
-  return s ? s->getDefaultValue() : "";
+  return text(symbolAt(inputs, i), &TSymbol::getDefaultValue);
 }
-std::string TModuleClass::getInputCaptionDefault(int i) const {
-  const TSymbol* s = symbolAt(inputs, i);
-  return s ? s->getHint() : "";
-}
-bool TModuleClass::isFirstInput(int i) const {
-  const TSymbol* s = symbolAt(inputs, i);
-  return s && s->isFirst();
-}
+std::string TModuleClass::getInputCaptionDefault(int i) const { return text(symbolAt(inputs, i), &TSymbol::getHint); }
+bool TModuleClass::isFirstInput(int i) const { return flag(symbolAt(inputs, i), &TSymbol::isFirst); }
 
-std::string TModuleClass::getOutputName(int i) const {
-  const TSymbol* s = symbolAt(outputs, i);
-  return s ? s->getSymbolId() : "";
-}
-std::string TModuleClass::getOutputCaptionDefault(int i) const {
-  const TSymbol* s = symbolAt(outputs, i);
-  return s ? s->getHint() : "";
-}
-bool TModuleClass::isLastOutPut(int i) const {
-  const TSymbol* s = symbolAt(outputs, i);
-  return s && s->isLast();
-}
+std::string TModuleClass::getOutputName(int i) const { return text(symbolAt(outputs, i), &TSymbol::getSymbolId); }
+std::string TModuleClass::getOutputCaptionDefault(int i) const { return text(symbolAt(outputs, i), &TSymbol::getHint); }
+bool TModuleClass::isLastOutPut(int i) const { return flag(symbolAt(outputs, i), &TSymbol::isLast); }
 
-std::string TModuleClass::getPropertyName(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s ? s->getSymbolId() : "";
-}
-std::string TModuleClass::getPropertyHint(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s ? s->getHint() : "";
-}
-std::string TModuleClass::getPropertyType(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s ? s->getValueType() : "";
-}
+std::string TModuleClass::getPropertyName(int i) const { return text(symbolAt(properties, i), &TSymbol::getSymbolId); }
+std::string TModuleClass::getPropertyHint(int i) const { return text(symbolAt(properties, i), &TSymbol::getHint); }
+std::string TModuleClass::getPropertyType(int i) const { return text(symbolAt(properties, i), &TSymbol::getValueType); }
 std::string TModuleClass::getPropertySubType(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s ? s->getValueSubType() : "";
+  return text(symbolAt(properties, i), &TSymbol::getValueSubType);
 }
 std::string TModuleClass::getPropertyValue(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s ? s->getDefaultValue() : "";
+  return text(symbolAt(properties, i), &TSymbol::getDefaultValue);
 }
-bool TModuleClass::isVisibleProperty(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s && s->isExplicit();
-}
-bool TModuleClass::isUniqueProperty(int i) const {
-  const TSymbol* s = symbolAt(properties, i);
-  return s && s->isUnique();
-}
+bool TModuleClass::isVisibleProperty(int i) const { return flag(symbolAt(properties, i), &TSymbol::isExplicit); }
+bool TModuleClass::isUniqueProperty(int i) const { return flag(symbolAt(properties, i), &TSymbol::isUnique); }
 
 }  // namespace kavrel

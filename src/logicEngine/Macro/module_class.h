@@ -13,6 +13,18 @@ namespace kavrel {
 class TModuleClass;
 using PModuleClass = std::shared_ptr<TModuleClass>;
 
+// The symbol rule of class code, also used by the test doubles that stand
+// for a class. A name denotes one symbol whatever its letter case; its first
+// use fixes kind, subtype, hint and default. A later use answers that symbol
+// when SolveTypeAndSubtypeEqu accepts it, else throws kavrel::Error
+// "Error: identificador de propiedad [<id>] repetido sobre distintos tipos de valor".
+PSymbol AddClassSymbol(std::vector<PSymbol>& symbols, const std::string& id, const std::string& value,
+                       const std::string& hint, const std::string& defValue, bool isExplicit,
+                       const std::string& valueSubType, const std::string& valueType);
+int ClassSymbolIndex(const std::vector<PSymbol>& symbols, const std::string& id);  // -1 when absent
+// Throws kavrel::Error "El simbolo <id> debe estar definido previamente." when absent.
+void HideClassSymbol(const std::vector<PSymbol>& symbols, const std::string& id);
+
 // The MGPSS code of a class in parsed form: its instructions, its symbols and
 // the inputs, outputs and properties derived from them. Shared by the class
 // definition and every module of the class.
