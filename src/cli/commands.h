@@ -15,5 +15,6 @@ using Action = std::function<int()>;
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

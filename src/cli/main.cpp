@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   commands.push_back(kavrel::cli::addConfigCommand(app));
   commands.push_back(kavrel::cli::addCompileCommand(app));
   commands.push_back(kavrel::cli::addRunCommand(app));
+  commands.push_back(kavrel::cli::addClassesCommand(app));
 
   try {
     app.parse(argc, argv);

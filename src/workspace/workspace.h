@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "logicEngine/Macro/listed_values.h"
 #include "logicEngine/Macro/macro_env.h"
 #include "logicEngine/Macro/mconfig.h"
 #include "logicEngine/Macro/sna_table.h"
+#include "logicEngine/classes/system_class_factory.h"
 #include "workspace/data_files.h"
 
 namespace kavrel {
@@ -22,6 +24,7 @@ class IMessageDialog;
 class TWorkspace {
  public:
   static constexpr const char* kConfigFile = "gmacroconfig.gmcfg";
+  static constexpr const char* kClassesFile = "gClasses.xml";
 
   explicit TWorkspace(TDataFiles files);
   ~TWorkspace();
@@ -29,22 +32,31 @@ class TWorkspace {
   // Runs the start-up steps in order. The first failing step stops the
   // sequence: its message is kept in errorText() and, when a dialog is given,
   // shown as an error with an OK button; answers whether every step ran.
+  // A system class store that cannot be read, and each class of it that
+  // cannot be built, do not stop start-up: they become startUpMessages()
+  // (shown together as one warning when a dialog is given) and the store
+  // keeps the classes it could read.
   bool startUp(IMessageDialog* dialog = nullptr);
+  const std::vector<std::string>& startUpMessages() const { return startUpMessages_; }
 
   // Reads the configuration from this path instead of searching the data
   // folders for kConfigFile.
   void overrideConfigPath(std::string path) { configOverride_ = std::move(path); }
+  // Likewise for the system class store.
+  void overrideClassesPath(std::string path) { classesOverride_ = std::move(path); }
 
   bool started() const { return started_; }
   const std::string& errorText() const { return errorText_; }
   // The configuration file that start-up read (or tried to read).
   const std::string& configPath() const { return configPath_; }
+  const std::string& classesPath() const { return classesPath_; }
 
   const Tmconfig& mc() const { return *mc_; }
   const TSNATable& SNATable() const { return *SNATable_; }
   const TListedValues& ListedValues() const { return *ListedValues_; }
   // The tables as the macro language reads them.
   const TMacroEnv& env() const { return env_; }
+  TSystemClassFactory& scFactory() { return *scFactory_; }
 
  private:
   TDataFiles files_;
@@ -52,10 +64,14 @@ class TWorkspace {
   std::unique_ptr<TSNATable> SNATable_;
   std::unique_ptr<TListedValues> ListedValues_;
   TMacroEnv env_;
+  std::unique_ptr<TSystemClassFactory> scFactory_;
   bool started_ = false;
   std::string errorText_;
   std::string configPath_;
   std::string configOverride_;
+  std::vector<std::string> startUpMessages_;
+  std::string classesPath_;
+  std::string classesOverride_;
 };
 
 }  // namespace kavrel

@@ -75,6 +75,27 @@ TEST_F(WorkspaceTest, AnOverriddenPathIsReadInsteadOfTheSearch) {
   EXPECT_EQ(ws.mc().getVersion(), "given");
 }
 
+TEST_F(WorkspaceTest, AnUnreadableClassStoreOrClassIsReportedAndStartUpGoesOn) {
+  write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="1"/>)");
+  TWorkspace ws(TDataFiles({dir_ / "first"}));
+  THeadlessMessageDialog dlg;
+  ASSERT_TRUE(ws.startUp(&dlg));
+  ASSERT_EQ(ws.startUpMessages().size(), 1u);
+  EXPECT_NE(ws.startUpMessages()[0].find("gClasses.xml"), std::string::npos) << ws.startUpMessages()[0];
+  ASSERT_EQ(dlg.shown().size(), 1u);
+  EXPECT_EQ(dlg.shown()[0].layout.kind, DialogKind::Warning);
+  EXPECT_TRUE(ws.scFactory().getRegisteredSystemClasses().empty());
+
+  write(dir_ / "first" / "gClasses.xml", R"(<gmodel><gclasses>
+    <moduleclass className="Ab" width="80" height="40"><graph/><macrocode/></moduleclass>
+    <moduleclass className="Buena" width="80" height="40"><graph/><macrocode/></moduleclass>
+  </gclasses></gmodel>)");
+  ASSERT_TRUE(ws.startUp());
+  EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"La clase Ab no se cargó: Nombre de Clase inválido"});
+  EXPECT_EQ(ws.scFactory().getRegisteredSystemClassesNames(), std::vector<std::string>{"Buena"});
+  EXPECT_TRUE(ws.scFactory().getClass("buena")->isSystemClass());
+}
+
 TEST(DataFiles, StandardSearchEndsInTheShippedDataFolder) {
   const auto files = TDataFiles::standard();
   ASSERT_GE(files.dirs().size(), 2u);

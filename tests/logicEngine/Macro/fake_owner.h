@@ -10,6 +10,7 @@
 #include "common/text_utils.h"
 #include "logicEngine/Macro/instruction_owner.h"
 #include "logicEngine/Macro/line_format.h"
+#include "logicEngine/Macro/module_class.h"
 #include "logicEngine/Macro/value_rules.h"
 
 namespace kavrel::testing {
@@ -33,33 +34,16 @@ class FakeOwner : public IInsctructionOwner, public IInstParamOwner {
   PSymbol AddSymbol(const std::string& id, const std::string& value, const std::string& hint,
                     const std::string& defValue, bool isExplicit, const std::string& valueSubType,
                     const std::string& valueType) override {
-    if (const int i = getSymbolIndex(id); i >= 0) {
-      const PSymbol& s = symbols[static_cast<size_t>(i)];
-      if (!SolveTypeAndSubtypeEqu(s->getValueType(), s->getValueSubType(), valueType, valueSubType)) {
-        throw Error("Error: identificador de propiedad [" + id + "] repetido sobre distintos tipos de valor");
-      }
-      return s;
-    }
-    symbols.push_back(std::make_shared<TSymbol>(id, hint, defValue, isExplicit, valueSubType, valueType, value));
-    return symbols.back();
+    return AddClassSymbol(symbols, id, value, hint, defValue, isExplicit, valueSubType, valueType);
   }
   std::string getNextLabel() override { return std::exchange(nextLabel, std::string()); }
   void SetNextLabel(const std::string& label) override { nextLabel = label; }
-  int getSymbolIndex(const std::string& id) const override {
-    for (size_t i = 0; i < symbols.size(); ++i) {
-      if (strLike(symbols[i]->getSymbolId(), id)) return static_cast<int>(i);
-    }
-    return -1;
-  }
+  int getSymbolIndex(const std::string& id) const override { return ClassSymbolIndex(symbols, id); }
   std::string getSymbolValue(int i) const override { return at(i) ? at(i)->getValue() : ""; }
   std::string getSymbolValueType(int i) const override { return at(i) ? at(i)->getValueType() : ""; }
   std::string getSymbolValueSubType(int i) const override { return at(i) ? at(i)->getValueSubType() : ""; }
   std::string getSymbolDefaultValue(int i) const override { return at(i) ? at(i)->getDefaultValue() : ""; }
-  void hideSymbol(const std::string& id) override {
-    const int i = getSymbolIndex(id);
-    if (i < 0) throw Error("El simbolo " + id + " debe estar definido previamente.");
-    symbols[static_cast<size_t>(i)]->Hide();
-  }
+  void hideSymbol(const std::string& id) override { HideClassSymbol(symbols, id); }
 
   // The symbol of that id (ignoring case), or none.
   PSymbol symbol(const std::string& id) const {
