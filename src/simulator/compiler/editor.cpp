@@ -200,6 +200,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
     }
 
+    RevisarDefinicionesRecursivas(programa.sentencias());
+
     // Pass 3: blocks, numbered in source order; every label is known by now.
     for (size_t k = 0; k < bloques.size(); ++k) {
       lineaActual_ = bloques[k].n - 1;

@@ -37,9 +37,13 @@ bool EnteroNoNegativo(std::string_view s, int64_t& v) {
 // the FUNCTION point count). A text such as 1.5, "-" or 1-2 has none: the
 // compilation cannot go on, and Compilar turns the exception into the
 // unexpected-failure message naming the line.
+// An integer too long for 64 bits saturates, so that the range checks of the
+// statements judge it like any other large value.
 int64_t ValorEntero(std::string_view s) {
   int64_t v = 0;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range && ptr == s.data() + s.size())
+    return s[0] == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   if (ec != std::errc() || ptr != s.data() + s.size())
     throw std::invalid_argument("operando no entero: " + std::string(s));
   return v;
@@ -73,6 +77,23 @@ bool ReferenciaInicial(std::string_view tipo, std::string_view ref) {
   return TodoDigitos(ref.substr(abre + 1, coma - abre - 1)) && TodoDigitos(ref.substr(coma + 1, cierra - coma - 1));
 }
 
+// Whether the evaluator can read an expression field whatever values its
+// SNAs take: a trial with every SNA worth 1 finds no fault of form (a bad
+// character, text left over such as operators out of their fixed order, a
+// missing bracket, a malformed number, an unknown name). Faults of value
+// (division by zero, overflow) depend on the run and are not judged here.
+bool ExpresionLegible(std::string_view expresion) {
+  int status = 0, location = 0;
+  Evaluate(TEditor::ReemplazarSNAExpresion(expresion), status, location, false);
+  return status < kEvalCaracterInvalido || status > kEvalNombreDesconocido;
+}
+
+// The largest B, C and D of TABLE and QTABLE: the lower limit and the class
+// width are 32-bit values in the engine, and a table has at most 8191 classes.
+constexpr int64_t kMaximoClases = 8191;
+constexpr int64_t kMaximoOperandoTabla[] = {0, std::numeric_limits<int32_t>::max(),
+                                            std::numeric_limits<int32_t>::max(), kMaximoClases};
+
 std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + indice - 1)); }
 
 }  // namespace
@@ -96,7 +117,7 @@ std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std:
     expresion = kError;
   } else {
     expresion = AnalizarExpresion(TraducirExpresion(campo));
-    if (expresion.find(kError) != std::string::npos) {
+    if (expresion.find(kError) != std::string::npos || !ExpresionLegible(expresion)) {
       Error(n, " -> expresión lógica inválida.");
       expresion = kError;
     }
@@ -138,7 +159,8 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
   // A name defined before arrives as its value: the first definition stands.
   if (TodoDigitos(etiqueta)) return etiqueta + ",";
   std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
-  if (expresion.find(kError) != std::string::npos) Error(n, " -> Expresión inválida.");
+  if (expresion.find(kError) != std::string::npos || (!campo.empty() && !ExpresionLegible(expresion)))
+    Error(n, " -> Expresión inválida.");
   // The compile-time value: earlier EQU names stand for their values; any
   // other SNA leaves the expression unreadable here, and the value is 0.
   std::string paraValor;
@@ -367,11 +389,13 @@ std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::st
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativoEstricto(p[i], v)) {
-        f = p[i];
-      } else {
+      if (!EnteroNoNegativoEstricto(p[i], v)) {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
         f = kError;
+      } else if (!DentroDelLimiteDeTabla(n, i, v)) {
+        f = kError;
+      } else {
+        f = p[i];
       }
     }
     out += "," + f;
@@ -436,11 +460,13 @@ std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::str
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativoEstricto(op, v)) {
-        f = op;
-      } else {
+      if (!EnteroNoNegativoEstricto(op, v)) {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo");
         f = kError;
+      } else if (!DentroDelLimiteDeTabla(n, i, v)) {
+        f = kError;
+      } else {
+        f = op;
       }
     }
     out += "," + f;
@@ -448,6 +474,15 @@ std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::str
   for (int i = 4; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad < 4) Error(n, " -> Faltan parámetros");
   return out;
+}
+
+bool TEditor::DentroDelLimiteDeTabla(int n, int indice, int64_t valor) {
+  const int64_t maximo = kMaximoOperandoTabla[indice];
+  if (valor <= maximo) return true;
+  std::string sufijo = " -> El parámetro " + Letra(indice + 1) + " excede el límite de " + std::to_string(maximo);
+  if (maximo == kMaximoClases) sufijo += " clases";
+  ErrorIndice(n, " Parámetro ", indice + 1, sufijo);
+  return false;
 }
 
 bool TEditor::SentenciaStart(int n, std::string_view campo, int32_t& cuenta) {
