@@ -57,7 +57,7 @@ std::vector<TDefinicion> Referencias(std::string_view texto) {
   std::vector<std::string_view> palabras;
   size_t pos = 0;
   while (pos < texto.size()) {
-    size_t fin = texto.find_first_of(" []", pos);
+    size_t fin = texto.find_first_of(" []/,", pos);
     if (fin == std::string_view::npos) fin = texto.size();
     if (fin > pos) palabras.push_back(texto.substr(pos, fin - pos));
     pos = fin + 1;
@@ -73,9 +73,9 @@ std::vector<TDefinicion> Referencias(std::string_view texto) {
 }  // namespace
 
 void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& registros) {
-  // What each definition reads whenever it is evaluated: the whole expression
-  // of a variable or an EQU, the argument of a function (a function's y values
-  // are read only for the point chosen, so they close no certain cycle).
+  // What each definition reads: the expression of a variable or an EQU, the
+  // argument and the y values of a function (a y value is read only when its
+  // point is chosen, but then its evaluation would never end either).
   struct TNodo {
     TDefinicion def;
     int linea;
@@ -84,27 +84,29 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
   std::vector<TNodo> nodos;
   std::map<TDefinicion, size_t> indice;
   for (const std::string& r : registros) {
-    std::vector<std::string_view> campos;
+    // "line,NAME,id,rest": the rest is the expression, or the function's
+    // argument, type and points.
+    std::string_view campos[3];
     size_t pos = 0;
-    for (int i = 0; i < 4; ++i) {
+    bool completo = true;
+    for (auto& campo : campos) {
       size_t coma = r.find(',', pos);
-      campos.push_back(std::string_view(r).substr(pos, coma == std::string::npos ? std::string::npos : coma - pos));
-      if (coma == std::string::npos) break;
+      if (coma == std::string::npos) completo = false;
+      if (!completo) break;
+      campo = std::string_view(r).substr(pos, coma - pos);
       pos = coma + 1;
     }
     TDefinicion d{};
     int linea = 0;
-    if (campos.size() < 4 || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) continue;
-    std::string_view leido = campos[3];
+    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) continue;
     if (campos[1] == "VARIABLE" || campos[1] == "FVARIABLE") d.kind = TSeccion::Variables;
     else if (campos[1] == "BVARIABLE") d.kind = TSeccion::BVariables;
     else if (campos[1] == "EQU") d.kind = TSeccion::Equs;
     else if (campos[1] == "FUNCTION") d.kind = TSeccion::Funciones;
     else continue;
-    if (d.kind != TSeccion::Funciones) leido = std::string_view(r).substr(leido.data() - r.data());
     auto [it, nuevo] = indice.emplace(d, nodos.size());
     if (nuevo) nodos.push_back({d, linea, {}});
-    auto lee = Referencias(leido);
+    auto lee = Referencias(std::string_view(r).substr(pos));
     auto& destino = nodos[it->second].lee;
     destino.insert(destino.end(), lee.begin(), lee.end());
   }

@@ -200,8 +200,9 @@ TEST(EditorSentencias, DefinitionsThatReadThemselvesAreRefused) {
        {Err(1, " -> Definición recursiva de LIM."), Err(2, " -> Definición recursiva de COSTO.")}},
       // Only the definitions on the cycle: UNO reads it but is not part of it.
       {"UNO VARIABLE V$DOS\nDOS VARIABLE V$DOS+1", {Err(2, " -> Definición recursiva de DOS.")}},
-      // A function's y values are read only for the point chosen.
-      {"DIST FUNCTION RN1,D2\n0.5,V$COSTO/1,2\nCOSTO VARIABLE FN$DIST+1", {}},
+      // A y value closes a cycle too: once its point is chosen it never ends.
+      {"DIST FUNCTION RN1,D2\n0.5,V$COSTO/1,2\nCOSTO VARIABLE FN$DIST+1",
+       {Err(3, " -> Definición recursiva de COSTO."), Err(1, " -> Definición recursiva de DIST.")}},
       {"UNO VARIABLE V$DOS+V$TRES\nDOS VARIABLE V$TRES\nTRES VARIABLE X1", {}},
   };
   for (const auto& c : casos) {
