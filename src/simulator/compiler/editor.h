@@ -109,7 +109,8 @@ class TEditor {
 
   // Statements: each answers the record fields after the statement name.
   std::string SentenciaBVariable(int n, const std::string& etiqueta, std::string_view campo);
-  std::string SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo);
+  // VARIABLE (`entero`, integer arithmetic) and FVARIABLE (real arithmetic).
+  std::string SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo, bool entero);
   std::string SentenciaEqu(int n, const std::string& etiqueta, std::string_view campo);
   std::string SentenciaFunction(int n, const std::string& etiqueta, std::string_view campo, std::string_view datos);
   std::string SentenciaFunctionDatos(int n, std::string_view datos, int cantidad);

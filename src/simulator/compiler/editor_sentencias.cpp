@@ -125,7 +125,7 @@ std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std:
   return id + "," + expresion;
 }
 
-std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo) {
+std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo, bool entero) {
   if (!IdentificadorValido(etiqueta)) {
     Error(n, " -> Identificador inválido");
     return kError;
@@ -141,8 +141,10 @@ std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::
     expresion = kError;
   } else {
     // Trial run with every SNA worth 1: rejects what can never be computed.
+    // It uses the arithmetic the engine will use: truncating an FVARIABLE's
+    // 1/(0.5+0.2) would refuse a valid expression as a division by zero.
     int status = 0, location = 0;
-    Evaluate(ReemplazarSNAExpresion(expresion), status, location, true);
+    Evaluate(ReemplazarSNAExpresion(expresion), status, location, entero);
     if (status != kEvalOk) {
       Error(n, " -> Ecuacion inválida");
       expresion = kError;

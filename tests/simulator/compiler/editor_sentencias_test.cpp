@@ -176,6 +176,10 @@ TEST(EditorSentencias, ExpressionsTheEvaluatorCannotReadAreRefused) {
       {"LISTO BVARIABLE X1/(X2-1)'G'0", "1,BVARIABLE,-1, [SNA_X 1] /( [SNA_X 2] -1)>0", {}},
       {"COSTO VARIABLE X1'GE'5'AND'X2'NE'0", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
       {"COSTO FVARIABLE EXP -X1", "1,FVARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
+      // The trial uses each statement's own arithmetic: 0.5+0.2 is 0 only in
+      // a VARIABLE's integer arithmetic.
+      {"COSTO FVARIABLE X1/(0.5+0.2)", "1,FVARIABLE,-1, [SNA_X 1] /(0.5+0.2)", {}},
+      {"COSTO VARIABLE X1/(0.5+0.2)", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
       {"LIM EQU 5'GE'2'AND'1", "1,EQU,-1,5%2&1", {" -> Expresión inválida."}},
       {"LIM EQU (5", "1,EQU,-1,(5", {" -> Expresión inválida."}},
       {"LIM EQU 1/0", "1,EQU,-1,1/0", {}},
