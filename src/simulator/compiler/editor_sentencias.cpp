@@ -99,7 +99,13 @@ std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + in
 }  // namespace
 
 std::string TEditor::IdEtiqueta(TSeccion kind, const std::string& etiqueta) {
-  if (TodoDigitos(etiqueta)) return etiqueta;
+  if (TodoDigitos(etiqueta)) {
+    // Entity numbers are 32-bit in the engine: a larger one would name
+    // another entity than its uses.
+    if (ValorEntero(etiqueta) <= std::numeric_limits<int32_t>::max()) return etiqueta;
+    Error(lineaMensajes_, " -> Identificador inválido: el número excede 2147483647");
+    return kError;
+  }
   int k = Lista(kind).GetIdEntidad(etiqueta);
   if (k == 0) k = Registrar(kind, etiqueta);
   return k == 0 ? kError : std::to_string(-k);
@@ -384,7 +390,8 @@ std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::st
         ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no debe ser nulo");
         f = kError;
       } else if (p[0][0] >= '0' && p[0][0] <= '9') {
-        f = TodoDigitos(p[0]) ? p[0] : std::string(kError);
+        bool numero = TodoDigitos(p[0]) && ValorEntero(p[0]) <= std::numeric_limits<int32_t>::max();
+        f = numero ? p[0] : std::string(kError);
         if (f == kError) ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no es válido");
       } else {
         f = IdEtiqueta(TSeccion::Queues, p[0]);

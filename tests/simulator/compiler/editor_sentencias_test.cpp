@@ -38,6 +38,10 @@ TEST(EditorSentencias, StorageQtableTableMatrix) {
   const Caso casos[] = {
       {"CAJAS STORAGE 3", "1,STORAGE,-1,3", {}},
       {"7 STORAGE 3", "1,STORAGE,7,3", {}},
+      {"2147483647 STORAGE 3", "1,STORAGE,2147483647,3", {}},
+      {"2147483648 STORAGE 3", "1,STORAGE,@error@,3", {" -> Identificador inválido: el número excede 2147483647"}},
+      {"99999999999999999999999 TABLE M1,0,10,20", "1,TABLE,@error@,SNA_M1 1,0,10,20",
+       {" -> Identificador inválido: el número excede 2147483647"}},
       {"12AB STORAGE 3", "1,STORAGE,12AB,3", {" -> Identificador inválido."}},
       {"CAJAS STORAGE X", "1,STORAGE,-1,X", {" -> El parámetro A debe ser numérico."}},
       {"CAJAS STORAGE 1.5", "1,STORAGE,-1,1.5", {" -> El parámetro A debe ser entero positivo."}},
@@ -82,6 +86,7 @@ TEST(EditorSentencias, TableAndQtableLimits) {
         " Parámetro 3 -> El parámetro C excede el límite de 2147483647",
         " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
       {"COLA QTABLE FILA,0,5,8191", "1,QTABLE,-1,-1,0,5,8191", {}},
+      {"COLA QTABLE 2147483648,0,5,10", "1,QTABLE,-1,@error@,0,5,10", {" Parámetro 1 -> El parámetro A no es válido"}},
       {"COLA QTABLE FILA,2147483648,5,8192", "1,QTABLE,-1,-1,@error@,5,@error@",
        {" Parámetro 2 -> El parámetro B excede el límite de 2147483647",
         " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
