@@ -49,6 +49,12 @@ int64_t ValorEntero(std::string_view s) {
   return v;
 }
 
+// Digits of a number the engine holds in 32 bits, as entity numbers are: a
+// larger one would name another entity than its uses.
+bool Numero32(std::string_view s) {
+  return TodoDigitos(s) && ValorEntero(s) <= std::numeric_limits<int32_t>::max();
+}
+
 // A numeric operand of at least 0 (an operand that is numeric but not an
 // integer ends the compilation, see ValorEntero).
 bool EnteroNoNegativoEstricto(std::string_view s, int64_t& v) {
@@ -69,12 +75,12 @@ bool NumeroLegible(std::string_view s) {
 bool ReferenciaInicial(std::string_view tipo, std::string_view ref) {
   std::string_view numero = ref.substr(0, ref.find('('));
   if (!numero.empty() && numero[0] == '-') numero.remove_prefix(1);
-  if (!TodoDigitos(numero)) return false;
+  if (!Numero32(numero)) return false;
   if (tipo != "MX") return ref.find('(') == std::string_view::npos;
   size_t abre = ref.find('('), coma = ref.find(',', abre), cierra = ref.find(')', abre);
   if (abre == std::string_view::npos || coma == std::string_view::npos || cierra != ref.size() - 1 || coma > cierra)
     return false;
-  return TodoDigitos(ref.substr(abre + 1, coma - abre - 1)) && TodoDigitos(ref.substr(coma + 1, cierra - coma - 1));
+  return Numero32(ref.substr(abre + 1, coma - abre - 1)) && Numero32(ref.substr(coma + 1, cierra - coma - 1));
 }
 
 // Whether the evaluator can read an expression field whatever values its
@@ -100,9 +106,7 @@ std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + in
 
 std::string TEditor::IdEtiqueta(TSeccion kind, const std::string& etiqueta) {
   if (TodoDigitos(etiqueta)) {
-    // Entity numbers are 32-bit in the engine: a larger one would name
-    // another entity than its uses.
-    if (ValorEntero(etiqueta) <= std::numeric_limits<int32_t>::max()) return etiqueta;
+    if (Numero32(etiqueta)) return etiqueta;
     Error(lineaMensajes_, " -> Identificador inválido: el número excede 2147483647");
     return kError;
   }
@@ -390,8 +394,7 @@ std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::st
         ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no debe ser nulo");
         f = kError;
       } else if (p[0][0] >= '0' && p[0][0] <= '9') {
-        bool numero = TodoDigitos(p[0]) && ValorEntero(p[0]) <= std::numeric_limits<int32_t>::max();
-        f = numero ? p[0] : std::string(kError);
+        f = Numero32(p[0]) ? p[0] : std::string(kError);
         if (f == kError) ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no es válido");
       } else {
         f = IdEtiqueta(TSeccion::Queues, p[0]);
