@@ -86,7 +86,8 @@ TEST(EditorSentencias, TableAndQtableLimits) {
         " Parámetro 3 -> El parámetro C excede el límite de 2147483647",
         " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
       {"COLA QTABLE FILA,0,5,8191", "1,QTABLE,-1,-1,0,5,8191", {}},
-      {"COLA QTABLE 2147483648,0,5,10", "1,QTABLE,-1,@error@,0,5,10", {" Parámetro 1 -> El parámetro A no es válido"}},
+      {"COLA QTABLE 2147483648,0,5,10", "1,QTABLE,-1,@error@,0,5,10",
+       {" Parámetro 1 -> El parámetro A no es válido"}},
       {"COLA QTABLE FILA,2147483648,5,8192", "1,QTABLE,-1,-1,@error@,5,@error@",
        {" Parámetro 2 -> El parámetro B excede el límite de 2147483647",
         " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
@@ -187,6 +188,9 @@ TEST(EditorSentencias, ExpressionsTheEvaluatorCannotReadAreRefused) {
       // The trial uses each statement's own arithmetic: 0.5+0.2 is 0 only in
       // a VARIABLE's integer arithmetic.
       {"COSTO FVARIABLE X1/(0.5+0.2)", "1,FVARIABLE,-1, [SNA_X 1] /(0.5+0.2)", {}},
+      // Every function the macro configuration writes compiles.
+      {"COSTO FVARIABLE LNG X1+FACT 3+SINH(X1)#COT X1",
+       "1,FVARIABLE,-1,LNG [SNA_X 1] +FACT3+SINH( [SNA_X 1] )#COT [SNA_X 1] ", {}},
       {"COSTO VARIABLE X1/(0.5+0.2)", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
       {"LIM EQU 5'GE'2'AND'1", "1,EQU,-1,5%2&1", {" -> Expresión inválida."}},
       {"LIM EQU (5", "1,EQU,-1,(5", {" -> Expresión inválida."}},
