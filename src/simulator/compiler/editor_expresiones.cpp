@@ -91,8 +91,10 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
     bool completo = true;
     for (auto& campo : campos) {
       size_t coma = r.find(',', pos);
-      if (coma == std::string::npos) completo = false;
-      if (!completo) break;
+      if (coma == std::string::npos) {
+        completo = false;
+        break;
+      }
       campo = std::string_view(r).substr(pos, coma - pos);
       pos = coma + 1;
     }
