@@ -1,12 +1,13 @@
 #include "common/text_utils.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kavrel {
 
 namespace {
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// ASCII letters only, whatever the C locale: a byte of a multibyte UTF-8
+// character is never changed.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 

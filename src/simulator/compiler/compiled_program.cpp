@@ -33,13 +33,13 @@ std::vector<std::string> DividirLineas(std::string_view texto) {
   std::vector<std::string> out;
   size_t pos = 0;
   while (pos < texto.size()) {
-    size_t nl = texto.find('\n', pos);
-    size_t fin = nl == std::string_view::npos ? texto.size() : nl;
-    size_t corte = fin;
-    if (corte > pos && texto[corte - 1] == '\r') --corte;
-    out.emplace_back(texto.substr(pos, corte - pos));
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
+    size_t fin = texto.find_first_of("\r\n", pos);
+    if (fin == std::string_view::npos) {
+      out.emplace_back(texto.substr(pos));
+      break;
+    }
+    out.emplace_back(texto.substr(pos, fin - pos));
+    pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
   }
   return out;
 }

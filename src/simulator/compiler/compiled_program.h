@@ -93,8 +93,8 @@ class TCompiledProgram {
   std::vector<std::string> bloques_;
 };
 
-// Splits a text into lines at LF, dropping a CR before it; a final line end
-// adds no empty line.
+// Splits a text into lines at CR LF, LF or a lone CR; a final line end adds
+// no empty line.
 std::vector<std::string> DividirLineas(std::string_view texto);
 
 }  // namespace kavrel

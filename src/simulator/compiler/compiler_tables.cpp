@@ -63,8 +63,12 @@ bool EnFilaCondicional(std::string_view word, int row) {
   }
 }
 
-constexpr std::array<std::string_view, 12> kFunciones = {"ABS", "SQR",  "LOG",  "EXP", "SIN", "COS",
-                                                         "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN"};
+// The first twelve keep their numbers; the rest are the evaluator's other
+// functions that the macro configuration writes (LNG, FACT, the hyperbolic
+// ones, SEC, CSC, COT), so that every function it offers also compiles.
+constexpr std::array<std::string_view, 23> kFunciones = {
+    "ABS",  "SQR",  "LOG",  "EXP",  "SIN",  "COS",  "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN",
+    "LNG",  "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC", "CSC", "COT"};
 
 template <typename Array>
 int Buscar(const Array& tabla, std::string_view word) {

@@ -109,8 +109,8 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
       case kBVariable: r.texto = "BVARIABLE," + SentenciaBVariable(n, etiqueta, campo); break;
       case kEqu: r.texto = "EQU," + SentenciaEqu(n, etiqueta, campo); break;
       case kFunction: r.texto = "FUNCTION," + SentenciaFunction(n, etiqueta, campo, siguiente); break;
-      case kFVariable: r.texto = "FVARIABLE," + SentenciaVariable(n, etiqueta, campo); break;
-      case kVariable: r.texto = "VARIABLE," + SentenciaVariable(n, etiqueta, campo); break;
+      case kFVariable: r.texto = "FVARIABLE," + SentenciaVariable(n, etiqueta, campo, false); break;
+      case kVariable: r.texto = "VARIABLE," + SentenciaVariable(n, etiqueta, campo, true); break;
       case kMatrix: r.texto = "MATRIX," + SentenciaMatrix(n, etiqueta, campo); break;
       case kQTable: r.texto = "QTABLE," + SentenciaQTable(n, etiqueta, campo); break;
       case kStorage: r.texto = "STORAGE," + SentenciaStorage(n, etiqueta, campo); break;
@@ -199,6 +199,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       programa.AgregarSentencia(std::to_string(f.n) + "," + (s.texto.empty() ? std::string("@error@") : s.texto));
       if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
     }
+
+    RevisarDefinicionesRecursivas(programa.sentencias());
 
     // Pass 3: blocks, numbered in source order; every label is known by now.
     for (size_t k = 0; k < bloques.size(); ++k) {

@@ -83,6 +83,10 @@ class TEditor {
   static std::string TraducirExpresion(std::string_view fuente);
   std::string AnalizarExpresion(std::string_view texto);
   static std::string ReemplazarSNAExpresion(std::string_view expresion);
+  // Reports every variable, Boolean variable, function or EQU whose value
+  // would be computed from itself, directly or through others, reading the
+  // statement records ("line,NAME,id,..."): its evaluation could never end.
+  void RevisarDefinicionesRecursivas(const std::vector<std::string>& registros);
 
   // --- Name lists (read by tests and by the writer) ------------------------
   const TEntidades& Lista(TSeccion s) const { return listas_[static_cast<size_t>(s)]; }
@@ -105,7 +109,8 @@ class TEditor {
 
   // Statements: each answers the record fields after the statement name.
   std::string SentenciaBVariable(int n, const std::string& etiqueta, std::string_view campo);
-  std::string SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo);
+  // VARIABLE (`entero`, integer arithmetic) and FVARIABLE (real arithmetic).
+  std::string SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo, bool entero);
   std::string SentenciaEqu(int n, const std::string& etiqueta, std::string_view campo);
   std::string SentenciaFunction(int n, const std::string& etiqueta, std::string_view campo, std::string_view datos);
   std::string SentenciaFunctionDatos(int n, std::string_view datos, int cantidad);
@@ -115,6 +120,9 @@ class TEditor {
   std::string SentenciaStorage(int n, const std::string& etiqueta, std::string_view campo);
   std::string SentenciaTable(int n, const std::string& etiqueta, std::string_view campo);
   bool SentenciaStart(int n, std::string_view campo, int32_t& cuenta);
+  // B (1), C (2) or D (3) of TABLE and QTABLE within what the engine holds;
+  // otherwise reports the limit.
+  bool DentroDelLimiteDeTabla(int n, int indice, int64_t valor);
 
   // The id field of a statement's label: digits as written, otherwise -k of
   // the list (appended when new).

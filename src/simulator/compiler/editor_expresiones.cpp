@@ -1,8 +1,12 @@
 // TEditor: translation of VARIABLE, FVARIABLE, BVARIABLE and EQU expressions.
 #include "simulator/compiler/editor.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
@@ -22,7 +26,150 @@ void ReemplazarTodo(std::string& texto, std::string_view de, std::string_view a)
 // The characters that end a token of an expression (besides the blank).
 constexpr std::string_view kOperadores = "#%&()+-/<=>?@\\^|~";
 
+// An entity whose value is computed from other values: a variable (VARIABLE
+// and FVARIABLE share one numbering), a Boolean variable, a function or an
+// EQU name; `numero` is -k for the k-th name of its list.
+struct TDefinicion {
+  TSeccion kind;
+  int numero;
+  bool operator<(const TDefinicion& o) const { return std::pair(kind, numero) < std::pair(o.kind, o.numero); }
+};
+
+// The kinds of SNA texts that read such an entity.
+bool KindDeDefinicion(std::string_view sna, TSeccion& kind) {
+  if (sna == "SNA_V") kind = TSeccion::Variables;
+  else if (sna == "SNA_BV") kind = TSeccion::BVariables;
+  else if (sna == "SNA_FN") kind = TSeccion::Funciones;
+  else if (sna == "SNA_EQU") kind = TSeccion::Equs;
+  else return false;
+  return true;
+}
+
+bool Entero(std::string_view texto, int& v) {
+  auto [ptr, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  return !texto.empty() && ec == std::errc() && ptr == texto.data() + texto.size();
+}
+
+// Every variable, Boolean variable, function or EQU that a compiled text reads:
+// each SNA kind word of those kinds followed by an entity number. An indirect
+// reference (a kind followed by another kind) names no entity and is left out.
+std::vector<TDefinicion> Referencias(std::string_view texto) {
+  std::vector<std::string_view> palabras;
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t fin = texto.find_first_of(" []/,", pos);
+    if (fin == std::string_view::npos) fin = texto.size();
+    if (fin > pos) palabras.push_back(texto.substr(pos, fin - pos));
+    pos = fin + 1;
+  }
+  std::vector<TDefinicion> out;
+  for (size_t i = 0; i + 1 < palabras.size(); ++i) {
+    TDefinicion d{};
+    if (KindDeDefinicion(palabras[i], d.kind) && Entero(palabras[i + 1], d.numero)) out.push_back(d);
+  }
+  return out;
+}
+
 }  // namespace
+
+void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& registros) {
+  // What each definition reads: the expression of a variable or an EQU, the
+  // argument and the y values of a function (a y value is read only when its
+  // point is chosen, but then its evaluation would never end either).
+  struct TNodo {
+    TDefinicion def;
+    int linea;
+    std::vector<TDefinicion> lee;
+  };
+  std::vector<TNodo> nodos;
+  std::map<TDefinicion, size_t> indice;
+  for (const std::string& r : registros) {
+    // "line,NAME,id,rest": the rest is the expression, or the function's
+    // argument, type and points.
+    std::string_view campos[3];
+    size_t pos = 0;
+    bool completo = true;
+    for (auto& campo : campos) {
+      size_t coma = r.find(',', pos);
+      if (coma == std::string::npos) {
+        completo = false;
+        break;
+      }
+      campo = std::string_view(r).substr(pos, coma - pos);
+      pos = coma + 1;
+    }
+    TDefinicion d{};
+    int linea = 0;
+    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) continue;
+    if (campos[1] == "VARIABLE" || campos[1] == "FVARIABLE") d.kind = TSeccion::Variables;
+    else if (campos[1] == "BVARIABLE") d.kind = TSeccion::BVariables;
+    else if (campos[1] == "EQU") d.kind = TSeccion::Equs;
+    else if (campos[1] == "FUNCTION") d.kind = TSeccion::Funciones;
+    else continue;
+    auto [it, nuevo] = indice.emplace(d, nodos.size());
+    if (nuevo) nodos.push_back({d, linea, {}});
+    auto lee = Referencias(std::string_view(r).substr(pos));
+    auto& destino = nodos[it->second].lee;
+    destino.insert(destino.end(), lee.begin(), lee.end());
+  }
+
+  // Strongly connected components (Tarjan's algorithm, with an explicit
+  // stack: a long chain of definitions must not exhaust the call stack).
+  const size_t n = nodos.size();
+  std::vector<std::vector<size_t>> aristas(n);
+  std::vector<bool> bucle(n, false);
+  for (size_t i = 0; i < n; ++i)
+    for (const TDefinicion& d : nodos[i].lee)
+      if (auto it = indice.find(d); it != indice.end()) {
+        aristas[i].push_back(it->second);
+        if (it->second == i) bucle[i] = true;
+      }
+  constexpr size_t kSinVisitar = static_cast<size_t>(-1);
+  std::vector<size_t> orden(n, kSinVisitar), bajo(n, 0), componente(n, 0), tamano;
+  std::vector<bool> enPila(n, false);
+  std::vector<size_t> pila;
+  std::vector<std::pair<size_t, size_t>> llamadas;  // node, next edge to follow
+  size_t contador = 0;
+  for (size_t raiz = 0; raiz < n; ++raiz) {
+    if (orden[raiz] != kSinVisitar) continue;
+    llamadas.push_back({raiz, 0});
+    while (!llamadas.empty()) {
+      auto& [v, e] = llamadas.back();
+      if (e == 0 && orden[v] == kSinVisitar) {
+        orden[v] = bajo[v] = contador++;
+        pila.push_back(v);
+        enPila[v] = true;
+      }
+      if (e < aristas[v].size()) {
+        size_t w = aristas[v][e++];
+        if (orden[w] == kSinVisitar) llamadas.push_back({w, 0});
+        else if (enPila[w]) bajo[v] = std::min(bajo[v], orden[w]);
+        continue;
+      }
+      if (bajo[v] == orden[v]) {
+        size_t w;
+        do {
+          w = pila.back();
+          pila.pop_back();
+          enPila[w] = false;
+          componente[w] = tamano.size();
+        } while (w != v);
+        tamano.push_back(0);
+      }
+      size_t hecho = v;
+      llamadas.pop_back();
+      if (!llamadas.empty()) bajo[llamadas.back().first] = std::min(bajo[llamadas.back().first], bajo[hecho]);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) ++tamano[componente[i]];
+
+  for (size_t i = 0; i < n; ++i) {
+    if (tamano[componente[i]] < 2 && !bucle[i]) continue;
+    const TDefinicion& d = nodos[i].def;
+    std::string nombre = d.numero < 0 ? Lista(d.kind).GetNombreEntidad(-d.numero) : std::to_string(d.numero);
+    Error(nodos[i].linea, " -> Definición recursiva de " + nombre + ".");
+  }
+}
 
 std::string TEditor::TraducirExpresion(std::string_view fuente) {
   std::string texto = upperCase(trim(fuente));

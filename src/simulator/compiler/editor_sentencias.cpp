@@ -37,12 +37,22 @@ bool EnteroNoNegativo(std::string_view s, int64_t& v) {
 // the FUNCTION point count). A text such as 1.5, "-" or 1-2 has none: the
 // compilation cannot go on, and Compilar turns the exception into the
 // unexpected-failure message naming the line.
+// An integer too long for 64 bits saturates, so that the range checks of the
+// statements judge it like any other large value.
 int64_t ValorEntero(std::string_view s) {
   int64_t v = 0;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range && ptr == s.data() + s.size())
+    return s[0] == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   if (ec != std::errc() || ptr != s.data() + s.size())
     throw std::invalid_argument("operando no entero: " + std::string(s));
   return v;
+}
+
+// Digits of a number the engine holds in 32 bits, as entity numbers are: a
+// larger one would name another entity than its uses.
+bool Numero32(std::string_view s) {
+  return TodoDigitos(s) && ValorEntero(s) <= std::numeric_limits<int32_t>::max();
 }
 
 // A numeric operand of at least 0 (an operand that is numeric but not an
@@ -65,20 +75,41 @@ bool NumeroLegible(std::string_view s) {
 bool ReferenciaInicial(std::string_view tipo, std::string_view ref) {
   std::string_view numero = ref.substr(0, ref.find('('));
   if (!numero.empty() && numero[0] == '-') numero.remove_prefix(1);
-  if (!TodoDigitos(numero)) return false;
+  if (!Numero32(numero)) return false;
   if (tipo != "MX") return ref.find('(') == std::string_view::npos;
   size_t abre = ref.find('('), coma = ref.find(',', abre), cierra = ref.find(')', abre);
   if (abre == std::string_view::npos || coma == std::string_view::npos || cierra != ref.size() - 1 || coma > cierra)
     return false;
-  return TodoDigitos(ref.substr(abre + 1, coma - abre - 1)) && TodoDigitos(ref.substr(coma + 1, cierra - coma - 1));
+  return Numero32(ref.substr(abre + 1, coma - abre - 1)) && Numero32(ref.substr(coma + 1, cierra - coma - 1));
 }
+
+// Whether the evaluator can read an expression field whatever values its
+// SNAs take: a trial with every SNA worth 1 finds no fault of form (a bad
+// character, text left over such as operators out of their fixed order, a
+// missing bracket, a malformed number, an unknown name). Faults of value
+// (division by zero, overflow) depend on the run and are not judged here.
+bool ExpresionLegible(std::string_view expresion) {
+  int status = 0, location = 0;
+  Evaluate(TEditor::ReemplazarSNAExpresion(expresion), status, location, false);
+  return status < kEvalCaracterInvalido || status > kEvalNombreDesconocido;
+}
+
+// The largest B, C and D of TABLE and QTABLE: the lower limit and the class
+// width are 32-bit values in the engine, and a table has at most 8191 classes.
+constexpr int64_t kMaximoClases = 8191;
+constexpr int64_t kMaximoOperandoTabla[] = {0, std::numeric_limits<int32_t>::max(),
+                                            std::numeric_limits<int32_t>::max(), kMaximoClases};
 
 std::string Letra(int indice) { return std::string(1, static_cast<char>('A' + indice - 1)); }
 
 }  // namespace
 
 std::string TEditor::IdEtiqueta(TSeccion kind, const std::string& etiqueta) {
-  if (TodoDigitos(etiqueta)) return etiqueta;
+  if (TodoDigitos(etiqueta)) {
+    if (Numero32(etiqueta)) return etiqueta;
+    Error(lineaMensajes_, " -> Identificador inválido: el número excede 2147483647");
+    return kError;
+  }
   int k = Lista(kind).GetIdEntidad(etiqueta);
   if (k == 0) k = Registrar(kind, etiqueta);
   return k == 0 ? kError : std::to_string(-k);
@@ -96,7 +127,7 @@ std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std:
     expresion = kError;
   } else {
     expresion = AnalizarExpresion(TraducirExpresion(campo));
-    if (expresion.find(kError) != std::string::npos) {
+    if (expresion.find(kError) != std::string::npos || !ExpresionLegible(expresion)) {
       Error(n, " -> expresión lógica inválida.");
       expresion = kError;
     }
@@ -104,7 +135,7 @@ std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std:
   return id + "," + expresion;
 }
 
-std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo) {
+std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::string_view campo, bool entero) {
   if (!IdentificadorValido(etiqueta)) {
     Error(n, " -> Identificador inválido");
     return kError;
@@ -120,8 +151,10 @@ std::string TEditor::SentenciaVariable(int n, const std::string& etiqueta, std::
     expresion = kError;
   } else {
     // Trial run with every SNA worth 1: rejects what can never be computed.
+    // It uses the arithmetic the engine will use: truncating an FVARIABLE's
+    // 1/(0.5+0.2) would refuse a valid expression as a division by zero.
     int status = 0, location = 0;
-    Evaluate(ReemplazarSNAExpresion(expresion), status, location, true);
+    Evaluate(ReemplazarSNAExpresion(expresion), status, location, entero);
     if (status != kEvalOk) {
       Error(n, " -> Ecuacion inválida");
       expresion = kError;
@@ -138,7 +171,8 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
   // A name defined before arrives as its value: the first definition stands.
   if (TodoDigitos(etiqueta)) return etiqueta + ",";
   std::string expresion = AnalizarExpresion(TraducirExpresion(campo));
-  if (expresion.find(kError) != std::string::npos) Error(n, " -> Expresión inválida.");
+  if (expresion.find(kError) != std::string::npos || (!campo.empty() && !ExpresionLegible(expresion)))
+    Error(n, " -> Expresión inválida.");
   // The compile-time value: earlier EQU names stand for their values; any
   // other SNA leaves the expression unreadable here, and the value is 0.
   std::string paraValor;
@@ -360,18 +394,20 @@ std::string TEditor::SentenciaQTable(int n, const std::string& etiqueta, std::st
         ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no debe ser nulo");
         f = kError;
       } else if (p[0][0] >= '0' && p[0][0] <= '9') {
-        f = TodoDigitos(p[0]) ? p[0] : std::string(kError);
+        f = Numero32(p[0]) ? p[0] : std::string(kError);
         if (f == kError) ErrorIndice(n, " Parámetro ", 1, " -> El parámetro A no es válido");
       } else {
         f = IdEtiqueta(TSeccion::Queues, p[0]);
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativoEstricto(p[i], v)) {
-        f = p[i];
-      } else {
+      if (!EnteroNoNegativoEstricto(p[i], v)) {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo.");
         f = kError;
+      } else if (!DentroDelLimiteDeTabla(n, i, v)) {
+        f = kError;
+      } else {
+        f = p[i];
       }
     }
     out += "," + f;
@@ -436,11 +472,13 @@ std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::str
       }
     } else {
       int64_t v = 0;
-      if (EnteroNoNegativoEstricto(op, v)) {
-        f = op;
-      } else {
+      if (!EnteroNoNegativoEstricto(op, v)) {
         ErrorIndice(n, " Parámetro ", i + 1, " -> El parámetro " + Letra(i + 1) + " debe ser entero positivo");
         f = kError;
+      } else if (!DentroDelLimiteDeTabla(n, i, v)) {
+        f = kError;
+      } else {
+        f = op;
       }
     }
     out += "," + f;
@@ -448,6 +486,15 @@ std::string TEditor::SentenciaTable(int n, const std::string& etiqueta, std::str
   for (int i = 4; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad < 4) Error(n, " -> Faltan parámetros");
   return out;
+}
+
+bool TEditor::DentroDelLimiteDeTabla(int n, int indice, int64_t valor) {
+  const int64_t maximo = kMaximoOperandoTabla[indice];
+  if (valor <= maximo) return true;
+  std::string sufijo = " -> El parámetro " + Letra(indice + 1) + " excede el límite de " + std::to_string(maximo);
+  if (maximo == kMaximoClases) sufijo += " clases";
+  ErrorIndice(n, " Parámetro ", indice + 1, sufijo);
+  return false;
 }
 
 bool TEditor::SentenciaStart(int n, std::string_view campo, int32_t& cuenta) {

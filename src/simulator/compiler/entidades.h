@@ -9,9 +9,10 @@
 namespace kavrel {
 
 // One list of symbolic names of an entity kind. Names are stored upper-cased
-// and cut to 40 characters; an entry's place (1..5000) is its number, and
-// entries are never removed. The value is the EQU value in the EQU list, the
-// block number in the label list, 0 elsewhere.
+// and cut to 40 characters (UTF-8 characters, not bytes: two names that agree
+// in their first 40 characters are one entity); an entry's place (1..5000) is
+// its number, and entries are never removed. The value is the EQU value in
+// the EQU list, the block number in the label list, 0 elsewhere.
 class TEntidades {
  public:
   static constexpr int kCapacidad = 5000;

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "simulator/compiler/compiled_program_reader.h"
 #include "simulator/compiler/evaluate.h"
@@ -44,9 +45,11 @@ constexpr std::string_view kPrograma =
     " TERMINATE 1\n"
     " START 100\n";
 
-constexpr std::array<std::string_view, 56> kPiezas = {
+constexpr std::array<std::string_view, 72> kPiezas = {
     "MSGBOX", "OPEN", "ASSIGN", "INDEX", "ALTER", "REMOVE", "UNLINK", "PREEMPT", "FUNAVAIL", "BUFFER",
-    "MX$M(1,P1)", "*5", "W$FIN", "'E'", "ALL", "//QUEUES", 
+    "MX$M(1,P1)", "*5", "W$FIN", "'E'", "ALL", "//QUEUES",
+    "BVARIABLE", "FVARIABLE", "QTABLE", "V$COSTO", "BV$LISTO", "FN$DIST", "COSTO", "LISTO", "DIST", "LIM",
+    "'GE'", "'OR'", "\r", "ÑANDÚ", "\xC3", "99999999999999999999",
     "GENERATE", "TERMINATE", "SEIZE", "QUEUE", "TEST", "GATE", "TRANSFER", "FUNCTION", "VARIABLE", "EQU",
     "MATRIX", "INITIAL", "TABLE", "STORAGE", "START", "WRITE", "SPLIT", "COUNT", "SELECT", "MX$A(",
     "Q$COLA", "*", "P1", "RN1", ",", ",", " ", " ", "\n", "(", ")", "\"", ";", "'AND'", "$", "#", "/", "-",
@@ -102,6 +105,48 @@ TEST(EditorFuzz, RandomTextNeverFails) {
       }
     }
     CompilarYRevisar(fuente);
+  }
+}
+
+// Random graphs of variables reading variables: a definition is reported as
+// recursive exactly when it can reach itself (checked here by a plain search).
+TEST(EditorFuzz, RecursiveDefinitionsAreThoseThatReachThemselves) {
+  std::mt19937 rng(12);
+  for (int prueba = 0; prueba < 300; ++prueba) {
+    const int n = std::uniform_int_distribution<int>(1, 10)(rng);
+    std::vector<std::vector<int>> lee(n);
+    std::string fuente;
+    for (int i = 0; i < n; ++i) {
+      fuente += "VAR" + std::string(1, static_cast<char>('A' + i)) + " VARIABLE 1";
+      const int refs = std::uniform_int_distribution<int>(0, 2)(rng);
+      for (int k = 0; k < refs; ++k) {
+        int j = static_cast<int>(rng() % n);
+        lee[i].push_back(j);
+        fuente += "+V$VAR" + std::string(1, static_cast<char>('A' + j));
+      }
+      fuente += "\n";
+    }
+    std::vector<std::string> esperados;
+    for (int i = 0; i < n; ++i) {
+      std::vector<bool> visto(n, false);
+      std::vector<int> pila(lee[i].begin(), lee[i].end());
+      bool ciclo = false;
+      while (!pila.empty() && !ciclo) {
+        int v = pila.back();
+        pila.pop_back();
+        if (v == i) ciclo = true;
+        if (visto[v]) continue;
+        visto[v] = true;
+        pila.insert(pila.end(), lee[v].begin(), lee[v].end());
+      }
+      std::string linea = std::to_string(i + 1);
+      if (ciclo)
+        esperados.push_back("Error en linea " + std::string(5 - linea.size(), ' ') + linea +
+                            " -> Definición recursiva de VAR" + std::string(1, static_cast<char>('A' + i)) + ".");
+    }
+    TEditor ed;
+    ed.Compilar(fuente + " GENERATE 1\n TERMINATE 1\n");
+    EXPECT_EQ(ed.detalle_errores(), esperados) << fuente;
   }
 }
 

@@ -38,6 +38,10 @@ TEST(EditorSentencias, StorageQtableTableMatrix) {
   const Caso casos[] = {
       {"CAJAS STORAGE 3", "1,STORAGE,-1,3", {}},
       {"7 STORAGE 3", "1,STORAGE,7,3", {}},
+      {"2147483647 STORAGE 3", "1,STORAGE,2147483647,3", {}},
+      {"2147483648 STORAGE 3", "1,STORAGE,@error@,3", {" -> Identificador inválido: el número excede 2147483647"}},
+      {"99999999999999999999999 TABLE M1,0,10,20", "1,TABLE,@error@,SNA_M1 1,0,10,20",
+       {" -> Identificador inválido: el número excede 2147483647"}},
       {"12AB STORAGE 3", "1,STORAGE,12AB,3", {" -> Identificador inválido."}},
       {"CAJAS STORAGE X", "1,STORAGE,-1,X", {" -> El parámetro A debe ser numérico."}},
       {"CAJAS STORAGE 1.5", "1,STORAGE,-1,1.5", {" -> El parámetro A debe ser entero positivo."}},
@@ -64,6 +68,31 @@ TEST(EditorSentencias, StorageQtableTableMatrix) {
       {"M MATRIX ,99999999999,99999999999", "1,MATRIX,-1,,99999999999,99999999999",
        {" -> El tamaño de la matriz excede el límite de 8191 entradas"}},
       {"M MATRIX ,3", "1,MATRIX,-1,,3,", {" -> Faltan parámetros."}},
+      {"M MATRIX ,99999999999999999999999,2", "1,MATRIX,-1,,99999999999999999999999,2",
+       {" -> El tamaño de la matriz excede el límite de 8191 entradas"}},
+  };
+  for (const auto& c : casos) Revisar(c);
+}
+
+// Classes, lower limits and widths the engine could not hold are refused
+// here, before any table is built.
+TEST(EditorSentencias, TableAndQtableLimits) {
+  const Caso casos[] = {
+      {"TIEMPO TABLE M1,2147483647,2147483647,8191", "1,TABLE,-1,SNA_M1 1,2147483647,2147483647,8191", {}},
+      {"TIEMPO TABLE M1,0,10,100000000", "1,TABLE,-1,SNA_M1 1,0,10,@error@",
+       {" Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
+      {"TIEMPO TABLE M1,2147483648,99999999999999999999999,8192", "1,TABLE,-1,SNA_M1 1,@error@,@error@,@error@",
+       {" Parámetro 2 -> El parámetro B excede el límite de 2147483647",
+        " Parámetro 3 -> El parámetro C excede el límite de 2147483647",
+        " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
+      {"COLA QTABLE FILA,0,5,8191", "1,QTABLE,-1,-1,0,5,8191", {}},
+      {"COLA QTABLE 2147483648,0,5,10", "1,QTABLE,-1,@error@,0,5,10",
+       {" Parámetro 1 -> El parámetro A no es válido"}},
+      {"COLA QTABLE FILA,2147483648,5,8192", "1,QTABLE,-1,-1,@error@,5,@error@",
+       {" Parámetro 2 -> El parámetro B excede el límite de 2147483647",
+        " Parámetro 4 -> El parámetro D excede el límite de 8191 clases"}},
+      {"DIST FUNCTION RN1,D99999999999999999999\n1,1", "1,FUNCTION,-1,SNA_RN 1,D99999999999999999999,1,1",
+       {"Error en linea:     1 -> El parámetro B no es válido."}},
   };
   for (const auto& c : casos) Revisar(c);
 }
@@ -100,6 +129,9 @@ TEST(EditorSentencias, InitialAndStart) {
       {"INITIAL MX$TAB,7", "1,INITIAL,@error@,7", {" Parámetro1 -> faltan las coordenadas"}},
       {"INITIAL Y1,10", "1,INITIAL,@error@,10", {" parametro: 1 -> El parámetro A debe comenzar con X, LS o MX."}},
       {"INITIAL X1-X5,0", "1,INITIAL,@error@,0", {" parametro: 1 -> El parámetro A no es válido"}},
+      {"INITIAL X2147483648,0", "1,INITIAL,@error@,0", {" parametro: 1 -> El parámetro A no es válido"}},
+      {"INITIAL MX1(2,99999999999999999999999)", "1,INITIAL,@error@",
+       {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL MX$TAB(A,2)", "1,INITIAL,@error@", {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL X1,DIEZ", "1,INITIAL,X1", {" parametro: 2 -> El parámetro B debe ser numérico."}},
       {"INITIAL X1,1,2", "1,INITIAL,X1,1", {" -> Demasiados parámetros."}},
@@ -128,7 +160,7 @@ TEST(EditorSentencias, VariablesAndEqu) {
       {"COSTO VARIABLE X1+NADA", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
       {"COSTO VARIABLE", "1,VARIABLE,-1,@error@", {" -> Faltan parámetro.", " -> Ecuacion inválida"}},
       {"1X VARIABLE 3", "1,VARIABLE,@error@", {" -> Identificador inválido"}},
-      {"LISTO BVARIABLE F$CAJA'E'0'AND'X1'G'5", "1,BVARIABLE,-1, [SNA_F -1] =0& [SNA_X 1] >5", {}},
+      {"LISTO BVARIABLE (F$CAJA'E'0)'AND'(X1'G'5)", "1,BVARIABLE,-1,( [SNA_F -1] =0)&( [SNA_X 1] >5)", {}},
       {"LISTO BVARIABLE X1+NADA", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
       {"LISTO BVARIABLE", "1,BVARIABLE,-1,@error@", {" -> Faltan parámetros."}},
       {"LIM EQU 5#2", "1,EQU,-1,5#2", {}},
@@ -137,6 +169,63 @@ TEST(EditorSentencias, VariablesAndEqu) {
       {"LIM EQU NADA", "1,EQU,-1, [@error@] ", {" -> Expresión inválida."}},
   };
   for (const auto& c : casos) Revisar(c);
+}
+
+// An expression the evaluator cannot read would give 0 at every evaluation:
+// the compiler refuses it. Operators bind in a fixed order within a term, so
+// A'GE'B'AND'C needs brackets. A division by zero depends on the values and
+// stays a run-time value.
+TEST(EditorSentencias, ExpressionsTheEvaluatorCannotReadAreRefused) {
+  const Caso casos[] = {
+      {"LISTO BVARIABLE X1'GE'5'AND'X2'NE'0", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
+      {"LISTO BVARIABLE F$CAJA'E'0'AND'X1'G'5", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
+      {"LISTO BVARIABLE (X1'GE'5)'AND'(X2'NE'0)", "1,BVARIABLE,-1,( [SNA_X 1] %5)&( [SNA_X 2] ~0)", {}},
+      {"LISTO BVARIABLE X1'G'(2", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
+      {"LISTO BVARIABLE ABS'G'1", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
+      {"LISTO BVARIABLE X1/(X2-1)'G'0", "1,BVARIABLE,-1, [SNA_X 1] /( [SNA_X 2] -1)>0", {}},
+      {"COSTO VARIABLE X1'GE'5'AND'X2'NE'0", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
+      {"COSTO FVARIABLE EXP -X1", "1,FVARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
+      // The trial uses each statement's own arithmetic: 0.5+0.2 is 0 only in
+      // a VARIABLE's integer arithmetic.
+      {"COSTO FVARIABLE X1/(0.5+0.2)", "1,FVARIABLE,-1, [SNA_X 1] /(0.5+0.2)", {}},
+      // Every function the macro configuration writes compiles.
+      {"COSTO FVARIABLE LNG X1+FACT 3+SINH(X1)#COT X1",
+       "1,FVARIABLE,-1,LNG [SNA_X 1] +FACT3+SINH( [SNA_X 1] )#COT [SNA_X 1] ", {}},
+      {"COSTO VARIABLE X1/(0.5+0.2)", "1,VARIABLE,-1,@error@", {" -> Ecuacion inválida"}},
+      {"LIM EQU 5'GE'2'AND'1", "1,EQU,-1,5%2&1", {" -> Expresión inválida."}},
+      {"LIM EQU (5", "1,EQU,-1,(5", {" -> Expresión inválida."}},
+      {"LIM EQU 1/0", "1,EQU,-1,1/0", {}},
+  };
+  for (const auto& c : casos) Revisar(c);
+}
+
+TEST(EditorSentencias, DefinitionsThatReadThemselvesAreRefused) {
+  struct Programa {
+    const char* fuente;
+    std::vector<std::string> errores;
+  };
+  const Programa casos[] = {
+      {"REC VARIABLE V$REC+1", {Err(1, " -> Definición recursiva de REC.")}},
+      {"5 FVARIABLE V5/2", {Err(1, " -> Definición recursiva de 5.")}},
+      // Through every kind that is computed: Boolean variable, variable,
+      // function argument; FUNCTION records come last.
+      {"TRES FUNCTION BV$UNO,D2\n0,1/1,2\nUNO BVARIABLE V$DOS'G'0\nDOS VARIABLE FN$TRES",
+       {Err(3, " -> Definición recursiva de UNO."), Err(4, " -> Definición recursiva de DOS."),
+        Err(1, " -> Definición recursiva de TRES.")}},
+      {"LIM EQU V$COSTO\nCOSTO VARIABLE LIM+1",
+       {Err(1, " -> Definición recursiva de LIM."), Err(2, " -> Definición recursiva de COSTO.")}},
+      // Only the definitions on the cycle: UNO reads it but is not part of it.
+      {"UNO VARIABLE V$DOS\nDOS VARIABLE V$DOS+1", {Err(2, " -> Definición recursiva de DOS.")}},
+      // A y value closes a cycle too: once its point is chosen it never ends.
+      {"DIST FUNCTION RN1,D2\n0.5,V$COSTO/1,2\nCOSTO VARIABLE FN$DIST+1",
+       {Err(3, " -> Definición recursiva de COSTO."), Err(1, " -> Definición recursiva de DIST.")}},
+      {"UNO VARIABLE V$DOS+V$TRES\nDOS VARIABLE V$TRES\nTRES VARIABLE X1", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fuente);
+    auto r = Compilar(std::string(c.fuente) + "\n GENERATE 1\n TERMINATE 1\n");
+    EXPECT_EQ(r.errores, c.errores);
+  }
 }
 
 TEST(EditorSentencias, EquValuesReplaceLaterLabels) {

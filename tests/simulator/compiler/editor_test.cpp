@@ -183,5 +183,24 @@ TEST(Editor, TheCompilerCanBeReusedForAFreshCompilation) {
   EXPECT_EQ(r.warnings, "");
 }
 
+// A program saved with CR-only line ends keeps its lines.
+TEST(Editor, LoneCrEndsALine) {
+  auto r = Compilar("* caja\r GENERATE 1\r SEIZE CAJA\r TERMINATE 1\r START 5\r");
+  EXPECT_EQ(r.bloques, (std::vector<std::string>{"2,1,GENERATE,,1", "3,2,SEIZE,,-1", "4,3,TERMINATE,,1"}));
+  EXPECT_EQ(r.resultado.start, 5);
+  EXPECT_TRUE(r.errores.empty());
+}
+
+// Names are cut at 40 characters, never inside a character of several bytes.
+TEST(Editor, LongNamesWithAccentsAreCutAtFortyCharacters) {
+  std::string nombre;
+  for (int i = 0; i < 20; ++i) nombre += "ÑA";
+  auto r = Compilar(" GENERATE 1\n SEIZE " + nombre + "ÉXITO\n RELEASE " + nombre + "ÓTRA\n TERMINATE 1\n");
+  EXPECT_EQ(r.Nombres("//FACILITYS"), std::vector<std::string>{nombre});
+  EXPECT_EQ(r.bloques[1], "2,2,SEIZE,,-1");
+  EXPECT_EQ(r.bloques[2], "3,3,RELEASE,,-1");
+  EXPECT_TRUE(r.errores.empty());
+}
+
 }  // namespace
 }  // namespace kavrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "simulator/compiler/etiquetas.h"
 
@@ -24,6 +25,39 @@ TEST(Entidades, NamesAreUpperCasedCutTo40AndNumberedInOrder) {
   EXPECT_EQ(l.Insertar(largo + "XYZ"), 3);
   EXPECT_EQ(l.GetNombreEntidad(3), largo);
   EXPECT_EQ(l.GetIdEntidad(largo + "QQ"), 3);  // agrees in the first 40: same entity
+}
+
+// The 40 are characters of UTF-8 text: a cut never splits one, upper-casing
+// leaves every byte of a multibyte character alone, and two names that agree
+// in their first 40 characters are one entity.
+TEST(Entidades, NamesAreCutAtFortyUtf8Characters) {
+  auto veces = [](std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Caso {
+    std::string nombre, guardado;
+  };
+  const Caso casos[] = {
+      {veces("A", 39) + "ñX", veces("A", 39) + "ñ"},
+      {veces("ó", 40) + "z", veces("ó", 40)},
+      {veces("€", 39) + "😀😀", veces("€", 39) + "😀"},
+      // A byte that starts no valid character counts as one character.
+      {veces("A", 39) + "\xC3" + "ZZ", veces("A", 39) + "\xC3"},
+      {veces("A", 39) + "\xE2\x82" + "Z", veces("A", 39) + "\xE2"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TEntidades l;
+    ASSERT_EQ(l.Insertar(c.nombre), 1);
+    EXPECT_EQ(l.GetNombreEntidad(1), c.guardado);
+    EXPECT_EQ(l.GetIdEntidad(c.guardado + "otra cola"), 1);
+  }
+  TEntidades l;
+  l.Insertar("ñandú");
+  EXPECT_EQ(l.GetNombreEntidad(1), "ñANDú");
+  EXPECT_EQ(l.GetIdEntidad("ñAnDú"), 1);
 }
 
 TEST(Entidades, FullListRefusesAndLabelsFindTheFirstDefinition) {
