@@ -15,7 +15,7 @@
 #include "cli/texto_fuente.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/compiler/compiled_program.h"
-#include "simulator/frontend/atomic_file.h"
+#include "common/atomic_file.h"
 #include "simulator/frontend/report_json.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
