@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 enum class TClaseDestino { Nuevo, Regular, Especial };
 
 struct TDestino {
-  fs::path ruta;  // the target after following symbolic links
+  fs::path ruta;  // where a regular file is replaced: after following symbolic links
   TClaseDestino clase = TClaseDestino::Nuevo;
   mode_t permisos = 0;  // of the existing regular file, kept by its replacement
 };
@@ -58,36 +58,55 @@ bool Clasificar(const std::string& ruta, TDestino& d, std::string& error) {
     error = "no se indicó el archivo a escribir";
     return false;
   }
-  if (!ResolverEnlaces(ruta, d.ruta, error)) return false;
   struct stat st {};
-  if (::stat(d.ruta.c_str(), &st) != 0) {
-    if (errno != ENOENT) {
-      error = NoSePuede(ruta, "no se pudo acceder al archivo");
+  if (::stat(ruta.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      error = NoSePuede(ruta, "es una carpeta");
       return false;
     }
-    const fs::path carpeta = d.ruta.has_parent_path() ? d.ruta.parent_path() : fs::path(".");
-    std::error_code ec;
-    if (!fs::is_directory(carpeta, ec)) {
-      error = NoSePuede(ruta, "no existe la carpeta \"" + carpeta.string() + "\"");
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+      error = NoSePuede(ruta, "no es un archivo, un dispositivo ni una tubería");
       return false;
     }
-    d.clase = TClaseDestino::Nuevo;
+    if (!SePuedeEscribir(ruta, st.st_mode)) {
+      error = NoSePuede(ruta, "es de solo lectura");
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      // Opened through the given path: the system's own links (such as
+      // /dev/stdout on a pipe) name no file that could be reached otherwise.
+      d.ruta = ruta;
+      d.clase = TClaseDestino::Especial;
+      return true;
+    }
+    // A regular file is replaced where the links finally lead.
+    struct stat enDestino {};
+    if (!ResolverEnlaces(ruta, d.ruta, error)) return false;
+    if (::stat(d.ruta.c_str(), &enDestino) != 0 || enDestino.st_dev != st.st_dev || enDestino.st_ino != st.st_ino) {
+      error = NoSePuede(ruta, "no se pudo seguir el enlace simbólico");
+      return false;
+    }
+    d.clase = TClaseDestino::Regular;
+    d.permisos = st.st_mode & 07777;
     return true;
   }
-  if (S_ISDIR(st.st_mode)) {
-    error = NoSePuede(ruta, "es una carpeta");
+  if (errno == ELOOP) {
+    error = NoSePuede(ruta, "demasiados enlaces simbólicos");
     return false;
   }
-  if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-    error = NoSePuede(ruta, "no es un archivo, un dispositivo ni una tubería");
+  if (errno != ENOENT) {
+    error = NoSePuede(ruta, "no se pudo acceder al archivo");
     return false;
   }
-  if (!SePuedeEscribir(d.ruta, st.st_mode)) {
-    error = NoSePuede(ruta, "es de solo lectura");
+  // Nothing there yet, or a link to a file still to be created.
+  if (!ResolverEnlaces(ruta, d.ruta, error)) return false;
+  const fs::path carpeta = d.ruta.has_parent_path() ? d.ruta.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(carpeta, ec)) {
+    error = NoSePuede(ruta, "no existe la carpeta \"" + carpeta.string() + "\"");
     return false;
   }
-  d.clase = S_ISREG(st.st_mode) ? TClaseDestino::Regular : TClaseDestino::Especial;
-  d.permisos = st.st_mode & 07777;
+  d.clase = TClaseDestino::Nuevo;
   return true;
 }
 
@@ -102,8 +121,8 @@ bool EscribirTodo(int fd, std::string_view contenido) {
 }
 
 // A device or a FIFO: written in place, neither created nor replaced.
-bool EscribirEnSitio(const TDestino& d, std::string_view contenido, const std::string& ruta, std::string& error) {
-  const int fd = ::open(d.ruta.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+bool EscribirEnSitio(const std::string& ruta, std::string_view contenido, std::string& error) {
+  const int fd = ::open(ruta.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = NoSePuede(ruta, "no se pudo abrir");
     return false;
@@ -161,7 +180,7 @@ bool ComprobarDestino(const std::string& ruta, std::string& error) {
 bool EscribirArchivoAtomico(const std::string& ruta, std::string_view contenido, std::string& error) {
   TDestino d;
   if (!Clasificar(ruta, d, error)) return false;
-  if (d.clase == TClaseDestino::Especial) return EscribirEnSitio(d, contenido, ruta, error);
+  if (d.clase == TClaseDestino::Especial) return EscribirEnSitio(ruta, contenido, error);
   return ReemplazarAtomico(d, contenido, error);
 }
 

@@ -24,6 +24,10 @@ wait "$lector"
 [ -p "$tmp/tubo" ] || falla "FIFO replaced"
 grep -qF '"state": "S_FIN"' "$tmp/leido" || falla "FIFO: the reader got no JSON"
 
+# /dev/stdout on a pipe: a link of the system's own that names no file.
+"$cli" run "$tmp/caja.gps" --quiet --json /dev/stdout 2>"$tmp/err" | grep -qF '"state": "S_FIN"' ||
+  falla "--json /dev/stdout: nothing on the pipe $(cat "$tmp/err")"
+
 echo viejo >"$tmp/destino.json"
 ln -s destino.json "$tmp/enlace.json"
 "$cli" run "$tmp/caja.gps" --quiet --json "$tmp/enlace.json" 2>"$tmp/err"; rc=$?
