@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -42,7 +43,7 @@ struct ClassesOptions {
   std::vector<std::string> renames;
 };
 
-void error(const std::string& text) { fmt::print(stderr, "kavrel-cli classes: {}\n", text); }
+void error(const std::string& text) { Imprimir(stderr, "kavrel-cli classes: {}\n", text); }
 
 const char* yesNo(bool b) { return b ? "sí" : "no"; }
 
@@ -85,12 +86,12 @@ int listClasses(TWorkspace& ws) {
       for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
       return s.empty() ? std::string("-") : s;
     };
-    fmt::print("{}\n  entradas: {}\n  salidas:  {}\n", c->getClassName(), joined(ins), joined(outs));
+    Imprimir(stdout, "{}\n  entradas: {}\n  salidas:  {}\n", c->getClassName(), joined(ins), joined(outs));
     if (mc.getPropertiesCount() == 0) continue;
-    fmt::print("  {:<14} {:<14} {:<14} {:<7} {:<5} {}\n", "propiedad", "tipo", "subtipo", "visible", "única",
+    Imprimir(stdout, "  {:<14} {:<14} {:<14} {:<7} {:<5} {}\n", "propiedad", "tipo", "subtipo", "visible", "única",
                "valor por defecto");
     for (int i = 0; i < mc.getPropertiesCount(); ++i) {
-      fmt::print("  {:<14} {:<14} {:<14} {:<7} {:<5} {}\n", mc.getPropertyName(i), mc.getPropertyType(i),
+      Imprimir(stdout, "  {:<14} {:<14} {:<14} {:<7} {:<5} {}\n", mc.getPropertyName(i), mc.getPropertyType(i),
                  mc.getPropertySubType(i), yesNo(mc.isVisibleProperty(i)), yesNo(mc.isUniqueProperty(i)),
                  mc.getPropertyValue(i));
     }
@@ -102,20 +103,20 @@ int showClass(TWorkspace& ws, const ClassesOptions& o) {
   const PClassClass c = findClass(ws, o.name);
   if (!c) return 2;
   const TModuleClass& mc = *c->getModuleClass();
-  fmt::print("Clase: {}  ({}x{})\n", c->getClassName(), c->getWidth(), c->getHeight());
-  fmt::print("Descripción:\n{}\n", c->getDescription());
-  fmt::print("Código:\n");
+  Imprimir(stdout, "Clase: {}  ({}x{})\n", c->getClassName(), c->getWidth(), c->getHeight());
+  Imprimir(stdout, "Descripción:\n{}\n", c->getDescription());
+  Imprimir(stdout, "Código:\n");
   const auto& code = mc.getMacroCode();
-  for (size_t i = 0; i < code.size(); ++i) fmt::print("{:4}  {}\n", i, code[i]);
-  fmt::print("Símbolos:\n  {:<14} {:<14} {:<14} {:<7} {:<5} {:<22} {}\n", "nombre", "tipo", "subtipo", "visible",
+  for (size_t i = 0; i < code.size(); ++i) Imprimir(stdout, "{:4}  {}\n", i, code[i]);
+  Imprimir(stdout, "Símbolos:\n  {:<14} {:<14} {:<14} {:<7} {:<5} {:<22} {}\n", "nombre", "tipo", "subtipo", "visible",
              "única", "valor por defecto", "ayuda");
   for (const auto& s : mc.getSymbols()) {
-    fmt::print("  {:<14} {:<14} {:<14} {:<7} {:<5} {:<22} {}\n", s->getSymbolId(), s->getValueType(),
+    Imprimir(stdout, "  {:<14} {:<14} {:<14} {:<7} {:<5} {:<22} {}\n", s->getSymbolId(), s->getValueType(),
                s->getValueSubType(), yesNo(s->isExplicit()), yesNo(s->isUnique()), s->getDefaultValue(),
                s->getHint());
   }
-  fmt::print("Partes:\n");
-  for (const auto& p : c->parts()) fmt::print("  {:<10} {:<20} {}\n", p.name, p.value, p.ident);
+  Imprimir(stdout, "Partes:\n");
+  for (const auto& p : c->parts()) Imprimir(stdout, "  {:<10} {:<20} {}\n", p.name, p.value, p.ident);
   return 0;
 }
 
@@ -156,7 +157,7 @@ int expandCommand(TWorkspace& ws, const ClassesOptions& o) {
   TClassExpansion x;
   if (!expand(*c, o, x)) return 2;
   for (const auto* lines : {&x.nonExec, &x.exec}) {
-    for (const auto& l : *lines) fmt::print("{}\n", l);
+    for (const auto& l : *lines) Imprimir(stdout, "{}\n", l);
   }
   if (!x.pendingLabel.empty()) error("el rótulo " + x.pendingLabel + " queda pendiente para el bloque siguiente");
   return 0;
@@ -209,7 +210,7 @@ int checkClasses(TWorkspace& ws) {
       ++faults;
     }
   }
-  if (faults == 0) fmt::print("{} clases: todas compilan\n", ws.scFactory().getRegisteredSystemClasses().size());
+  if (faults == 0) Imprimir(stdout, "{} clases: todas compilan\n", ws.scFactory().getRegisteredSystemClasses().size());
   return faults == 0 ? 0 : 1;
 }
 
@@ -249,7 +250,7 @@ int newClass(TWorkspace& ws, const ClassesOptions& o) {
     error(e.what());
     return 2;
   }
-  fmt::print("Clase {} escrita en {}\n", c->getClassName(), o.output);
+  Imprimir(stdout, "Clase {} escrita en {}\n", c->getClassName(), o.output);
   return 0;
 }
 
@@ -263,7 +264,7 @@ int exportCommand(TWorkspace& ws, const ClassesOptions& o) {
     error(e.what());
     return 2;
   }
-  fmt::print("Clase {} exportada a {}\n", c->getClassName(), path);
+  Imprimir(stdout, "Clase {} exportada a {}\n", c->getClassName(), path);
   return 0;
 }
 
@@ -307,7 +308,7 @@ int importCommand(TWorkspace& ws, const ClassesOptions& o) {
     }
     try {
       ws.scFactory().addClass(r.objCC);
-      fmt::print("Clase {} importada\n", r.objCC->getClassName());
+      Imprimir(stdout, "Clase {} importada\n", r.objCC->getClassName());
     } catch (const Error& e) {
       error(r.className + ": " + e.what());
       ++refused;
@@ -324,7 +325,7 @@ int deleteCommand(TWorkspace& ws, const ClassesOptions& o) {
     error(e.what());
     return 2;
   }
-  fmt::print("Clase {} eliminada\n", trim(o.name));
+  Imprimir(stdout, "Clase {} eliminada\n", trim(o.name));
   return 0;
 }
 

@@ -9,7 +9,9 @@ namespace kavrel::cli {
 
 // A subcommand registers its options on `app` and returns the action to run
 // when it was chosen; the action returns the process's exit code
-// (0 success, 1 compile errors, 2 usage or file errors, 3 run-time errors).
+// (0 success, 1 compile errors, 2 usage or file errors, 3 run-time errors,
+// 4 run stopped by a signal). Output goes through Imprimir (salida.h), so that
+// a write that fails never throws; main checks the streams at the end.
 using Action = std::function<int()>;
 
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);

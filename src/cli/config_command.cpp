@@ -1,10 +1,9 @@
 // kavrel-cli config: runs the start-up and shows what the macro configuration holds.
-#include <fmt/core.h>
-
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/salida.h"
 #include "workspace/workspace.h"
 
 namespace kavrel::cli {
@@ -17,20 +16,20 @@ std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app) {
             TWorkspace ws(TDataFiles::standard());
             if (!file->empty()) ws.overrideConfigPath(*file);
             if (!ws.startUp()) {
-              fmt::print(stderr, "kavrel-cli: {}\n", ws.errorText());
+              Imprimir(stderr, "kavrel-cli: {}\n", ws.errorText());
               return 2;
             }
             const Tmconfig& mc = ws.mc();
-            fmt::print("Configuración de macros: {}\n", ws.configPath());
-            fmt::print("Versión: {}\n", mc.getVersion());
-            fmt::print("  gpssblocks     {:4}\n", mc.getblockList().count());
-            fmt::print("  macroinsts     {:4}\n", mc.getinstList().count());
-            fmt::print("  listedvalues   {:4}\n", mc.getlistedvaluesList().count());
-            fmt::print("  gpsssnas       {:4}\n", mc.getsnasList().count());
-            fmt::print("  gpssEntities   {:4}\n", mc.getEntitiesList().count());
-            fmt::print("  machingconsts  {:4}\n", mc.getMachingList().count());
-            fmt::print("Tabla de SNAs: {} SNAs; enumerados: {}\n", ws.SNATable().GetSNACount(),
-                       ws.ListedValues().count());
+            Imprimir(stdout, "Configuración de macros: {}\n", ws.configPath());
+            Imprimir(stdout, "Versión: {}\n", mc.getVersion());
+            Imprimir(stdout, "  gpssblocks     {:4}\n", mc.getblockList().count());
+            Imprimir(stdout, "  macroinsts     {:4}\n", mc.getinstList().count());
+            Imprimir(stdout, "  listedvalues   {:4}\n", mc.getlistedvaluesList().count());
+            Imprimir(stdout, "  gpsssnas       {:4}\n", mc.getsnasList().count());
+            Imprimir(stdout, "  gpssEntities   {:4}\n", mc.getEntitiesList().count());
+            Imprimir(stdout, "  machingconsts  {:4}\n", mc.getMachingList().count());
+            Imprimir(stdout, "Tabla de SNAs: {} SNAs; enumerados: {}\n", ws.SNATable().GetSNACount(),
+                     ws.ListedValues().count());
             return 0;
           }};
 }

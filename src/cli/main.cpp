@@ -1,16 +1,20 @@
 // kavrel-cli: the headless front door to the compiler, the engine and the
 // macro configuration. Exit codes: 0 success, 1 compile errors, 2 usage or
-// file errors, 3 run-time errors.
+// file errors (output that could not be written included), 3 run-time errors,
+// 4 run stopped by a signal.
 #include <CLI/CLI.hpp>
-#include <fmt/core.h>
 
+#include <exception>
 #include <utility>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/salida.h"
 #include "common/version.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Ejecutar(int argc, char** argv) {
   using kavrel::cli::Action;
   CLI::App app{"Kavrel command-line tool", "kavrel-cli"};
   app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion);
@@ -36,6 +40,27 @@ int main(int argc, char** argv) {
   for (auto& [sub, action] : commands) {
     if (sub->parsed()) return action();
   }
-  fmt::print("{}", app.help());
+  kavrel::cli::Imprimir(stdout, app.help());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using kavrel::cli::Imprimir;
+  using kavrel::cli::SalidaCompleta;
+  int rc;
+  try {
+    rc = Ejecutar(argc, argv);
+  } catch (const std::exception& e) {
+    Imprimir(stderr, "kavrel-cli: error inesperado: {}\n", e.what());
+    rc = 2;
+  }
+  // Output that did not arrive is a failure, whatever the command did.
+  if (!SalidaCompleta(stdout)) {
+    Imprimir(stderr, "kavrel-cli: no se pudo escribir la salida estándar\n");
+    rc = 2;
+  }
+  if (!SalidaCompleta(stderr)) rc = 2;
+  return rc;
 }

@@ -1,21 +1,21 @@
 // kavrel-cli run: compiles a GPSS program, runs it through the simulator
 // facade until the run ends, and prints the standard report; --json also
-// writes the final snapshot's records as JSON.
-#include <fmt/core.h>
-
+// writes the final snapshot's records as JSON. SIGINT and SIGTERM stop the
+// run at its next step; the report of the state reached is still written.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/parada_por_senal.h"
+#include "cli/salida.h"
 #include "cli/texto_fuente.h"
+#include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
 #include "simulator/compiler/compiled_program.h"
-#include "simulator/frontend/atomic_file.h"
 #include "simulator/frontend/report_json.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
@@ -35,29 +35,34 @@ struct RunOptions {
 // Writes each entry (a text whose lines end in CR LF or LF) as plain lines.
 void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos) {
   for (const std::string& t : textos)
-    for (const std::string& l : DividirLineas(t)) fmt::print(f, "{}\n", l);
+    for (const std::string& l : DividirLineas(t)) Imprimir(f, "{}\n", l);
+}
+
+// The JSON target is checked before the run, so that a run is never lost to
+// a target that cannot take its result; the program itself is never replaced.
+bool ComprobarJson(const RunOptions& o, std::string& error) {
+  if (!ComprobarDestino(o.json, error)) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(o.json, o.archivo, ec)) {
+    error = "no se puede escribir \"" + o.json + "\": es el programa que se ejecuta";
+    return false;
+  }
+  return true;
+}
+
+const char* NombreEstado(int32_t estado) {
+  return estado == S_FIN ? "S_FIN" : estado == S_STO ? "S_STO" : "S_ERR_EXE";
 }
 
 int Run(const RunOptions& o) {
-  std::error_code ec;
-  std::ifstream in(o.archivo, std::ios::binary);
-  if (!in || std::filesystem::is_directory(o.archivo, ec)) {
-    fmt::print(stderr, "kavrel-cli: no se pudo abrir el archivo {}\n", o.archivo);
+  std::string fuente, error;
+  if (!LeerTextoFuente(o.archivo, fuente, error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
     return 2;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    fmt::print(stderr, "kavrel-cli: no se pudo leer el archivo {}\n", o.archivo);
+  if (!o.json.empty() && !ComprobarJson(o, error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
     return 2;
-  }
-  // A JSON target that cannot be written is found before the run, not after it.
-  if (!o.json.empty()) {
-    const std::filesystem::path carpeta = std::filesystem::absolute(o.json, ec).parent_path();
-    if (ec || !std::filesystem::is_directory(carpeta, ec) || std::filesystem::is_directory(o.json, ec)) {
-      fmt::print(stderr, "kavrel-cli: no se puede escribir el archivo {}\n", o.json);
-      return 2;
-    }
   }
 
   // MSGBOX and failed assertions are shown on standard error, so that the
@@ -66,7 +71,8 @@ int Run(const RunOptions& o) {
   TSimulator sim;
   sim.setSemilla(o.semilla);
   sim.setDialogo(&dialogo);
-  const bool cargado = sim.inicialize(DividirLineas(TextoFuente(buf.str())));
+  const TParadaPorSenal parada(sim);
+  const bool cargado = sim.inicialize(DividirLineas(fuente));
   EscribirLineas(stderr, sim.getWarings());
   if (!cargado) {
     EscribirLineas(stderr, sim.getErrorMsgs());
@@ -77,6 +83,8 @@ int Run(const RunOptions& o) {
   sim.play(o.start.value_or(sim.getStartPrograma()));
   while (sim.step()) {
   }
+  const int32_t estado = sim.getState();
+  if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   std::vector<std::string> log;
   TReportManager reportes(&sim, &log);
   const TReport* final = reportes.saveReport();
@@ -84,24 +92,21 @@ int Run(const RunOptions& o) {
   if (!o.quiet) {
     std::vector<std::string> reporte;
     final->getStrReport(reporte);
-    for (const std::string& l : reporte) fmt::print("{}\n", l);
+    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
   }
-  std::fflush(stdout);
+  SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
   std::vector<std::string> errores;
-  if (sim.getState() != S_FIN) {
+  if (estado != S_FIN && estado != S_STO) {
     errores = sim.getErrorMsgs();
     const std::string tipo = sim.getTipoErrorExec();
     if (!tipo.empty()) errores.push_back(tipo);
     EscribirLineas(stderr, errores);
   }
-  if (!o.json.empty()) {
-    std::string error;
-    if (!EscribirArchivoAtomico(o.json, ReportToJson(*final, sim.getState() == S_FIN ? "S_FIN" : "S_ERR_EXE", errores), error)) {
-      fmt::print(stderr, "kavrel-cli: {}\n", error);
-      return 2;
-    }
+  if (!o.json.empty() && !EscribirArchivoAtomico(o.json, ReportToJson(*final, NombreEstado(estado), errores), error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
+    return 2;
   }
-  return sim.getState() == S_FIN ? 0 : 3;
+  return estado == S_FIN ? 0 : estado == S_STO ? 4 : 3;
 }
 
 }  // namespace

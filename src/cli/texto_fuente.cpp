@@ -1,5 +1,9 @@
 #include "cli/texto_fuente.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace kavrel::cli {
@@ -24,10 +28,17 @@ bool EsUtf8Valido(std::string_view s) {
   return true;
 }
 
+// A CR not followed by LF ends a line as LF does.
+void CrSueltoAFinDeLinea(std::string& s) {
+  for (size_t i = s.find('\r'); i != std::string::npos; i = s.find('\r', i + 1))
+    if (i + 1 == s.size() || s[i + 1] != '\n') s[i] = '\n';
+}
+
 }  // namespace
 
 std::string TextoFuente(std::string bytes) {
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  CrSueltoAFinDeLinea(bytes);
   if (EsUtf8Valido(bytes)) return bytes;
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
@@ -41,6 +52,39 @@ std::string TextoFuente(std::string bytes) {
     }
   }
   return out;
+}
+
+bool LeerTextoFuente(const std::string& archivo, std::string& texto, std::string& error) {
+  const std::string prefijo = "no se pudo leer el archivo \"" + archivo + "\": ";
+  std::error_code ec;
+  if (std::filesystem::is_directory(archivo, ec)) {
+    error = prefijo + "es una carpeta";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(archivo.c_str(), "rb"), &std::fclose);
+  if (!f) {
+    error = prefijo + (errno == ENOENT ? "no existe" : errno == EACCES ? "permiso denegado" : "no se pudo abrir");
+    return false;
+  }
+  // Read in pieces up to one byte past the limit, whatever the file claims
+  // its size to be: a device or a pipe has none.
+  std::string bytes;
+  char bloque[65536];
+  while (bytes.size() <= kMaxBytesFuente) {
+    const size_t n = std::fread(bloque, 1, sizeof bloque, f.get());
+    bytes.append(bloque, n);
+    if (n < sizeof bloque) break;
+  }
+  if (std::ferror(f.get())) {
+    error = prefijo + "error de lectura";
+    return false;
+  }
+  if (bytes.size() > kMaxBytesFuente) {
+    error = prefijo + "supera el tamaño máximo de un programa (" + std::to_string(kMaxBytesFuente >> 20) + " MiB)";
+    return false;
+  }
+  texto = TextoFuente(std::move(bytes));
+  return true;
 }
 
 }  // namespace kavrel::cli

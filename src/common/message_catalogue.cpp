@@ -142,6 +142,7 @@ constexpr std::array<std::pair<const char*, const char*>, kMessageCount> kCatalo
     {"VERY_BIG_PROBLEMS_01", "ERROR: El motor logico tiene registrado un modulo que el motor grafico desconoce!"},
     {"EXCEPTION_DEFAULT_BUTTON_WRONG", "El boton predeterminado no esta disponible"},
     {"EXCEPTION_MULTIPLE_SELECTIONS", "El object inspector esta activo sobre multiple selecciones"},
+    {"SIM_STOPPED_BY_USER", "Simulación detenida por el usuario."},
 }};
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(MessageCatalogue, HoldsEveryKeyOnceWithExactTexts) {
   std::set<std::string> seen;
   for (auto k : keys) EXPECT_TRUE(seen.insert(upperCase(k)).second) << k;
   EXPECT_EQ(keys.front(), "DLG_SYSUSEDCLASS");
-  EXPECT_EQ(keys.back(), "EXCEPTION_MULTIPLE_SELECTIONS");
+  EXPECT_EQ(keys.back(), "SIM_STOPPED_BY_USER");
 
   // Texts whose exact bytes matter to callers: line breaks, fragments with
   // blanks at their ends, the doubled blank of the adapted-load results.

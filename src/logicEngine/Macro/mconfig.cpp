@@ -4,6 +4,10 @@
 
 #include <fmt/core.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/error.h"
 #include "common/url_coding.h"
 
@@ -17,10 +21,15 @@ std::string attr(const pugi::xml_node& item, const char* name) {
   return URLDecode(item.attribute(name).as_string());
 }
 
-// Calls add(item) for every item element of the named section, in document order.
-template <typename Add>
-void readSection(const pugi::xml_node& root, const char* section, const char* itemName, Add add) {
-  for (const auto& item : root.child(section).children(itemName)) add(item);
+// Fills `list` from every item element of the named section: `entry(item)`
+// gives the key and object of each, in document order, and the list keeps the
+// first of equal keys. Sorting once keeps large sections O(n log n).
+template <typename T, typename Entry>
+void readSection(const pugi::xml_node& root, const char* section, const char* itemName,
+                 TSortedStringList<T>& list, Entry entry) {
+  std::vector<typename TSortedStringList<T>::Item> items;
+  for (const auto& item : root.child(section).children(itemName)) items.push_back(entry(item));
+  list.assign(std::move(items));
 }
 
 }  // namespace
@@ -56,40 +65,39 @@ void Tmconfig::Load(const std::string& filename) {
   XMLDocument_ = std::move(doc);
   mgpssVersion_ = root.attribute("mgpssversion").as_string();
 
-  blockList_.clear();
-  readSection(root, "gpssblocks", "gpssblk", [&](const pugi::xml_node& i) {
+  using Block = TSortedStringList<TblockDef>::Item;
+  readSection(root, "gpssblocks", "gpssblk", blockList_, [](const pugi::xml_node& i) {
     std::string name = attr(i, "bkname");
-    blockList_.add(name, TblockDef(name, attr(i, "bkvalue")));
+    return Block{name, TblockDef(name, attr(i, "bkvalue"))};
   });
-  instList_.clear();
-  readSection(root, "macroinsts", "minst", [&](const pugi::xml_node& i) {
+  using Inst = TSortedStringList<MIDrag>::Item;
+  readSection(root, "macroinsts", "minst", instList_, [](const pugi::xml_node& i) {
     std::string name = attr(i, "miname");
     std::string def = attr(i, "midef");
-    instList_.add(name, MIDrag(name, attr(i, "midescrip"), std::move(def)));
+    return Inst{name, MIDrag(name, attr(i, "midescrip"), std::move(def))};
   });
-  listedvaluesList_.clear();
-  readSection(root, "listedvalues", "listed", [&](const pugi::xml_node& i) {
-    std::string name = attr(i, "listedname");
-    listedvaluesList_.add(name + '\t' + attr(i, "listedval"));
+  using Listed = TSortedStringList<>::Item;
+  readSection(root, "listedvalues", "listed", listedvaluesList_, [](const pugi::xml_node& i) {
+    return Listed{attr(i, "listedname") + '\t' + attr(i, "listedval"), {}};
   });
-  snasList_.clear();
-  readSection(root, "gpsssnas", "SNA", [&](const pugi::xml_node& i) {
+  using Sna = TSortedStringList<TSNADef>::Item;
+  readSection(root, "gpsssnas", "SNA", snasList_, [](const pugi::xml_node& i) {
     std::string prefix = attr(i, "mgpssprefix");
     std::string entity = attr(i, "entity");
     std::string descrip = attr(i, "snadescrip");
     std::string str = attr(i, "gpssprefixstr");
-    snasList_.add(prefix, TSNADef(prefix, attr(i, "gpssprefixint"), std::move(str), std::move(descrip),
-                                  std::move(entity)));
+    return Sna{prefix, TSNADef(prefix, attr(i, "gpssprefixint"), std::move(str), std::move(descrip),
+                               std::move(entity))};
   });
-  entitiesList_.clear();
-  readSection(root, "gpssEntities", "gpssEntity", [&](const pugi::xml_node& i) {
+  using Entity = TSortedStringList<TgpssEntity>::Item;
+  readSection(root, "gpssEntities", "gpssEntity", entitiesList_, [](const pugi::xml_node& i) {
     std::string name = attr(i, "entityconst");
-    entitiesList_.add(name, TgpssEntity(name, attr(i, "entityclass")));
+    return Entity{name, TgpssEntity(name, attr(i, "entityclass"))};
   });
-  machingList_.clear();
-  readSection(root, "machingconsts", "mchconst", [&](const pugi::xml_node& i) {
+  using Const = TSortedStringList<TconstDef>::Item;
+  readSection(root, "machingconsts", "mchconst", machingList_, [](const pugi::xml_node& i) {
     std::string key = attr(i, "mgpsskey");
-    machingList_.add(key, TconstDef(key, attr(i, "gpssvalue")));
+    return Const{key, TconstDef(key, attr(i, "gpssvalue"))};
   });
 }
 

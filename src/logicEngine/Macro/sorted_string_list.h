@@ -42,6 +42,19 @@ class TSortedStringList {
     return true;
   }
 
+  // Replaces the contents by `items` as if each were add()ed in the order
+  // given, in O(n log n): a stable sort keeps equal keys in their given order,
+  // so the first of them stays. (Adding one by one costs O(n^2) moves when the
+  // keys come in descending order.)
+  void assign(std::vector<Item> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return compareTextIgnoreCase(a.key, b.key) < 0; });
+    auto last = std::unique(items.begin(), items.end(),
+                            [](const Item& a, const Item& b) { return compareTextIgnoreCase(a.key, b.key) == 0; });
+    items.erase(last, items.end());
+    items_ = std::move(items);
+  }
+
   // Index of the entry whose key equals `key` ignoring case, -1 when none.
   int indexOf(std::string_view key) const {
     auto it = std::lower_bound(items_.begin(), items_.end(), key, [](const Item& item, std::string_view k) {

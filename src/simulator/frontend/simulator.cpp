@@ -126,6 +126,7 @@ void TSimulator::play(int32_t n) {
     // Play answers false without an error when there is nothing to run (a
     // termination count of 0, no transaction left): the run has simply ended.
     HoraIni = HoraFin = ahora_();
+    peticion_.store(kSinPedido, std::memory_order_relaxed);
     if (sim().Finalize()) {
       state = S_FIN;
       status = "Simulación finalizada. Duración: " + getStrSimTime();
@@ -142,6 +143,7 @@ void TSimulator::play(int32_t n) {
 }
 
 bool TSimulator::Finalizar() {
+  peticion_.store(kSinPedido, std::memory_order_relaxed);
   if (sim().Finalize()) {
     HoraFin = ahora_();
     state = S_FIN;
@@ -163,8 +165,19 @@ void TSimulator::FalloDeEjecucion(const std::string& texto, bool conLineasDelMot
   }
 }
 
+bool TSimulator::AtenderPedido() {
+  const int pedido = peticion_.exchange(kSinPedido, std::memory_order_relaxed);
+  if (pedido == kPedidoParar) {
+    stop();
+    return true;
+  }
+  // A pause asked of a run already paused is spent: this step goes on.
+  return pedido == kPedidoPausa && pause();
+}
+
 bool TSimulator::step() {
   if (!canStep()) return false;
+  if (peticion_.load(std::memory_order_relaxed) != kSinPedido && AtenderPedido()) return false;
   try {
     if (sim().Step()) {
       // Most steps continue a run already in S_SIM: leave the texts alone.
@@ -190,6 +203,7 @@ bool TSimulator::pause() {
 
 bool TSimulator::stop() {
   if (!canStop()) return false;
+  peticion_.store(kSinPedido, std::memory_order_relaxed);
   try {
     if (sim().Finalize()) {
       // The run time of a stopped run ends here too.
@@ -246,6 +260,7 @@ bool TSimulator::refresh() {
   ErrorMsg.clear();
   WarningsMsg.clear();
   state = S_NEW;
+  peticion_.store(kSinPedido, std::memory_order_relaxed);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,18 @@ class TSimulator {
   bool clear();
   bool refresh();
   TSimulacion& clearSim();
+
+  // Requests that reach a run from outside the loop that steps it (a Stop or
+  // Pause button, a signal handler). Each only stores into a lock-free atomic,
+  // so it may be called from a signal handler or another thread. The next
+  // step honours it before running the engine and answers false: a stop ends
+  // the run as stop() does (S_STO), a pause as pause() does (S_PSA). A pending
+  // request is dropped when the run ends by itself, by stop() or by refresh().
+  void requestStop() noexcept { peticion_.store(kPedidoParar, std::memory_order_relaxed); }
+  void requestPause() noexcept {
+    int nada = kSinPedido;
+    peticion_.compare_exchange_strong(nada, kPedidoPausa, std::memory_order_relaxed);
+  }
   TSimulacion& sim();
 
   // --- queries -------------------------------------------------------------
@@ -129,6 +142,13 @@ class TSimulator {
   R Registros(R (TSimulacion::*builder)() const);
   void FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor);
   bool Finalizar();  // Finalize after the last step: S_FIN or S_ERR_EXE
+  bool AtenderPedido();  // a pending request, taken by step
+
+  // A stop outranks a pause; the run loop reads this once per step, which
+  // costs one plain load.
+  static constexpr int kSinPedido = 0, kPedidoPausa = 1, kPedidoParar = 2;
+  static_assert(std::atomic<int>::is_always_lock_free);
+  std::atomic<int> peticion_{kSinPedido};
 
   std::unique_ptr<TSimulacion> Simulacion;
   int32_t state = S_NEW;

@@ -1,5 +1,6 @@
 #include "logicEngine/Macro/mconfig.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,6 +164,26 @@ TEST_F(MconfigTest, BadFilesRaiseAndKeepTheTables) {
     EXPECT_EQ(mc_.getMachingValue("+"), "first");
     EXPECT_EQ(mc_.getVersion(), "1.0 beta%20");
   }
+}
+
+// A large section in descending key order, with late duplicates differing in
+// case: sorted ascending, the first of each key kept. Loading it one sorted
+// insert at a time would move the whole table for every entry.
+TEST_F(MconfigTest, LargeDescendingSectionLoadsSortedKeepingTheFirstDuplicate) {
+  constexpr int kEntries = 50000;
+  std::string xml = "<gmgpsscongif><gpssblocks>";
+  for (int i = kEntries - 1; i >= 0; --i) xml += fmt::format(R"(<gpssblk bkname="B{:05}" bkvalue="v{}"/>)", i, i);
+  for (int i = 0; i < kEntries; i += 997) xml += fmt::format(R"(<gpssblk bkname="b{:05}" bkvalue="late"/>)", i);
+  xml += "</gpssblocks></gmgpsscongif>";
+  mc_.Load(write("large.gmcfg", xml));
+
+  const auto& blocks = mc_.getblockList();
+  ASSERT_EQ(blocks.count(), kEntries);
+  for (int i = 0; i < kEntries; ++i) {
+    if (blocks.key(i) != fmt::format("B{:05}", i)) FAIL() << "entry " << i << " is " << blocks.key(i);
+  }
+  EXPECT_EQ(mc_.getBlockValue("b00997"), "v997");
+  EXPECT_EQ(mc_.getBlockValue("B49999"), "v49999");
 }
 
 }  // namespace

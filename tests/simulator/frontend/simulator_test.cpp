@@ -259,6 +259,41 @@ TEST(TSimulator, PlayWhilePausedMakesExactlyOneStep) {
   EXPECT_NE(antes, despues);
 }
 
+// A zero-time loop never ends by itself; a request from outside the loop that
+// steps it (a Stop or Pause button, a signal handler) ends it at the next step.
+TEST(TSimulator, RequestsStopOrPauseARunawayRunAtTheNextStep) {
+  const std::vector<std::string> bucle = {"         GENERATE ,,,1", "VUELTA   TRANSFER ,VUELTA",
+                                          "         TERMINATE 1"};
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize(bucle));
+  s.play(1);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(s.step());
+  s.requestPause();
+  EXPECT_FALSE(s.step());
+  EXPECT_EQ(s.getState(), S_PSA);
+  EXPECT_EQ(s.getStatus(), "Simulación en pausa.");
+  s.requestPause();  // spent on a paused run: the single step goes on
+  EXPECT_TRUE(s.step());
+  ASSERT_EQ(s.getState(), S_SIM);
+  s.requestStop();
+  s.requestPause();  // a stop outranks a later pause
+  EXPECT_FALSE(s.step());
+  EXPECT_EQ(s.getState(), S_STO);
+  EXPECT_EQ(s.getStatus(), "Simulación detenida.");
+  EXPECT_FALSE(s.hasErrors());
+  EXPECT_EQ(s.getAC1(), 0);
+  EXPECT_EQ(s.getSTART(), 1);  // stopped, not finished
+  EXPECT_FALSE(s.step());
+
+  // A request left over from an earlier program does not reach the next one.
+  s.requestStop();
+  s.refresh();
+  ASSERT_TRUE(s.inicialize(kDosClientes));
+  s.play(3);
+  Correr(s);
+  EXPECT_EQ(s.getState(), S_FIN);
+}
+
 // A run with nothing to do (count 0) is an ordinary end, not an error.
 TEST(TSimulator, PlayWithNothingToRunFinishesCleanly) {
   TSimulator s;

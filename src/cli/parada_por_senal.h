@@ -1,0 +1,30 @@
+#pragma once
+
+#include <csignal>
+
+namespace kavrel {
+class TSimulator;
+}
+
+namespace kavrel::cli {
+
+// While alive, SIGINT and SIGTERM ask `sim` to stop at its next step (its
+// requestStop) instead of killing the process, so that the report of the state
+// reached is still written. The handler does nothing else. It is taken away by
+// the first signal, so a second one kills the process as usual, and a signal
+// the process inherited as ignored stays ignored (a background job of a shell).
+class TParadaPorSenal {
+ public:
+  explicit TParadaPorSenal(TSimulator& sim);
+  ~TParadaPorSenal();
+  TParadaPorSenal(const TParadaPorSenal&) = delete;
+  TParadaPorSenal& operator=(const TParadaPorSenal&) = delete;
+
+ private:
+  struct sigaction anteriorInt_ {};
+  struct sigaction anteriorTerm_ {};
+  bool instaladaInt_ = false;
+  bool instaladaTerm_ = false;
+};
+
+}  // namespace kavrel::cli

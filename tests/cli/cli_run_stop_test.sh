@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# kavrel-cli run: SIGINT or SIGTERM stops a run that would never end; the
+# report and the JSON of the state reached are written, a notice goes to
+# standard error and the exit code is 4.
+#   $1 the kavrel-cli binary
+set -u
+set -m  # background jobs keep SIGINT (a shell without job control ignores it in them)
+cli="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; for f in "$tmp"/err "$tmp"/out; do echo "--- $f"; head -c 2000 "$f"; done; exit 1; }
+
+# The process has installed its handler for signal number $2 (SigCgt bit).
+handles() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (16#$mask >> ($2 - 1)) & 1 ))
+}
+
+# A zero-time loop, a TERMINATE that is never reached, and a START count the
+# model never reaches while its clock goes on.
+printf '         GENERATE ,,,1\nVUELTA   TRANSFER ,VUELTA\n         TERMINATE 1\n         START 1\n' >"$tmp/bucle.gps"
+printf '         GENERATE 5\n         ADVANCE  3\n         TRANSFER ,FIN\n         TERMINATE 1\nFIN      TERMINATE\n         START 1\n' >"$tmp/sin_fin.gps"
+printf '         GENERATE 10\n         TERMINATE 1\n         START 1000000000\n' >"$tmp/nunca.gps"
+
+for caso in "bucle INT 2" "sin_fin TERM 15" "nunca INT 2"; do
+  set -- $caso
+  prog=$1 senal=$2 numero=$3
+  rm -f "$tmp/r.json"
+  "$cli" run "$tmp/$prog.gps" --json "$tmp/r.json" >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  for _ in $(seq 200); do handles "$pid" "$numero" && break; sleep 0.05; done
+  handles "$pid" "$numero" || { kill -9 "$pid"; fail "$prog: no handler for SIG$senal"; }
+  sleep 0.2  # well inside the run
+  kill -s "$senal" "$pid"
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "$prog: still running 15 s after SIG$senal"; fi
+  wait "$pid"; rc=$?
+  [ "$rc" -eq 4 ] || fail "$prog SIG$senal: exit $rc"
+  [ "$(cat "$tmp/err")" = "Simulación detenida por el usuario." ] || fail "$prog: standard error"
+  grep -q 'Reporte' "$tmp/out" || fail "$prog: no report"
+  grep -qF '"state": "S_STO"' "$tmp/r.json" || fail "$prog: JSON state"
+  grep -qF '"errors": []' "$tmp/r.json" || fail "$prog: JSON errors"
+  [ "$(ls "$tmp" | grep -c tmp)" -eq 0 ] || fail "$prog: temporary file left"
+done
+
+# The clock of the run that was stopped went on: the report shows where.
+end_time=$(awk 'f {print $2; exit} /START_TIME/ {f=1}' "$tmp/out")
+[ "${end_time:-0}" -gt 0 ] || fail "stopped run's END_TIME is ${end_time:-missing}"
+echo ok
