@@ -215,14 +215,11 @@ int checkClasses(TWorkspace& ws) {
 }
 
 bool readText(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) {
-    error("no se pudo leer el archivo \"" + path + "\"");
+  std::string text, why;
+  if (!LeerTextoFuente(path, text, why)) {
+    error(why);
     return false;
   }
-  const std::string text =
-      TextoFuente(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
   lines.clear();
   appendLines(lines, text);
   for (auto& l : lines) {
