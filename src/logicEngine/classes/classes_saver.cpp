@@ -1,11 +1,8 @@
 #include "logicEngine/classes/classes_saver.h"
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <sstream>
-#include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/url_coding.h"
 
@@ -61,31 +58,10 @@ void TClassesSaver::setModuleClassToXML(const TModuleClass& mc, pugi::xml_node m
 }
 
 void saveDocumentAtomically(const pugi::xml_document& doc, const std::string& path) {
-  namespace fs = std::filesystem;
   std::ostringstream text;
   doc.save(text, "  ");
-  const std::string content = text.str();
-  const fs::path target(path);
-  std::error_code ec;
-  if (fs::is_directory(target, ec)) throw Error("No se pudo guardar \"" + path + "\": es una carpeta");
-  // A fresh name beside the target, so that the rename stays on one file system.
-  std::FILE* f = nullptr;
-  fs::path temp;
-  const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-    temp = target;
-    temp += ".tmp" + std::to_string((seed + attempt) % 1000000007);
-    f = std::fopen(temp.string().c_str(), "wbx");
-  }
-  if (!f) throw Error("No se pudo guardar \"" + path + "\": no se pudo crear un archivo temporal");
-  const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  const bool closed = std::fclose(f) == 0;
-  ec.clear();
-  if (written && closed) fs::rename(temp, target, ec);
-  if (!written || !closed || ec) {
-    fs::remove(temp, ec);
-    throw Error("No se pudo guardar \"" + path + "\"");
-  }
+  std::string why;
+  if (!EscribirArchivoAtomico(path, text.str(), why)) throw Error("No se pudo guardar \"" + path + "\": " + why);
 }
 
 }  // namespace kavrel
