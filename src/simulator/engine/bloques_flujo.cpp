@@ -139,6 +139,8 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   if (ErrorEnEjecucion) return;
   const TTiempo llegada = tiempo_simulacion_absoluto + a;
   if (llegada > kTiempoMaximo) return ErrorTiempoExcedido();
+  // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
+  if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde();
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
   FEC.InsertarElemento(t.id_transaccion, llegada);
   ++b.cantidad_entradas;
@@ -528,6 +530,7 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
   const int32_t destino = b.Tiene(1) ? Op(b, 1) : b.numero_bloque + 1;
   const int32_t pc = b.Tiene(2) ? Op(b, 2) : 0;
   if (ErrorEnEjecucion) return;
+  if (n > 0 && static_cast<int64_t>(numero_ultima_transaccion) + n > INT32_MAX) return ErrorDesborde();
   TTransaccion& padre = *transaccion_activa;
   int32_t p = 0;
   if (b.Tiene(2)) {
