@@ -18,6 +18,14 @@ double Integral(int64_t reservado, double contenido, TTiempo desde, TTiempo c1) 
   return static_cast<double>(reservado) + contenido * static_cast<double>(c1 - desde);
 }
 
+TEstadisticaContenido Contenido(int64_t reservado, int32_t contenido, TTiempo desde, TTiempo c1, int64_t entradas) {
+  TEstadisticaContenido e;
+  e.integral = Integral(reservado, contenido, desde, c1);
+  e.ave_cont = Cociente(e.integral, static_cast<double>(c1));
+  e.ave_time = Cociente(e.integral, static_cast<double>(entradas));
+  return e;
+}
+
 }  // namespace
 
 TEstadisticaFacility TSimulacion::Estadistica(const TFacility& f) const {
@@ -46,22 +54,15 @@ TEstadisticaStorage TSimulacion::Estadistica(const TStorage& s) const {
 }
 
 TEstadisticaCola TSimulacion::Estadistica(const TEntidadQueue& q) const {
-  const TTiempo c1 = tiempo_simulacion_relativo;
   TEstadisticaCola e;
-  e.integral = Integral(q.contenido_promedio, q.contenido_actual, q.inicio, c1);
-  e.ave_cont = Cociente(e.integral, static_cast<double>(c1));
-  e.ave_time = Cociente(e.integral, static_cast<double>(q.cantidad_entradas));
+  static_cast<TEstadisticaContenido&>(e) =
+      Contenido(q.contenido_promedio, q.contenido_actual, q.inicio, tiempo_simulacion_relativo, q.cantidad_entradas);
   e.ave_time_0 = Cociente(e.integral, static_cast<double>(q.cantidad_entradas - q.cantidad_entradas_cero));
   return e;
 }
 
 TEstadisticaUserChain TSimulacion::Estadistica(const TUserChain& c) const {
-  const TTiempo c1 = tiempo_simulacion_relativo;
-  TEstadisticaUserChain e;
-  e.integral = Integral(c.contenido_promedio, c.contenido_actual, c.inicio, c1);
-  e.ave_cont = Cociente(e.integral, static_cast<double>(c1));
-  e.ave_time = Cociente(e.integral, static_cast<double>(c.cantidad_entradas));
-  return e;
+  return Contenido(c.contenido_promedio, c.contenido_actual, c.inicio, tiempo_simulacion_relativo, c.cantidad_entradas);
 }
 
 }  // namespace kavrel

@@ -21,17 +21,17 @@ struct TEstadisticaStorage {
   double ave_time = 0;  // integral / entries
 };
 
-struct TEstadisticaCola {
-  double integral = 0;
-  double ave_cont = 0;    // integral / C1
-  double ave_time = 0;    // integral / entries
-  double ave_time_0 = 0;  // integral / non-zero entries
-};
-
-struct TEstadisticaUserChain {
-  double integral = 0;
+// Contents held over time (queues, user chains).
+struct TEstadisticaContenido {
+  double integral = 0;  // time-integral of the contents up to C1
   double ave_cont = 0;  // integral / C1
   double ave_time = 0;  // integral / entries
+};
+
+using TEstadisticaUserChain = TEstadisticaContenido;
+
+struct TEstadisticaCola : TEstadisticaContenido {
+  double ave_time_0 = 0;  // integral / non-zero entries
 };
 
 }  // namespace kavrel
