@@ -138,9 +138,11 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   const int32_t prioridad = b.Tiene(4) ? Op(b, 4) : 0;
   if (ErrorEnEjecucion) return;
   const TTiempo llegada = tiempo_simulacion_absoluto + a;
-  if (llegada > kTiempoMaximo) return ErrorTiempoExcedido();
+  // GENERATE also runs while arrivals move to the current events chain, when
+  // it is not the block last executed: its errors name it.
+  if (llegada > kTiempoMaximo) return ErrorTiempoExcedido(b.numero_bloque);
   // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
-  if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde();
+  if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde(b.numero_bloque);
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
   FEC.InsertarElemento(t.id_transaccion, llegada);
   ++b.cantidad_entradas;
@@ -530,7 +532,8 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
   const int32_t destino = b.Tiene(1) ? Op(b, 1) : b.numero_bloque + 1;
   const int32_t pc = b.Tiene(2) ? Op(b, 2) : 0;
   if (ErrorEnEjecucion) return;
-  if (n > 0 && static_cast<int64_t>(numero_ultima_transaccion) + n > INT32_MAX) return ErrorDesborde();
+  if (n > 0 && static_cast<int64_t>(numero_ultima_transaccion) + n > INT32_MAX)
+    return ErrorDesborde(b.numero_bloque);  // transaction numbers are 32-bit
   TTransaccion& padre = *transaccion_activa;
   int32_t p = 0;
   if (b.Tiene(2)) {
@@ -538,7 +541,7 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
     if (ErrorEnEjecucion) return;
     p = padre.GetValorParametro(pc);
     // The copies' serial numbers p + 1 .. p + n must fit too.
-    if (n > 0 && static_cast<int64_t>(p) + n > INT32_MAX) return ErrorDesborde();
+    if (n > 0 && static_cast<int64_t>(p) + n > INT32_MAX) return ErrorDesborde(b.numero_bloque);
   }
   for (int32_t i = 1; i <= n; ++i) {
     TTransaccion& c = InsertarTransaccion(padre.prioridad, padre.id_assembleset, destino, padre.nacimiento);

@@ -24,21 +24,21 @@ void TSimulacion::Error(const std::string& texto) {
   ErrorEnEjecucion = true;
 }
 
-void TSimulacion::ErrorDesborde() { Error(getMSG("SIM_DESBORDE") + std::to_string(ultimo_ejecutado) + ")."); }
+void TSimulacion::ErrorDesborde(int32_t bloque) { Error(getMSG("SIM_DESBORDE") + std::to_string(bloque) + ")."); }
 
-void TSimulacion::ErrorTiempoExcedido() {
-  Error(getMSG("SIM_TIEMPO_EXCEDIDO") + std::to_string(ultimo_ejecutado) + ").");
+void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {
+  Error(getMSG("SIM_TIEMPO_EXCEDIDO") + std::to_string(bloque) + ").");
 }
 
 bool TSimulacion::Sumar(int32_t& destino, int64_t delta) {
   if (Sumar32(destino, delta, destino)) return true;
-  ErrorDesborde();
+  ErrorDesborde(ultimo_ejecutado);
   return false;
 }
 
 bool TSimulacion::Acumular(int64_t& integral, int64_t k, TTiempo dt) {
   if (AcumularIntegral(integral, k, dt)) return true;
-  ErrorDesborde();
+  ErrorDesborde(ultimo_ejecutado);
   return false;
 }
 
@@ -47,7 +47,7 @@ bool TSimulacion::Programar(int32_t tx, int64_t demora) {
   // or a remaining time, so the sum cannot overflow 64 bits.
   const TTiempo t = tiempo_simulacion_absoluto + demora;
   if (t > kTiempoMaximo) {
-    ErrorTiempoExcedido();
+    ErrorTiempoExcedido(ultimo_ejecutado);
     return false;
   }
   FEC.InsertarElemento(tx, t);

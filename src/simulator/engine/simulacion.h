@@ -128,10 +128,9 @@ class TSimulacion {
 
   // Public so that focused tests can drive the pieces.
   void Error(const std::string& texto);
-  // Run-time errors of arithmetic that would leave its range; both name the
-  // block being executed.
-  void ErrorDesborde();
-  void ErrorTiempoExcedido();
+  // Run-time errors of arithmetic that would leave its range, naming the block.
+  void ErrorDesborde(int32_t bloque);
+  void ErrorTiempoExcedido(int32_t bloque);
   TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, TTiempo nacimiento);
   bool EliminarTransaccion(int32_t n);
   TTransaccion* Tx(int32_t n);
@@ -192,8 +191,8 @@ class TSimulacion {
   void SacarDeTodasLasEsperas(TTransaccion& t);
   void EnviarADestino(TTransaccion& t, int32_t destino);
   TTiempo SacarDeEventos(TTransaccion& t, bool& encontrado);
-  // Checked arithmetic: false, with the overflow error raised, when the
-  // result leaves its range (the target is then unchanged).
+  // Checked arithmetic for the block being executed: false, with the overflow
+  // error raised, when the result leaves its range (the target is then unchanged).
   bool Sumar(int32_t& destino, int64_t delta);
   bool Acumular(int64_t& integral, int64_t k, TTiempo dt);
   // Schedules tx in the future events chain `demora` after the absolute clock;

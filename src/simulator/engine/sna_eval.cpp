@@ -433,7 +433,7 @@ void TSimulacion::Tabular(TTabla& tb, double x, int32_t w) {
   int64_t cuenta = 0, cuenta_overflow = tb.cantidad_acumulada_overflow, clase = 0;
   if (!Sumar64(tb.cantidad_acumulada, w, cuenta) || (overflow && !Sumar64(cuenta_overflow, w, cuenta_overflow)) ||
       (n > 0 && !Sumar64(tb.clases_frecuencia[static_cast<size_t>(idx)], w, clase))) {
-    return ErrorDesborde();
+    return ErrorDesborde(ultimo_ejecutado);
   }
   if (!tb.hay_maximo || x > tb.valor_maximo) {
     tb.valor_maximo = x;

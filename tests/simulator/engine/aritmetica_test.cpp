@@ -82,6 +82,16 @@ TEST(Reloj, SchedulingPastTheLargestTimeIsARunTimeError) {
   EXPECT_EQ(sim->GetMensajeError()[2], "Siguiente bloque :    2,  VUELTA   ADVANCE  2147483647");
 }
 
+TEST(Reloj, AnArrivalPastTheLargestTimeNamesItsGenerate) {
+  // The GENERATE runs while its arrival moves to the current events chain,
+  // after the TERMINATE was the last block executed.
+  auto sim = CorrerFuente(
+      "         GENERATE 2147483647\n"
+      "         TERMINATE\n"
+      "         START 1\n");
+  EXPECT_EQ(sim->GetTipoError(), "El tiempo de simulación excede el máximo representable. (Bloque: 1).");
+}
+
 TEST(Desbordes, ArithmeticThatCannotSaturateStopsAtItsBlock) {
   struct Caso {
     const char* bloques;  // after "GENERATE ,,,1" (block 1)
