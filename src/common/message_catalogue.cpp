@@ -140,6 +140,11 @@ constexpr std::array<std::pair<const char*, const char*>, kMessageCount> kCatalo
     {"OUTPUT_IDENTIFIER_WRONG", "Error! No se encontró ninguna salida con el identificador"},
     {"INPUT_IDENTIFIER_WRONG", "Error! No se encontró ninguna entrada con el identificador"},
     {"VERY_BIG_PROBLEMS_01", "ERROR: El motor logico tiene registrado un modulo que el motor grafico desconoce!"},
+    // Run-time errors of the engine: each is followed by the block number and ").",
+    // or, for the storage one, preceded by "Storage: " and the storage name.
+    {"SIM_DESBORDE", "El resultado de una operación excede el rango de los valores enteros. (Bloque: "},
+    {"SIM_TIEMPO_EXCEDIDO", "El tiempo de simulación excede el máximo representable. (Bloque: "},
+    {"SIM_UNIDADES_NEGATIVAS", ". Se intentó ocupar o liberar una cantidad negativa de unidades de storage."},
     {"EXCEPTION_DEFAULT_BUTTON_WRONG", "El boton predeterminado no esta disponible"},
     {"EXCEPTION_MULTIPLE_SELECTIONS", "El object inspector esta activo sobre multiple selecciones"},
     {"SIM_STOPPED_BY_USER", "Simulación detenida por el usuario."},

@@ -32,7 +32,7 @@ bool EsNombreBloqueFuente(std::string_view palabra);
 
 struct TBloque {
   int32_t numero_bloque = 0;
-  int32_t cantidad_entradas = 0;
+  int64_t cantidad_entradas = 0;
   int32_t nro_linea_fuente = 0;
   int32_t tipo_bloque = 0;
   std::string operador_condicional;  // upper case

@@ -1,6 +1,8 @@
 // Blocks acting on facilities, storages, queues, switches, savevalues and matrices.
 #include "simulator/engine/simulacion.h"
 
+#include "common/message_catalogue.h"
+#include "simulator/engine/aritmetica.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {
@@ -80,7 +82,7 @@ void TSimulacion::EjecutarPreempt(TBloque& b) {
     return;
   }
   LiberarFacility(f);
-  int32_t r = 0;
+  TTiempo r = 0;
   if (owner) {
     bool encontrado = false;
     r = SacarDeEventos(*owner, encontrado);
@@ -104,7 +106,7 @@ void TSimulacion::EjecutarPreempt(TBloque& b) {
   if (owner && b.Tiene(3)) {
     const int32_t p = Op(b, 3);
     if (ErrorEnEjecucion) return;
-    SetParametro(*owner, p, r);
+    SetParametro(*owner, p, Saturar32(r));
   }
 }
 
@@ -122,9 +124,12 @@ void TSimulacion::EjecutarFavail(TBloque& b) {
       // was sent away (it is then in neither event chain).
       TTransaccion* owner = Tx(f.id_owner);
       if (owner && !CEC.EstaTransaccion(owner->id_transaccion) && !FEC.EstaTransaccion(owner->id_transaccion)) {
-        const int32_t r = f.tiempo_remanente_owner;
-        if (r != 0) FEC.InsertarElemento(owner->id_transaccion, tiempo_simulacion_absoluto + r);
-        else CEC.InsertarAtras(owner->id_transaccion, owner->prioridad);
+        const TTiempo r = f.tiempo_remanente_owner;
+        if (r != 0) {
+          if (!Programar(owner->id_transaccion, r)) return;
+        } else {
+          CEC.InsertarAtras(owner->id_transaccion, owner->prioridad);
+        }
       }
     } else {
       ElegirProximoOwner(f);
@@ -156,7 +161,7 @@ void TSimulacion::EjecutarFunavail(TBloque& b) {
       }
     } else {
       if (mb == SNA_RE && !b.Tiene(2)) return Error("Funavail con opción RE sin operando C.");
-      int32_t r = 0;
+      TTiempo r = 0;
       if (owner) {
         bool enc = false;
         r = SacarDeEventos(*owner, enc);
@@ -168,7 +173,7 @@ void TSimulacion::EjecutarFunavail(TBloque& b) {
         if (owner) EnviarADestino(*owner, Op(b, 2));
       } else if (owner) {
         f.tiempo_remanente_owner = r;
-        if (b.Tiene(3)) SetParametro(*owner, Op(b, 3), r);
+        if (b.Tiene(3)) SetParametro(*owner, Op(b, 3), Saturar32(r));
         InsertarEnInterrupt(f, owner->id_transaccion, r);
         if (b.Tiene(2)) EnviarADestino(*owner, Op(b, 2));
       }
@@ -215,9 +220,11 @@ void TSimulacion::EjecutarEnter(TBloque& b) {
   if (ErrorEnEjecucion) return;
   TStorage* s = StorageOError(n);
   if (!s) return;
+  if (u < 0) return Error("Storage: " + Nombre(ListaStorages, n) + getMSG("SIM_UNIDADES_NEGATIVAS"));
   TTransaccion& t = *transaccion_activa;
   if (s->disponible && s->capacidad_libre >= u) {
     OcuparStorage(*s, u);
+    if (ErrorEnEjecucion) return;
     VaciarRetrysVinculadas(s->retry_chain);
     Pasa(b);
   } else {
@@ -238,6 +245,7 @@ void TSimulacion::AdmitirEnStorage(TStorage& s) {
       int32_t req = 1;
       if (eb && eb->Tiene(1)) req = Valor(eb->Op(1));
       if (ErrorEnEjecucion) return;
+      if (req < 0) return Error("Storage: " + Nombre(ListaStorages, s.id_storage) + getMSG("SIM_UNIDADES_NEGATIVAS"));
       if (req <= u) {
         elegido = x->id_transaccion;
         pedido = req;
@@ -249,6 +257,7 @@ void TSimulacion::AdmitirEnStorage(TStorage& s) {
     TTransaccion* x = Tx(elegido);
     transaccion_activa = x;
     OcuparStorage(s, pedido);
+    if (ErrorEnEjecucion) return;
     CEC.InsertarAtras(elegido, x->prioridad);
     CambiarCantidadEntradas(x->bloque_a_ejecutar);
     if (ErrorEnEjecucion) return;
@@ -264,13 +273,13 @@ void TSimulacion::EjecutarLeave(TBloque& b) {
   if (ErrorEnEjecucion) return;
   TStorage* s = StorageOError(n);
   if (!s) return;
+  if (u < 0) return Error("Storage: " + Nombre(ListaStorages, n) + getMSG("SIM_UNIDADES_NEGATIVAS"));
   if (static_cast<int64_t>(s->capacidad_libre) + u > s->capacidad_maxima) {
     return Error("Storage: " + Nombre(ListaStorages, n) +
                  ". Se liberaron más unidades de storage que la capacidad máxima.");
   }
-  const int64_t area = static_cast<int64_t>(u) * (tiempo_simulacion_relativo - s->inicio);
-  s->util += area;
-  s->contenido_promedio += area;
+  const TTiempo dt = tiempo_simulacion_relativo - s->inicio;
+  if (!Acumular(s->util, u, dt) || !Acumular(s->contenido_promedio, u, dt)) return;
   s->capacidad_libre += u;
   VaciarRetrysVinculadas(s->retry_chain);
   Pasa(b);
@@ -312,6 +321,7 @@ void TSimulacion::EjecutarQueue(TBloque& b) {
   if (ErrorEnEjecucion) return;
   TEntidadQueue& q = Queue(n);
   OcuparCola(q, u);
+  if (ErrorEnEjecucion) return;
   VaciarRetrysVinculadas(q.retry_chain);
   transaccion_activa->TiempoCola(n).tiempo = tiempo_simulacion_absoluto;
   Pasa(b);
@@ -324,10 +334,11 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
   if (ErrorEnEjecucion) return;
   TEntidadQueue& q = Queue(n);
   LiberarCola(q, u);
+  if (ErrorEnEjecucion) return;
   if (q.contenido_actual < 0) return Error("Contenido de la cola " + Nombre(ListaQueues, n) + " negativo.");
   VaciarRetrysVinculadas(q.retry_chain);
   TTransaccion& t = *transaccion_activa;
-  const int32_t entrada = t.TiempoCola(n).tiempo;
+  const TTiempo entrada = t.TiempoCola(n).tiempo;
   Pasa(b);
   for (auto& [id, qt] : qtablas) {
     if (qt.cola != n) continue;
@@ -364,8 +375,7 @@ void TSimulacion::EjecutarSavevalue(TBloque& b, int modo) {
   if (ErrorEnEjecucion) return;
   TEntidadSavevalue& sv = Savevalue(n);
   if (modo == 0) sv.valor = v;
-  else if (modo == 1) sv.valor += v;
-  else sv.valor -= v;
+  else if (!Sumar(sv.valor, modo == 1 ? static_cast<int64_t>(v) : -static_cast<int64_t>(v))) return;
   VaciarRetrysVinculadas(sv.retry_chain);
   Pasa(b);
 }
@@ -385,8 +395,7 @@ void TSimulacion::EjecutarMSavevalue(TBloque& b, int modo) {
   }
   int32_t& e = m->elementos[static_cast<size_t>((fila - 1) * m->cant_columnas + (col - 1))];
   if (modo == 0) e = v;
-  else if (modo == 1) e += v;
-  else e -= v;
+  else if (!Sumar(e, modo == 1 ? static_cast<int64_t>(v) : -static_cast<int64_t>(v))) return;
   VaciarRetrysVinculadas(m->retry_chain);
   Pasa(b);
 }

@@ -6,6 +6,7 @@
 
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
+#include "simulator/engine/aritmetica.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {
@@ -86,7 +87,7 @@ void TSimulacion::EjecutarBloque(TBloque& b) {
 void TSimulacion::EjecutarAdvance(TBloque& b) {
   if (!b.Tiene(0)) return Error("Advance sin operando A.");
   const int32_t a = Op(b, 0);
-  int32_t t = 0;
+  int64_t t = 0;
   if (b.Tiene(1) && b.Op(1).tipo1 == SNA_FN) {
     t = Truncar32(ValorFuncion(ValorTipo1(b.Op(1)), false) * a);
   } else {
@@ -103,8 +104,8 @@ void TSimulacion::EjecutarAdvance(TBloque& b) {
     x.bit_delay = true;
     return;
   }
+  if (!Programar(x.id_transaccion, t)) return;
   Avanzar(x, b.numero_bloque + 1);
-  FEC.InsertarElemento(x.id_transaccion, tiempo_simulacion_absoluto + t);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
 }
@@ -118,7 +119,7 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
     b.primera_ejecucion = false;
     return;
   }
-  int32_t a = 0;
+  int64_t a = 0;
   if (b.primera_ejecucion && b.Tiene(2)) {
     a = Op(b, 2);
   } else {
@@ -136,7 +137,12 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   if (a < 0) return Error("Generate con tiempo de generación negativo.");
   const int32_t prioridad = b.Tiene(4) ? Op(b, 4) : 0;
   if (ErrorEnEjecucion) return;
-  const int32_t llegada = tiempo_simulacion_absoluto + a;
+  const TTiempo llegada = tiempo_simulacion_absoluto + a;
+  // GENERATE also runs while arrivals move to the current events chain, when
+  // it is not the block last executed: its errors name it.
+  if (llegada > kTiempoMaximo) return ErrorTiempoExcedido(b.numero_bloque);
+  // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
+  if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde(b.numero_bloque);
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
   FEC.InsertarElemento(t.id_transaccion, llegada);
   ++b.cantidad_entradas;
@@ -154,7 +160,7 @@ void TSimulacion::EjecutarTerminate(TBloque& b) {
   if (EsPropietarioDeAlgunaFacility(t.id_transaccion))
     return Error("Una transacción propietaria de una facility está intentando terminar.");
   if (b.Tiene(0)) {
-    cantidad_terminacion -= v;
+    if (!Sumar(cantidad_terminacion, -static_cast<int64_t>(v))) return;
     VaciarRetrysVinculadas(retry_chain_TG1);
   }
   const int32_t tx = t.id_transaccion;
@@ -432,29 +438,41 @@ void TSimulacion::EjecutarTransfer(TBloque& b) {
       const int32_t bb = b.Tiene(1) ? Op(b, 1) : siguiente;
       const int32_t d = b.Tiene(3) ? Op(b, 3) : 1;
       if (ErrorEnEjecucion) return;
-      std::vector<int32_t> probados;
-      probados.push_back(bb);
-      if (b.Tiene(2)) {
-        const int32_t cc = Op(b, 2);
+      const bool conC = b.Tiene(2);
+      const int32_t cc = conC ? Op(b, 2) : bb;
+      if (ErrorEnEjecucion) return;
+      // Candidates bb, bb + d, ... below cc, then cc. Walked twice (test, then
+      // link) rather than listed: the range may be as wide as the operands.
+      auto recorrer = [&](auto&& visitar) {
+        if (!visitar(bb)) return false;
         if (d > 0)
-          for (int32_t k = bb + d; k < cc; k += d) probados.push_back(k);
-        if (cc != bb) probados.push_back(cc);
-      }
-      for (int32_t k : probados) {
+          for (int64_t k = static_cast<int64_t>(bb) + d; k < cc; k += d)
+            if (!visitar(static_cast<int32_t>(k))) return false;
+        return !(conC && cc != bb) || visitar(cc);
+      };
+      int32_t destino = 0;
+      recorrer([&](int32_t k) {
         bool puede = false;
-        if (!puedeEntrar(k, puede)) return;
-        if (puede) return Pasa(b, k);
-      }
+        if (!puedeEntrar(k, puede)) return false;
+        if (puede) destino = k;
+        return !puede;
+      });
+      if (ErrorEnEjecucion) return;
+      if (destino != 0) return Pasa(b, destino);
       Rechaza(b);
-      for (int32_t k : probados) VincularRetryTransfer(k, b.numero_bloque);
+      recorrer([&](int32_t k) {
+        VincularRetryTransfer(k, b.numero_bloque);
+        return true;
+      });
       return;
     }
     case SNA_PICK: {
       const int32_t bb = Op(b, 1), cc = Op(b, 2);
       if (ErrorEnEjecucion) return;
-      const int64_t rango = static_cast<int64_t>(cc) - bb + 1;
-      const int32_t d = rango > 0 ? bb + random_.EnteroMenorQue(static_cast<uint32_t>(rango)) : bb;
-      return Pasa(b, d);
+      // A range wider than 2^32 - 1 blocks names no program anyway.
+      const int64_t rango = std::min<int64_t>(static_cast<int64_t>(cc) - bb + 1, UINT32_MAX);
+      const int64_t d = rango > 0 ? bb + random_.EnteroMenorQue(static_cast<uint32_t>(rango)) : bb;
+      return Pasa(b, Saturar32(d));
     }
     case SNA_SBR: {
       if (!b.Tiene(2)) return Error("Transfer Modo SBR sin operando C.");
@@ -479,13 +497,17 @@ void TSimulacion::EjecutarTransfer(TBloque& b) {
       const double v = GetValorSNA(SNA_FN, f, 0, 0, t.id_transaccion);
       const int32_t inc = b.Tiene(2) ? Op(b, 2) : 0;
       if (ErrorEnEjecucion) return;
-      return Pasa(b, Truncar32(v) + inc);
+      int32_t d = Truncar32(v);
+      if (!Sumar(d, inc)) return;
+      return Pasa(b, d);
     }
     case SNA_PT: {
       const int32_t p = Op(b, 1);
       const int32_t inc = b.Tiene(2) ? Op(b, 2) : 0;
       if (ErrorEnEjecucion) return;
-      return Pasa(b, t.GetValorParametro(p) + inc);
+      int32_t d = t.GetValorParametro(p);
+      if (!Sumar(d, inc)) return;
+      return Pasa(b, d);
     }
     default: {
       if (!b.Tiene(1) && !b.Tiene(2)) return Error("Transfer sin operando B o C.");
@@ -510,11 +532,16 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
   const int32_t destino = b.Tiene(1) ? Op(b, 1) : b.numero_bloque + 1;
   const int32_t pc = b.Tiene(2) ? Op(b, 2) : 0;
   if (ErrorEnEjecucion) return;
+  if (n > 0 && static_cast<int64_t>(numero_ultima_transaccion) + n > INT32_MAX)
+    return ErrorDesborde(b.numero_bloque);  // transaction numbers are 32-bit
   TTransaccion& padre = *transaccion_activa;
   int32_t p = 0;
   if (b.Tiene(2)) {
     SetParametro(padre, pc, 1, 0);
+    if (ErrorEnEjecucion) return;
     p = padre.GetValorParametro(pc);
+    // The copies' serial numbers p + 1 .. p + n must fit too.
+    if (n > 0 && static_cast<int64_t>(p) + n > INT32_MAX) return ErrorDesborde(b.numero_bloque);
   }
   for (int32_t i = 1; i <= n; ++i) {
     TTransaccion& c = InsertarTransaccion(padre.prioridad, padre.id_assembleset, destino, padre.nacimiento);
@@ -542,7 +569,8 @@ void TSimulacion::EjecutarAssemble(TBloque& b) {
   auto it = std::find_if(b.match_chain.begin(), b.match_chain.end(),
                          [&](const auto& m) { return m.second == t.id_assembleset; });
   if (it == b.match_chain.end()) {
-    t.assemblecount = n - 1;
+    t.assemblecount = n;
+    if (!Sumar(t.assemblecount, -1)) return;
     auto pos = std::find_if(b.match_chain.begin(), b.match_chain.end(),
                             [&](const auto& m) { return m.second > t.id_assembleset; });
     b.match_chain.insert(pos, {t.id_transaccion, t.id_assembleset});
@@ -562,7 +590,7 @@ void TSimulacion::EjecutarAssemble(TBloque& b) {
   VaciarRetrysVinculadas(b.retry_chain);
   TTransaccion* w = Tx(espera);
   if (!w) return;
-  if (--w->assemblecount > 0) return;
+  if (!Sumar(w->assemblecount, -1) || w->assemblecount > 0) return;
   b.match_chain.erase(std::find_if(b.match_chain.begin(), b.match_chain.end(),
                                    [&](const auto& m) { return m.first == espera; }));
   transaccion_activa = w;
@@ -588,12 +616,14 @@ void TSimulacion::EjecutarGather(TBloque& b) {
   auto pos = std::find_if(b.match_chain.begin(), b.match_chain.end(), [&](const auto& m) { return m.second > set; });
   auto it = std::find_if(b.match_chain.begin(), b.match_chain.end(), [&](const auto& m) { return m.second == set; });
   if (it == b.match_chain.end()) {
-    t.assemblecount = n - 1;
+    t.assemblecount = n;
+    if (!Sumar(t.assemblecount, -1)) return;
     b.match_chain.insert(pos, {t.id_transaccion, set});
     return;
   }
   TTransaccion* w = Tx(it->first);
-  const int32_t quedan = w ? --w->assemblecount : 0;
+  if (w && !Sumar(w->assemblecount, -1)) return;
+  const int32_t quedan = w ? w->assemblecount : 0;
   b.match_chain.insert(pos, {t.id_transaccion, set});
   if (quedan > 0) return;
   std::vector<int32_t> miembros;
@@ -659,6 +689,7 @@ void TSimulacion::EjecutarAssign(TBloque& b, int modo) {
   }
   if (ErrorEnEjecucion) return;
   SetParametro(*transaccion_activa, p, v, modo);
+  if (ErrorEnEjecucion) return;
   Pasa(b);
 }
 
@@ -668,7 +699,9 @@ void TSimulacion::EjecutarIndex(TBloque& b) {
   TTransaccion& t = *transaccion_activa;
   const int32_t p = Op(b, 0), v = Op(b, 1);
   if (ErrorEnEjecucion) return;
-  SetParametro(t, 1, t.GetValorParametro(p) + v);
+  int32_t suma = t.GetValorParametro(p);
+  if (!Sumar(suma, v)) return;
+  SetParametro(t, 1, suma);
   Pasa(b);
 }
 
@@ -678,6 +711,7 @@ void TSimulacion::EjecutarLoop(TBloque& b) {
   const int32_t p = Op(b, 0);
   if (ErrorEnEjecucion) return;
   SetParametro(t, p, 1, 1);
+  if (ErrorEnEjecucion) return;
   if (b.Tiene(1) && t.GetValorParametro(p) != 0) {
     const int32_t d = Op(b, 1);
     if (ErrorEnEjecucion) return;
@@ -691,7 +725,7 @@ void TSimulacion::EjecutarMark(TBloque& b) {
   if (b.Tiene(0)) {
     const int32_t p = Op(b, 0);
     if (ErrorEnEjecucion) return;
-    SetParametro(t, p, tiempo_simulacion_absoluto);
+    SetParametro(t, p, Saturar32(tiempo_simulacion_absoluto));
   } else {
     t.mark_time = tiempo_simulacion_absoluto;
     VaciarRetrysVinculadas(t.retry_chain);
@@ -718,6 +752,7 @@ void TSimulacion::EjecutarTabulate(TBloque& b) {
   const double x = ValorFloat(it->second.argumento);
   if (ErrorEnEjecucion) return;
   Tabular(it->second, x, w);
+  if (ErrorEnEjecucion) return;
   VaciarRetrysVinculadas(it->second.retry_chain);
   Pasa(b);
 }

@@ -34,7 +34,7 @@ void TFEC::Bajar(size_t i) {
   Poner(i, n);
 }
 
-void TFEC::InsertarElemento(int32_t tx, int32_t tiempo) {
+void TFEC::InsertarElemento(int32_t tx, TTiempo tiempo) {
   if (tx <= 0) return;
   if (static_cast<size_t>(tx) >= pos_.size()) pos_.resize(std::max<size_t>(static_cast<size_t>(tx) + 1, pos_.size() * 2), 0);
   if (pos_[static_cast<size_t>(tx)] != 0) SacarElemento(tx);
@@ -62,13 +62,13 @@ bool TFEC::SacarProximoElemento(int32_t& tx, bool& mismoTiempo) {
     return false;
   }
   tx = heap_[0].tx;
-  const int32_t t = heap_[0].tiempo;
+  const TTiempo t = heap_[0].tiempo;
   Quitar(0);
   mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
   return true;
 }
 
-bool TFEC::GetTiempoPrimerTransaccion(int32_t& tiempo) const {
+bool TFEC::GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
   if (heap_.empty()) {
     tiempo = 0;
     return false;
@@ -77,10 +77,10 @@ bool TFEC::GetTiempoPrimerTransaccion(int32_t& tiempo) const {
   return true;
 }
 
-int32_t TFEC::SacarElemento(int32_t tx) {
+TTiempo TFEC::SacarElemento(int32_t tx) {
   if (tx <= 0 || static_cast<size_t>(tx) >= pos_.size() || pos_[static_cast<size_t>(tx)] == 0) return -1;
   const size_t i = static_cast<size_t>(pos_[static_cast<size_t>(tx)] - 1);
-  const int32_t t = heap_[i].tiempo;
+  const TTiempo t = heap_[i].tiempo;
   Quitar(i);
   return t;
 }
@@ -94,10 +94,10 @@ void TFEC::ResetCadena() {
   pos_.clear();
 }
 
-std::vector<std::pair<int32_t, int32_t>> TFEC::EnOrden() const {
+std::vector<std::pair<int32_t, TTiempo>> TFEC::EnOrden() const {
   std::vector<Nodo> copia = heap_;
   std::sort(copia.begin(), copia.end(), Antes);
-  std::vector<std::pair<int32_t, int32_t>> out;
+  std::vector<std::pair<int32_t, TTiempo>> out;
   out.reserve(copia.size());
   for (const Nodo& n : copia) out.emplace_back(n.tx, n.tiempo);
   return out;

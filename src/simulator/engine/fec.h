@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/engine/tiempo.h"
+
 namespace kavrel {
 
 // The future events chain: transactions by ascending move time; among equal
@@ -13,24 +15,24 @@ namespace kavrel {
 // transaction cost O(log n) however many transactions wait in the future.
 class TFEC {
  public:
-  void InsertarElemento(int32_t tx, int32_t tiempo);
+  void InsertarElemento(int32_t tx, TTiempo tiempo);
   // Removes the head into tx; `mismoTiempo` tells whether the new head has the
   // same move time. False on an empty chain.
   bool SacarProximoElemento(int32_t& tx, bool& mismoTiempo);
   // Head's move time; false on an empty chain.
-  bool GetTiempoPrimerTransaccion(int32_t& tiempo) const;
+  bool GetTiempoPrimerTransaccion(TTiempo& tiempo) const;
   // Unlinks tx and returns its move time, or -1 when absent.
-  int32_t SacarElemento(int32_t tx);
+  TTiempo SacarElemento(int32_t tx);
   bool EstaTransaccion(int32_t tx) const;
   bool CadenaVacia() const { return heap_.empty(); }
   int32_t Cantidad() const { return static_cast<int32_t>(heap_.size()); }
   void ResetCadena();
   // (transaction, move time) in chain order.
-  std::vector<std::pair<int32_t, int32_t>> EnOrden() const;
+  std::vector<std::pair<int32_t, TTiempo>> EnOrden() const;
 
  private:
   struct Nodo {
-    int32_t tiempo;
+    TTiempo tiempo;
     uint64_t orden;
     int32_t tx;
   };

@@ -14,10 +14,11 @@ class TGeneradorRandom {
   void SetSemilla(uint32_t semilla) { x_ = semilla; }
   uint32_t GetEstado() const { return x_; }
 
-  // Integer draw in [0, n) for n > 0: the high 32 bits of n * x.
-  int32_t EnteroMenorQue(uint32_t n) {
+  // Integer draw in [0, n) for n > 0: the high 32 bits of n * x. Up to
+  // 2^32 - 2, so wider than int32.
+  int64_t EnteroMenorQue(uint32_t n) {
     Avanzar();
-    return static_cast<int32_t>((static_cast<uint64_t>(n) * x_) >> 32);
+    return static_cast<int64_t>((static_cast<uint64_t>(n) * x_) >> 32);
   }
 
   // Real draw in [0, 1).

@@ -68,11 +68,9 @@ std::vector<TrFacility> TSimulacion::getRegFacilities() const {
     TrFacility r;
     r.FACILITY_NAME = Nombre(ListaFacilitys, n);
     r.ENTRIES = f.cantidad_entradas;
-    r.UTIL = FacilityUtil(f);
-    const int32_t c1 = tiempo_simulacion_relativo;
-    const int32_t d = f.tiempo_acumulado_rotura + (f.disponible ? 0 : c1 - f.tiempo_rotura);
-    const double num = !f.libre ? static_cast<double>(f.util) + (c1 - d) - f.inicio : f.util;
-    r.AVE_TIME = f.cantidad_entradas == 0 ? 0 : num / f.cantidad_entradas;
+    const TEstadisticaFacility e = Estadistica(f);
+    r.UTIL = e.util;
+    r.AVE_TIME = e.ave_time;
     r.AVAILABLE = f.disponible;
     if (!f.libre) r.OWNER = getTransaction(f.id_owner);
     for (int32_t tx : f.pending_chain)
@@ -106,19 +104,17 @@ std::vector<TrBlock> TSimulacion::getBlocks() const {
 
 std::vector<TrQueue> TSimulacion::getRegQueue() const {
   std::vector<TrQueue> out;
-  const int32_t c1 = tiempo_simulacion_relativo;
   for (const auto& [n, q] : colas) {
     TrQueue r;
-    const double integ = ColaIntegral(q);
+    const TEstadisticaCola e = Estadistica(q);
     r.QUEUE_NAME = Nombre(ListaQueues, n);
     r.MAX = q.contenido_maximo;
     r.CONT = q.contenido_actual;
     r.ENTRIES = q.cantidad_entradas;
     r.ENTRIES_0 = q.cantidad_entradas_cero;
-    r.AVE_CONT = c1 == 0 ? 0 : integ / c1;
-    r.AVE_TIME = q.cantidad_entradas == 0 ? 0 : integ / q.cantidad_entradas;
-    const int32_t d = q.cantidad_entradas - q.cantidad_entradas_cero;
-    r.AVE_TIME_0 = d == 0 ? 0 : integ / d;
+    r.AVE_CONT = e.ave_cont;
+    r.AVE_TIME = e.ave_time;
+    r.AVE_TIME_0 = e.ave_time_0;
     r.RETRY = RetryDe(q.retry_chain);
     // Members in ascending transaction number, with their relative entry time:
     // the live ones and those destroyed while still in the queue.
@@ -136,11 +132,10 @@ std::vector<TrQueue> TSimulacion::getRegQueue() const {
 
 std::vector<TrStorage> TSimulacion::getRegStorages() const {
   std::vector<TrStorage> out;
-  const int32_t c1 = tiempo_simulacion_relativo;
   for (const auto& [n, sp] : storages) {
     const TStorage& s = *sp;
     TrStorage r;
-    const double a = StorageIntegral(s);
+    const TEstadisticaStorage e = Estadistica(s);
     r.STORAGE_NAME = Nombre(ListaStorages, n);
     r.CAP = s.capacidad_maxima;
     r.REMAIN = s.capacidad_libre;
@@ -148,9 +143,8 @@ std::vector<TrStorage> TSimulacion::getRegStorages() const {
     r.MAX = s.max;
     r.ENTRIES = s.cantidad_entradas;
     r.AVAILABLE = s.disponible;
-    r.AVE_C = c1 == 0 ? 0 : a / c1;
-    const double d = static_cast<double>(s.capacidad_maxima) * c1;
-    r.UTIL = d == 0 ? 0 : a / d;
+    r.AVE_C = e.ave_cont;
+    r.UTIL = e.util;
     r.RETRY = RetryDe(s.retry_chain);
     for (const TUnidadAlmacenamiento* nd = s.delay_chain.Primero(); nd; nd = nd->siguiente)
       if (auto t = getTransaction(nd->identificador)) r.DELAY.push_back(std::move(t));
@@ -172,7 +166,7 @@ TrTable TSimulacion::RegistroTabla(const TTabla& tb, const std::vector<std::stri
   for (int32_t i = 0; i < tb.cantidad_clases; ++i) {
     TrTableField f;
     f.FRECUENCIA = tb.clases_frecuencia[static_cast<size_t>(i)];
-    f.INTERVALO_INI = tb.primer_frecuencia + i * tb.tamano_clase;
+    f.INTERVALO_INI = tb.primer_frecuencia + static_cast<int64_t>(i) * tb.tamano_clase;
     f.INTERVALO_FIN = f.INTERVALO_INI + tb.tamano_clase;
     f.PORCENTAJE = tb.cantidad_acumulada == 0 ? 0 : static_cast<double>(f.FRECUENCIA) / tb.cantidad_acumulada * 100;
     acumulado += f.PORCENTAJE;
@@ -210,16 +204,15 @@ std::vector<TrSaveValue> TSimulacion::getRegsavevalues() const {
 
 std::vector<TrUserChain> TSimulacion::getRegUserChains() const {
   std::vector<TrUserChain> out;
-  const int32_t c1 = tiempo_simulacion_relativo;
   for (const auto& [n, c] : userchains) {
     TrUserChain r;
-    const double integ = UserChainIntegral(c);
+    const TEstadisticaUserChain e = Estadistica(c);
     r.USERCHAIN_NAME = Nombre(ListaUserChain, n);
     r.CHAIN_SIZE = c.contenido_actual;
-    r.AVE_CONT = c1 == 0 ? 0 : integ / c1;
+    r.AVE_CONT = e.ave_cont;
     r.ENTRIES = c.cantidad_entradas;
     r.MAX = c.contenido_maximo;
-    r.AVE_TIME = c.cantidad_entradas == 0 ? 0 : integ / c.cantidad_entradas;
+    r.AVE_TIME = e.ave_time;
     for (int32_t tx : c.cadenauser)
       if (auto t = getTransaction(tx)) r.TRANSACTIONS.push_back(std::move(t));
     r.RETRY = RetryDe(c.retry_chain);

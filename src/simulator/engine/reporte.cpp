@@ -18,7 +18,6 @@ std::string rellenarad(const std::string& s, size_t w) { return RellenarIzquierd
 std::string rellenar(int64_t v, size_t w) { return rellenar(std::to_string(v), w); }
 std::string rellenarad(int64_t v, size_t w) { return rellenarad(std::to_string(v), w); }
 std::string Real(double v) { return FormatoReal(v); }
-std::string Div(double a, double b) { return b == 0 ? std::string("0.000") : Real(a / b); }
 
 }  // namespace
 
@@ -64,15 +63,11 @@ void TSimulacion::EscribirCabecera(std::vector<std::string>& out) const {
 void TSimulacion::getFacilities(std::vector<std::string>& out) const {
   out.push_back("");
   out.push_back("FACILITY       ENTRIES  UTIL.  AVE_TIME  AVAILABLE  OWNER PEND INTER RETRY DELAY");
-  const int32_t c1 = tiempo_simulacion_relativo;
   for (const auto& [n, fp] : facilitys) {
     const TFacility& f = *fp;
-    const int32_t d = f.tiempo_acumulado_rotura + (f.disponible ? 0 : c1 - f.tiempo_rotura);
-    const int32_t v = c1 - d;
-    const double num = !f.libre ? static_cast<double>(f.util) + v - f.inicio : f.util;
-    std::string util = Real(v <= 0 ? 0 : num / v).substr(0, 5);
+    const TEstadisticaFacility e = Estadistica(f);
     out.push_back("  " + rellenar(Nombre(ListaFacilitys, n), 13) + rellenarad(f.cantidad_entradas, 6) +
-                  rellenarad(util, 8) + rellenarad(Div(num, f.cantidad_entradas), 9) +
+                  rellenarad(Real(e.util).substr(0, 5), 8) + rellenarad(Real(e.ave_time), 9) +
                   rellenarad(f.disponible ? 1 : 0, 8) + rellenarad(f.libre ? 0 : f.id_owner, 10) +
                   rellenarad(static_cast<int64_t>(f.pending_chain.size()), 5) +
                   rellenarad(static_cast<int64_t>(f.interrupt_chain.size()), 6) +
@@ -84,12 +79,11 @@ void TSimulacion::getQueues(std::vector<std::string>& out) const {
   out.push_back("");
   out.push_back("QUEUE            MAX  CONT. ENTRIES ENTRIES(0) AVE.CONT. AVE.TIME AVE.(-0) RETRY");
   for (const auto& [n, q] : colas) {
-    const double integ = ColaIntegral(q);
+    const TEstadisticaCola e = Estadistica(q);
     out.push_back("  " + rellenar(Nombre(ListaQueues, n), 13) + rellenarad(q.contenido_maximo, 5) +
                   rellenarad(q.contenido_actual, 6) + rellenarad(q.cantidad_entradas, 8) +
-                  rellenarad(q.cantidad_entradas_cero, 10) + rellenarad(Div(integ, tiempo_simulacion_relativo), 10) +
-                  rellenarad(Div(integ, q.cantidad_entradas), 11) +
-                  rellenarad(Div(integ, q.cantidad_entradas - q.cantidad_entradas_cero), 9) +
+                  rellenarad(q.cantidad_entradas_cero, 10) + rellenarad(Real(e.ave_cont), 10) +
+                  rellenarad(Real(e.ave_time), 11) + rellenarad(Real(e.ave_time_0), 9) +
                   rellenarad(GetCantidadEnRetry(q.retry_chain), 5));
   }
 }
@@ -97,14 +91,13 @@ void TSimulacion::getQueues(std::vector<std::string>& out) const {
 void TSimulacion::getStorages(std::vector<std::string>& out) const {
   out.push_back("");
   out.push_back("STORAGE           CAP. REMAIN. MIN.  MAX. ENTRIES AVL. AVE.C.  UTIL. RETRY DELAY");
-  const int32_t c1 = tiempo_simulacion_relativo;
   for (const auto& [n, sp] : storages) {
     const TStorage& s = *sp;
-    const double a = StorageIntegral(s);
+    const TEstadisticaStorage e = Estadistica(s);
     out.push_back("  " + rellenar(Nombre(ListaStorages, n), 13) + rellenarad(s.capacidad_maxima, 6) +
                   rellenarad(s.capacidad_libre, 7) + rellenarad(s.min, 6) + rellenarad(s.max, 6) +
                   rellenarad(s.cantidad_entradas, 8) + rellenarad(s.disponible ? 1 : 0, 4) +
-                  rellenarad(Div(a, c1), 8) + rellenarad(Div(a, static_cast<double>(s.capacidad_maxima) * c1), 8) +
+                  rellenarad(Real(e.ave_cont), 8) + rellenarad(Real(e.util), 8) +
                   rellenarad(GetCantidadEnRetry(s.retry_chain), 5) + rellenarad(s.delay_chain.Cantidad(), 6));
   }
 }
@@ -127,7 +120,7 @@ void TSimulacion::SeccionTabla(const TTabla& tb, std::vector<std::string>& out) 
       out.push_back("    Las frecuencias restantes (" + std::to_string(n - i) + ") son todas cero.");
       break;
     }
-    const int32_t cnt = tb.clases_frecuencia[static_cast<size_t>(i)];
+    const int64_t cnt = tb.clases_frecuencia[static_cast<size_t>(i)];
     const double p = tb.cantidad_acumulada == 0 ? 0 : static_cast<double>(cnt) * 100.0 / tb.cantidad_acumulada;
     std::string intervalo;
     if (i == 0) intervalo = "    " + rellenar("0", 3) + " -  " + rellenar(L, 3);
@@ -181,15 +174,17 @@ void TSimulacion::getQTables(std::vector<std::string>& out) const {
 void TSimulacion::getUserChains(std::vector<std::string>& out) const {
   out.push_back("");
   out.push_back("USER_CHAIN      CHAIN_SIZE   RETRY  AVE.CONT  ENTRIES  MAX  AVE.TIME    TRANSACTIONS");
-  auto div = [](double a, double b) { return b == 0 ? std::string("0.0") : Real(a / b); };
+  // This listing writes "0.0" where the divisor is 0.
+  auto real = [](double v, bool hay) { return hay ? Real(v) : std::string("0.0"); };
   for (const auto& [n, c] : userchains) {
-    const double integ = UserChainIntegral(c);
+    const TEstadisticaUserChain e = Estadistica(c);
     std::string miembros;
     for (int32_t tx : c.cadenauser) miembros += std::to_string(tx) + " ";
     out.push_back("  " + rellenar(Nombre(ListaUserChain, n), 14) + rellenarad(c.contenido_actual, 10) +
                   rellenarad(GetCantidadEnRetry(c.retry_chain), 8) +
-                  rellenarad(div(integ, tiempo_simulacion_relativo), 10) + rellenarad(c.cantidad_entradas, 9) +
-                  rellenarad(c.contenido_maximo, 5) + rellenarad(div(integ, c.cantidad_entradas), 10) + "    " +
+                  rellenarad(real(e.ave_cont, tiempo_simulacion_relativo != 0), 10) +
+                  rellenarad(c.cantidad_entradas, 9) + rellenarad(c.contenido_maximo, 5) +
+                  rellenarad(real(e.ave_time, c.cantidad_entradas != 0), 10) + "    " +
                   miembros);
   }
 }
@@ -254,7 +249,7 @@ void TSimulacion::SeccionCadena(bool fec, std::vector<std::string>& out) const {
   out.push_back("");
   out.push_back(fec ? "FEC_XACT_NUMBER    PRI      BDT    CURRENT   NEXT   PARAMETER   VALUE"
                     : "CEC_XACT_NUMBER    PRI       M1    CURRENT   NEXT   PARAMETER   VALUE");
-  std::vector<std::pair<int32_t, int32_t>> filas;
+  std::vector<std::pair<int32_t, TTiempo>> filas;
   if (fec) {
     filas = FEC.EnOrden();
   } else {
@@ -306,11 +301,11 @@ void TSimulacion::GenerarReporte2(std::vector<std::string>& out) const {
     out.push_back("");
     out.push_back("USER_CHAIN       CHAIN_SIZE   RETRY   AVE.CONT   ENTRIES    MAX     AVE.TIME");
     for (const auto& [n, c] : userchains) {
-      const double integ = UserChainIntegral(c);
+      const TEstadisticaUserChain e = Estadistica(c);
       out.push_back("  " + rellenar(Nombre(ListaUserChain, n), 13) + rellenarad(c.contenido_actual, 11) +
-                    rellenarad(GetCantidadEnRetry(c.retry_chain), 8) +
-                    rellenarad(Div(integ, tiempo_simulacion_relativo), 11) + rellenarad(c.cantidad_entradas, 10) +
-                    rellenarad(c.contenido_maximo, 8) + rellenarad(Div(integ, c.cantidad_entradas), 13));
+                    rellenarad(GetCantidadEnRetry(c.retry_chain), 8) + rellenarad(Real(e.ave_cont), 11) +
+                    rellenarad(c.cantidad_entradas, 10) + rellenarad(c.contenido_maximo, 8) +
+                    rellenarad(Real(e.ave_time), 13));
     }
   }
   auto grupos = [&](const std::map<int32_t, TGrupo>& m, const char* titulo, const std::vector<std::string>& lista) {

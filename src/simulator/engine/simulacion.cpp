@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "common/message_catalogue.h"
+#include "simulator/engine/aritmetica.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {
@@ -22,11 +24,41 @@ void TSimulacion::Error(const std::string& texto) {
   ErrorEnEjecucion = true;
 }
 
+void TSimulacion::ErrorDesborde(int32_t bloque) { Error(getMSG("SIM_DESBORDE") + std::to_string(bloque) + ")."); }
+
+void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {
+  Error(getMSG("SIM_TIEMPO_EXCEDIDO") + std::to_string(bloque) + ").");
+}
+
+bool TSimulacion::Sumar(int32_t& destino, int64_t delta) {
+  if (Sumar32(destino, delta, destino)) return true;
+  ErrorDesborde(ultimo_ejecutado);
+  return false;
+}
+
+bool TSimulacion::Acumular(int64_t& integral, int64_t k, TTiempo dt) {
+  if (AcumularIntegral(integral, k, dt)) return true;
+  ErrorDesborde(ultimo_ejecutado);
+  return false;
+}
+
+bool TSimulacion::Programar(int32_t tx, int64_t demora) {
+  // The clock is at most kTiempoMaximo and a delay is a 32-bit operand value
+  // or a remaining time, so the sum cannot overflow 64 bits.
+  const TTiempo t = tiempo_simulacion_absoluto + demora;
+  if (t > kTiempoMaximo) {
+    ErrorTiempoExcedido(ultimo_ejecutado);
+    return false;
+  }
+  FEC.InsertarElemento(tx, t);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Transactions
 
 TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
-                                               int32_t nacimiento) {
+                                               TTiempo nacimiento) {
   TTransaccion* r = nullptr;
   if (!libres_tx_.empty()) {
     r = libres_tx_.back();
@@ -112,9 +144,11 @@ void TSimulacion::SetTransaccionActiva(int32_t n) {
 
 void TSimulacion::SetParametro(TTransaccion& t, int32_t p, int32_t v, int op) {
   TParametroTransaccion& par = t.Parametro(p);
-  if (op == 0) par.valor += v;
-  else if (op == 1) par.valor -= v;
-  else par.valor = v;
+  if (op == 0 || op == 1) {
+    if (!Sumar(par.valor, op == 0 ? static_cast<int64_t>(v) : -static_cast<int64_t>(v))) return;
+  } else {
+    par.valor = v;
+  }
   VaciarRetrysVinculadas(par.retry_chain);
 }
 
@@ -196,7 +230,7 @@ bool TSimulacion::Step() {
 
 void TSimulacion::EjecutarTransaccionActiva() {
   if (CEC.CadenaVacia()) {
-    int32_t t = 0;
+    TTiempo t = 0;
     if (!FEC.GetTiempoPrimerTransaccion(t)) {
       Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");
       return;
@@ -250,13 +284,13 @@ void TSimulacion::EjecutarTransaccionActiva() {
   EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
 }
 
-int32_t TSimulacion::GenerarNumeroRandom(int32_t a, int32_t b) {
+int64_t TSimulacion::GenerarNumeroRandom(int32_t a, int32_t b) {
   const int64_t rango = 2 * static_cast<int64_t>(b) + 1;
   if (rango <= 0) {
     random_.EnteroMenorQue(1);
     return a;
   }
-  return static_cast<int32_t>(random_.EnteroMenorQue(static_cast<uint32_t>(rango)) + static_cast<int64_t>(a) - b);
+  return random_.EnteroMenorQue(static_cast<uint32_t>(rango)) + static_cast<int64_t>(a) - b;
 }
 
 int32_t TSimulacion::getLineaFuente(int32_t bloque) const {
@@ -404,6 +438,7 @@ void TSimulacion::OcuparFacility(TFacility& f, int32_t tx, bool contar) {
 }
 
 void TSimulacion::LiberarFacility(TFacility& f) {
+  // Busy periods are disjoint and within the clock: `util` stays below it.
   f.id_owner = 0;
   f.libre = true;
   f.util += tiempo_simulacion_relativo - f.inicio;
@@ -429,7 +464,7 @@ void TSimulacion::ComponerFacility(TFacility& f) {
   f.tiempo_acumulado_rotura += tiempo_simulacion_relativo - f.tiempo_rotura;
 }
 
-void TSimulacion::InsertarEnInterrupt(TFacility& f, int32_t tx, int32_t r) {
+void TSimulacion::InsertarEnInterrupt(TFacility& f, int32_t tx, TTiempo r) {
   f.interrupt_chain.emplace_front(tx, r);
   if (TTransaccion* t = Tx(tx)) ++t->en_interrupt;
 }
@@ -482,7 +517,7 @@ void TSimulacion::ElegirProximoOwner(TFacility& f) {
     if (!t) return;
     OcuparFacility(f, tx, false);
     if (!CEC.EstaTransaccion(tx)) {
-      if (r != 0) FEC.InsertarElemento(tx, tiempo_simulacion_absoluto + r);
+      if (r != 0) Programar(tx, r);
       else CEC.InsertarAtras(tx, t->prioridad);
     }
     return;
@@ -515,26 +550,13 @@ void TSimulacion::EnviarADestino(TTransaccion& t, int32_t destino) {
   Avanzar(t, destino);
 }
 
-int32_t TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
+TTiempo TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
   encontrado = true;
-  int32_t m = FEC.SacarElemento(t.id_transaccion);
+  const TTiempo m = FEC.SacarElemento(t.id_transaccion);
   if (m >= 0) return m - tiempo_simulacion_absoluto;
   if (CEC.SacarElemento(t.id_transaccion)) return 0;
   encontrado = false;
   return 0;
-}
-
-int64_t TSimulacion::FacilityBusy(const TFacility& f) const {
-  return f.libre ? f.util : f.util + (tiempo_simulacion_relativo - f.inicio);
-}
-
-double TSimulacion::FacilityUtil(const TFacility& f) const {
-  const int32_t c1 = tiempo_simulacion_relativo;
-  int32_t d = f.tiempo_acumulado_rotura + (f.disponible ? 0 : c1 - f.tiempo_rotura);
-  int32_t v = c1 - d;
-  if (v <= 0) return 0;
-  double num = !f.libre ? static_cast<double>(f.util) + v - f.inicio : f.util;
-  return num / v;
 }
 
 // ---------------------------------------------------------------------------
@@ -542,24 +564,21 @@ double TSimulacion::FacilityUtil(const TFacility& f) const {
 
 void TSimulacion::OcuparStorage(TStorage& s, int32_t u) {
   const int32_t k = s.capacidad_maxima - s.capacidad_libre;
-  const int64_t area = static_cast<int64_t>(k) * (tiempo_simulacion_relativo - s.inicio);
-  s.util += area;
-  s.contenido_promedio += area;
+  const TTiempo dt = tiempo_simulacion_relativo - s.inicio;
+  if (!Acumular(s.util, k, dt) || !Acumular(s.contenido_promedio, k, dt)) return;
   s.inicio = tiempo_simulacion_relativo;
   s.capacidad_libre -= u;
   s.max = std::max(s.max, k + u);
   ++s.cantidad_entradas;
 }
 
-int64_t TSimulacion::StorageIntegral(const TStorage& s) const {
-  return s.util + static_cast<int64_t>(s.capacidad_maxima - s.capacidad_libre) * (tiempo_simulacion_relativo - s.inicio);
-}
-
 void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
-  const int32_t c1 = tiempo_simulacion_relativo;
-  if (q.contenido_actual > 0) q.contenido_promedio += static_cast<int64_t>(c1 - q.inicio) * q.contenido_actual;
+  const TTiempo c1 = tiempo_simulacion_relativo;
+  int32_t contenido = q.contenido_actual;
+  if (!Sumar(contenido, n)) return;
+  if (q.contenido_actual > 0 && !Acumular(q.contenido_promedio, q.contenido_actual, c1 - q.inicio)) return;
   ++q.cantidad_entradas;
-  q.contenido_actual += n;
+  q.contenido_actual = contenido;
   q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
   q.inicio = c1;
   if (transaccion_activa) {
@@ -572,29 +591,21 @@ void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
 }
 
 void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n) {
-  const int32_t c1 = tiempo_simulacion_relativo;
-  q.contenido_actual -= n;
-  int32_t t = 0;
+  const TTiempo c1 = tiempo_simulacion_relativo;
+  if (!Sumar(q.contenido_actual, -static_cast<int64_t>(n))) return;
+  TTiempo t = 0;
   if (transaccion_activa) {
     TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
     if (tc.encolada) t = tc.relativo;
     tc.encolada = false;
   }
   if (t == c1) ++q.cantidad_entradas_cero;
-  else q.contenido_promedio += static_cast<int64_t>(n) * (c1 - q.inicio);
-}
-
-int64_t TSimulacion::ColaIntegral(const TEntidadQueue& q) const {
-  return q.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - q.inicio) * q.contenido_actual;
+  else Acumular(q.contenido_promedio, n, c1 - q.inicio);
 }
 
 void TSimulacion::UserChainSalida(TUserChain& c) {
   --c.contenido_actual;
-  c.contenido_promedio += tiempo_simulacion_relativo - c.inicio;
-}
-
-int64_t TSimulacion::UserChainIntegral(const TUserChain& c) const {
-  return c.contenido_promedio + static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+  Acumular(c.contenido_promedio, 1, tiempo_simulacion_relativo - c.inicio);
 }
 
 void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b) {
@@ -628,8 +639,8 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
       ++pos;
     }
   }
-  if (c.contenido_actual > 0)
-    c.contenido_promedio += static_cast<int64_t>(tiempo_simulacion_relativo - c.inicio) * c.contenido_actual;
+  const TTiempo dt = tiempo_simulacion_relativo - c.inicio;
+  if (c.contenido_actual > 0 && !Acumular(c.contenido_promedio, c.contenido_actual, dt)) return;
   ++c.contenido_actual;
   ++c.cantidad_entradas;
   c.contenido_maximo = std::max(c.contenido_maximo, c.contenido_actual);

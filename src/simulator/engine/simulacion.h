@@ -13,10 +13,12 @@
 #include "simulator/compiler/compiled_program_reader.h"
 #include "simulator/engine/cec.h"
 #include "simulator/engine/entidades.h"
+#include "simulator/engine/estadisticas.h"
 #include "simulator/engine/fec.h"
 #include "simulator/engine/node_pool.h"
 #include "simulator/engine/generador_random.h"
 #include "simulator/engine/registros.h"
+#include "simulator/engine/tiempo.h"
 #include "simulator/engine/transaccion.h"
 
 namespace kavrel {
@@ -91,8 +93,8 @@ class TSimulacion {
   bool HayError() const { return ErrorEnEjecucion; }
   const std::string& GetTipoError() const { return tipoerror; }
   const std::vector<std::string>& GetMensajeError() const { return mensajeerror; }
-  int32_t getAC1() const { return tiempo_simulacion_absoluto; }
-  int32_t getC1() const { return tiempo_simulacion_relativo; }
+  TTiempo getAC1() const { return tiempo_simulacion_absoluto; }
+  TTiempo getC1() const { return tiempo_simulacion_relativo; }
   int32_t GetCantidadTerminacion() const { return cantidad_terminacion; }
   int32_t getLineaFuente(int32_t bloque) const;
   int32_t getActualLine() const;
@@ -101,7 +103,8 @@ class TSimulacion {
   const TTransaccion* TransaccionActiva() const { return transaccion_activa; }
   const TFEC& GetFEC() const { return FEC; }
   const TCEC& GetCEC() const { return CEC; }
-  int32_t GenerarNumeroRandom(int32_t a, int32_t b);
+  // A draw in [a - b, a + b]; 64-bit because it may leave the 32-bit range.
+  int64_t GenerarNumeroRandom(int32_t a, int32_t b);
   TGeneradorRandom& Random() { return random_; }
   // The value of any SNA (kind, number, row, column) for transaction t.
   double GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t);
@@ -116,10 +119,19 @@ class TSimulacion {
     return it == savevalues.end() ? 0 : it->second.valor;
   }
   std::string ReemplazaValoresExpresiones(const std::string& expresion);
+  // Statistics at the current clock: the one computation behind the SNAs,
+  // the report and the records.
+  TEstadisticaFacility Estadistica(const TFacility& f) const;
+  TEstadisticaStorage Estadistica(const TStorage& s) const;
+  TEstadisticaCola Estadistica(const TEntidadQueue& q) const;
+  TEstadisticaUserChain Estadistica(const TUserChain& c) const;
 
   // Public so that focused tests can drive the pieces.
   void Error(const std::string& texto);
-  TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, int32_t nacimiento);
+  // Run-time errors of arithmetic that would leave its range, naming the block.
+  void ErrorDesborde(int32_t bloque);
+  void ErrorTiempoExcedido(int32_t bloque);
+  TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, TTiempo nacimiento);
   bool EliminarTransaccion(int32_t n);
   TTransaccion* Tx(int32_t n);
   void SetTransaccionActiva(int32_t n);
@@ -172,33 +184,35 @@ class TSimulacion {
   void ComponerFacility(TFacility& f);
   void ElegirProximoOwner(TFacility& f);
   void AdmitirDesdeEspera(TFacility& f, int32_t tx);
-  void InsertarEnInterrupt(TFacility& f, int32_t tx, int32_t r);
+  void InsertarEnInterrupt(TFacility& f, int32_t tx, TTiempo r);
   bool SacarDeInterrupt(TFacility& f, int32_t tx);
   bool EstaEnAlgunaInterruptChain(const TTransaccion& t) const;
   bool EsPropietarioDeAlgunaFacility(int32_t tx) const;
   void SacarDeTodasLasEsperas(TTransaccion& t);
   void EnviarADestino(TTransaccion& t, int32_t destino);
-  int32_t SacarDeEventos(TTransaccion& t, bool& encontrado);
-  int64_t FacilityBusy(const TFacility& f) const;
-  double FacilityUtil(const TFacility& f) const;
+  TTiempo SacarDeEventos(TTransaccion& t, bool& encontrado);
+  // Checked arithmetic for the block being executed: false, with the overflow
+  // error raised, when the result leaves its range (the target is then unchanged).
+  bool Sumar(int32_t& destino, int64_t delta);
+  bool Acumular(int64_t& integral, int64_t k, TTiempo dt);
+  // Schedules tx in the future events chain `demora` after the absolute clock;
+  // false, with the error raised, beyond kTiempoMaximo.
+  bool Programar(int32_t tx, int64_t demora);
   // Storage operations.
   void OcuparStorage(TStorage& s, int32_t u);
   void AdmitirEnStorage(TStorage& s);
-  int64_t StorageIntegral(const TStorage& s) const;
   // Queues and user chains.
   void OcuparCola(TEntidadQueue& q, int32_t n);
   void LiberarCola(TEntidadQueue& q, int32_t n);
-  int64_t ColaIntegral(const TEntidadQueue& q) const;
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);
-  int64_t UserChainIntegral(const TUserChain& c) const;
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
   double ValorVariable(int32_t n, int32_t tipo);
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);
-  static double Media(double suma, int32_t n);
-  static double Desviacion(double suma, double suma2, int32_t n);
+  static double Media(double suma, int64_t n);
+  static double Desviacion(double suma, double suma2, int64_t n);
 
   // Common block protocol: bloque_actual := bloque_a_ejecutar, next := destino,
   // into the CEC (ahead or behind), entry counted, block links released.
@@ -283,7 +297,8 @@ class TSimulacion {
   // by a later one, and what remains of it is a compact summary, so a run's
   // memory follows the live transactions, not every transaction ever made.
   struct TResumenEliminada {
-    int32_t id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar, nacimiento, mark_time;
+    int32_t id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
+    TTiempo nacimiento, mark_time;
   };
   std::deque<TTransaccion> pool_tx_;
   std::vector<TTransaccion*> libres_tx_;
@@ -299,10 +314,10 @@ class TSimulacion {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> retrys_chains;  // block -> (tx, priority), back = front
 
   // Clocks and counts.
-  int32_t start_time = 0;
-  int32_t tiempo_simulacion_absoluto = 0;
-  int32_t tiempo_simulacion_relativo = 0;
-  int32_t tiempo_ultimo_reset = 0;
+  TTiempo start_time = 0;
+  TTiempo tiempo_simulacion_absoluto = 0;
+  TTiempo tiempo_simulacion_relativo = 0;
+  TTiempo tiempo_ultimo_reset = 0;
   int32_t cantidad_terminacion = 0;
   TRetryLinks retry_chain_AC1, retry_chain_C1, retry_chain_TG1;
 

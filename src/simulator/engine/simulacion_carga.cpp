@@ -347,7 +347,7 @@ void TSimulacion::Inicializar_Generates() {
 }
 
 void TSimulacion::Reset() {
-  int32_t t = tiempo_simulacion_absoluto;
+  TTiempo t = tiempo_simulacion_absoluto;
   if (CEC.CadenaVacia()) {
     if (!FEC.GetTiempoPrimerTransaccion(t)) {
       Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "simulator/compiler/evaluate.h"
+#include "simulator/engine/aritmetica.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {
@@ -31,11 +32,11 @@ int32_t TSimulacion::ValorTipo1(const TParametro& p) {
   return Truncar32(GetValorSNA(p.tipo2, p.numero, 0, 0, t));
 }
 
-double TSimulacion::Media(double suma, int32_t n) { return n == 0 ? 0 : suma / n; }
+double TSimulacion::Media(double suma, int64_t n) { return n == 0 ? 0 : suma / n; }
 
-double TSimulacion::Desviacion(double suma, double suma2, int32_t n) {
+double TSimulacion::Desviacion(double suma, double suma2, int64_t n) {
   if (n <= 1) return 0;
-  const double nn = n;
+  const double nn = static_cast<double>(n);
   const double arg = suma2 / (nn - 1) - suma * suma / (nn * (nn - 1));
   return arg < 0 ? 0 : std::sqrt(arg);
 }
@@ -43,7 +44,7 @@ double TSimulacion::Desviacion(double suma, double suma2, int32_t n) {
 double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t) {
   if (ErrorEnEjecucion) return 0;
   const int32_t a = Truncar32(numero);
-  const int32_t c1 = tiempo_simulacion_relativo;
+  const double c1 = static_cast<double>(tiempo_simulacion_relativo);
   auto noCola = [&](const char* m) {
     Error(std::string(m) + std::to_string(a) + ").");
     return 0.0;
@@ -66,15 +67,15 @@ double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32
     }
     case SNA_M1: {
       const TTransaccion* x = Tx(t);
-      return tiempo_simulacion_absoluto - (x ? x->mark_time : 0);
+      return static_cast<double>(tiempo_simulacion_absoluto - (x ? x->mark_time : 0));
     }
     case SNA_MP: {
       const TTransaccion* x = Tx(t);
-      return tiempo_simulacion_absoluto - (x ? x->GetValorParametro(a) : -1);
+      return static_cast<double>(tiempo_simulacion_absoluto - (x ? x->GetValorParametro(a) : -1));
     }
     case SNA_N: {
       const TBloque* b = GetBloque(a);
-      return b ? b->cantidad_entradas : 0;
+      return b ? static_cast<double>(b->cantidad_entradas) : 0;
     }
     case SNA_W: return CurrentCount(a);
     case SNA_MB: {
@@ -92,39 +93,28 @@ double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32
     case SNA_F: return Facility(a).libre ? 0 : 1;
     case SNA_FV: return Facility(a).disponible ? 1 : 0;
     case SNA_FI: return Facility(a).interrupt_chain.empty() ? 0 : 1;
-    case SNA_FC: return Facility(a).cantidad_entradas;
+    case SNA_FC: return static_cast<double>(Facility(a).cantidad_entradas);
     case SNA_FR: {
-      const TFacility& f = Facility(a);
       if (c1 == 0) return 0;
-      long double r = static_cast<long double>(FacilityBusy(f)) / c1 * 1000;
+      const long double r = static_cast<long double>(Estadistica(Facility(a)).ocupado) / c1 * 1000;
       return std::trunc(static_cast<double>(r));
     }
-    case SNA_FT: {
-      const TFacility& f = Facility(a);
-      return f.cantidad_entradas == 0 ? 0 : std::trunc(static_cast<double>(FacilityBusy(f)) / f.cantidad_entradas);
-    }
+    case SNA_FT: return std::trunc(Estadistica(Facility(a)).ave_time);
     case SNA_R: case SNA_S: case SNA_SA: case SNA_SC: case SNA_SE: case SNA_SF: case SNA_SR: case SNA_SM:
     case SNA_ST: case SNA_SV: {
       const TStorage* s = GetStorage(a);
       if (!s) return kind == SNA_R ? -1 : (kind == SNA_SE ? 1 : 0);
       const int32_t ocup = s->capacidad_maxima - s->capacidad_libre;
-      const double integ = StorageIntegral(*s);
       switch (kind) {
         case SNA_R: return s->capacidad_libre;
         case SNA_S: return ocup;
-        case SNA_SA: return c1 == 0 ? 0 : std::trunc(integ / c1);
-        case SNA_SC: return s->cantidad_entradas;
+        case SNA_SA: return std::trunc(Estadistica(*s).ave_cont);
+        case SNA_SC: return static_cast<double>(s->cantidad_entradas);
         case SNA_SE: return ocup == 0 ? 1 : 0;
         case SNA_SF: return s->capacidad_libre == 0 ? 1 : 0;
-        case SNA_SR: {
-          const double d = static_cast<double>(s->capacidad_maxima) * c1;
-          return d == 0 ? 0 : std::trunc(integ / d * 1000);
-        }
+        case SNA_SR: return std::trunc(Estadistica(*s).util * 1000);
         case SNA_SM: return s->max;
-        case SNA_ST:
-          return s->cantidad_entradas == 0
-                     ? 0
-                     : (static_cast<double>(ocup) * (c1 - s->inicio) + s->contenido_promedio) / s->cantidad_entradas;
+        case SNA_ST: return Estadistica(*s).ave_time;
         default: return s->disponible ? 1 : 0;
       }
     }
@@ -144,28 +134,25 @@ double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32
           default: return noCola("Se intentó obtener la cantidad de entradas cero de una cola inexistente. (Cola: ");
         }
       }
-      const double integ = ColaIntegral(*q);
+      const TEstadisticaCola e = Estadistica(*q);
       switch (kind) {
-        case SNA_QA: return c1 == 0 ? 0 : std::trunc(integ / c1);
-        case SNA_QC: return q->cantidad_entradas;
+        case SNA_QA: return std::trunc(e.ave_cont);
+        case SNA_QC: return static_cast<double>(q->cantidad_entradas);
         case SNA_QM: return q->contenido_maximo;
-        case SNA_QT: return q->cantidad_entradas == 0 ? 0 : integ / q->cantidad_entradas;
-        case SNA_QX: {
-          const int32_t d = q->cantidad_entradas - q->cantidad_entradas_cero;
-          return d == 0 ? 0 : integ / d;
-        }
-        default: return q->cantidad_entradas_cero;
+        case SNA_QT: return e.ave_time;
+        case SNA_QX: return e.ave_time_0;
+        default: return static_cast<double>(q->cantidad_entradas_cero);
       }
     }
     case SNA_CA: case SNA_CC: case SNA_CH: case SNA_CM: case SNA_CT: {
       const TUserChain& c = UserChain(a);
-      const double integ = UserChainIntegral(c);
+      const TEstadisticaUserChain e = Estadistica(c);
       switch (kind) {
-        case SNA_CA: return c1 == 0 ? 0 : std::trunc(integ / c1);
-        case SNA_CC: return c.cantidad_entradas;
+        case SNA_CA: return std::trunc(e.ave_cont);
+        case SNA_CC: return static_cast<double>(c.cantidad_entradas);
         case SNA_CH: return c.contenido_actual;
         case SNA_CM: return c.contenido_maximo;
-        default: return c.cantidad_entradas == 0 ? 0 : integ / c.cantidad_entradas;
+        default: return e.ave_time;
       }
     }
     case SNA_GN: {
@@ -197,7 +184,7 @@ double TSimulacion::GetValorSNA(int32_t kind, double numero, int32_t fila, int32
       if (it == tablas.end()) return 0;
       const TTabla& tb = it->second;
       if (kind == SNA_TB) return Media(tb.suma_x, tb.cantidad_acumulada);
-      if (kind == SNA_TC) return tb.cantidad_acumulada;
+      if (kind == SNA_TC) return static_cast<double>(tb.cantidad_acumulada);
       return Desviacion(tb.suma_x, tb.suma_x2, tb.cantidad_acumulada);
     }
     default: return 0;
@@ -434,6 +421,20 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
 // Tables
 
 void TSimulacion::Tabular(TTabla& tb, double x, int32_t w) {
+  const int32_t n = tb.cantidad_clases;
+  double d = tb.tamano_clase != 0 ? (x - tb.primer_frecuencia) / tb.tamano_clase : (x > tb.primer_frecuencia ? n : 0);
+  if (d > 0 && d != std::floor(d)) d += 1;
+  if (!(d > 0)) d = 0;  // also NaN
+  int64_t idx = d > 2e9 ? INT32_MAX : static_cast<int64_t>(d);
+  const bool overflow = n > 0 && (tb.es_qtabla ? idx > n - 1 : idx >= n - 1);
+  if (idx > n - 1) idx = n - 1;
+  // Counts take the weight as it comes (of either sign): every count that
+  // changes is checked before anything is booked.
+  int64_t cuenta = 0, cuenta_overflow = tb.cantidad_acumulada_overflow, clase = 0;
+  if (!Sumar64(tb.cantidad_acumulada, w, cuenta) || (overflow && !Sumar64(cuenta_overflow, w, cuenta_overflow)) ||
+      (n > 0 && !Sumar64(tb.clases_frecuencia[static_cast<size_t>(idx)], w, clase))) {
+    return ErrorDesborde(ultimo_ejecutado);
+  }
   if (!tb.hay_maximo || x > tb.valor_maximo) {
     tb.valor_maximo = x;
     tb.hay_maximo = true;
@@ -441,21 +442,14 @@ void TSimulacion::Tabular(TTabla& tb, double x, int32_t w) {
   const double xw = x * w;
   tb.suma_x += xw;
   tb.suma_x2 += xw * xw;
-  const int32_t n = tb.cantidad_clases;
   if (n <= 0) return;
-  double d = tb.tamano_clase != 0 ? (x - tb.primer_frecuencia) / tb.tamano_clase : (x > tb.primer_frecuencia ? n : 0);
-  if (d > 0 && d != std::floor(d)) d += 1;
-  if (d <= 0) d = 0;
-  int64_t idx = d > 2e9 ? INT32_MAX : static_cast<int64_t>(d);
-  const bool overflow = tb.es_qtabla ? idx > n - 1 : idx >= n - 1;
   if (overflow) {
     tb.suma_x_overflow += xw;
     tb.suma_x2_overflow += xw * xw;
-    tb.cantidad_acumulada_overflow += w;
+    tb.cantidad_acumulada_overflow = cuenta_overflow;
   }
-  if (idx > n - 1) idx = n - 1;
-  tb.clases_frecuencia[static_cast<size_t>(idx)] += w;
-  tb.cantidad_acumulada += w;
+  tb.clases_frecuencia[static_cast<size_t>(idx)] = clase;
+  tb.cantidad_acumulada = cuenta;
 }
 
 }  // namespace kavrel

@@ -4,11 +4,11 @@
 
 #include "simulator/engine/cec.h"
 #include "simulator/engine/retry_links.h"
+#include "simulator/engine/tiempo.h"
 
 namespace kavrel {
 
-// Time integrals (busy time, contents x time) are 64-bit: a long run overflows
-// 32 bits long before its clock does.
+// Times, time integrals and the entry count are 64-bit (see tiempo.h).
 struct TStorage {
   TStorage(int32_t id, int32_t capacidad, TNodePool& pool)
       : id_storage(id), capacidad_maxima(capacidad), capacidad_libre(capacidad), delay_chain(pool) {}
@@ -16,12 +16,12 @@ struct TStorage {
   bool disponible = true;
   int32_t capacidad_maxima;
   int32_t capacidad_libre;
-  int32_t cantidad_entradas = 0;
+  int64_t cantidad_entradas = 0;
   int64_t contenido_promedio = 0;
   int32_t min = 0;
   int32_t max = 0;
   int64_t util = 0;
-  int32_t inicio = 0;
+  TTiempo inicio = 0;
   TRetryLinks retry_chain;
   TCEC delay_chain;
 };

@@ -8,14 +8,15 @@
 
 namespace kavrel {
 
-// A frequency table; a queue table uses `cola` instead of `argumento`.
+// A frequency table; a queue table uses `cola` instead of `argumento`. Counts
+// are 64-bit: each TABULATE adds its weight, up to 2^31 at a time.
 struct TTabla {
   int32_t id_tabla = 0;
   int32_t nro_linea_fuente = 0;
   bool es_qtabla = false;
   TParametro argumento;
   int32_t cola = 0;
-  std::vector<int32_t> clases_frecuencia;
+  std::vector<int64_t> clases_frecuencia;
   int32_t cantidad_clases = 0;
   int32_t primer_frecuencia = 0;
   int32_t tamano_clase = 0;
@@ -25,8 +26,8 @@ struct TTabla {
   double suma_x2 = 0;
   double suma_x_overflow = 0;
   double suma_x2_overflow = 0;
-  int32_t cantidad_acumulada = 0;
-  int32_t cantidad_acumulada_overflow = 0;
+  int64_t cantidad_acumulada = 0;
+  int64_t cantidad_acumulada_overflow = 0;
   TRetryLinks retry_chain;
 };
 

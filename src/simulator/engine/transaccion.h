@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/engine/tiempo.h"
+
 namespace kavrel {
 
 // One parameter of a transaction, with the retry links of blocks whose
@@ -19,8 +21,8 @@ struct TParametroTransaccion {
 // zero-entry test).
 struct TTiempoCola {
   int32_t cola = 0;
-  int32_t tiempo = 0;
-  int32_t relativo = 0;
+  TTiempo tiempo = 0;
+  TTiempo relativo = 0;
   bool encolada = false;
 };
 
@@ -32,8 +34,8 @@ struct TTransaccion {
   int32_t prioridad = 0;
   int32_t bloque_a_ejecutar = 0;
   int32_t bloque_actual = 0;
-  int32_t nacimiento = 0;
-  int32_t mark_time = 0;
+  TTiempo nacimiento = 0;
+  TTiempo mark_time = 0;
   bool bit_delay = false;
   bool viva = false;
   std::string TipoTransaccion;

@@ -38,7 +38,7 @@ class TReport {
   const std::vector<TrTable>& getQTables() const { return rQTables; }
   const std::vector<TrSaveValue>& getSaveValues() const { return rSaveValues; }
   const std::vector<TrUserChain>& getUserChains() const { return rUserChains; }
-  int32_t getEND_TIME() const { return rEND_TIME; }
+  int64_t getEND_TIME() const { return rEND_TIME; }
   int32_t getSTART() const { return rSTART; }
 
   // First record whose name equals `nombre` ignoring case, or null.
@@ -80,8 +80,8 @@ class TReport {
   // Carried, filled by no one.
   int32_t rError = 0;
   int32_t rWarning = 0;
-  int32_t rSTART_TIME = 0;
-  int32_t rEND_TIME = 0;
+  int64_t rSTART_TIME = 0;
+  int64_t rEND_TIME = 0;
   int32_t rSTART = 0;
   std::unique_ptr<TrTransaction> rActiveTransac;
   TrTransactions rFEC;

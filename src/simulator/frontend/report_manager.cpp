@@ -56,7 +56,7 @@ const TTimeConverter& TReportManager::Conversor() const {
   return conversor ? *conversor : kUnidades;
 }
 
-std::string TReportManager::getStrTime(int32_t t) const { return Conversor().uTimeToStr(t); }
+std::string TReportManager::getStrTime(int64_t t) const { return Conversor().uTimeToStr(t); }
 std::string TReportManager::getStrTimeReal(double x) const { return Conversor().uTimeRealToStr(x); }
 
 void TReportManager::addMonitor(IReportMonitor* m) {

@@ -44,7 +44,7 @@ class TReportManager {
 
   // The converter is not owned; null means plain time units.
   void setConversor(const TTimeConverter* c);
-  std::string getStrTime(int32_t t) const;
+  std::string getStrTime(int64_t t) const;
   std::string getStrTimeReal(double x) const;
 
   void addMonitor(IReportMonitor* m);

@@ -279,7 +279,7 @@ std::string TSimulator::getStrSimTime() const {
 }
 
 int32_t TSimulator::getSTART() const { return Simulacion ? Simulacion->GetCantidadTerminacion() : 0; }
-int32_t TSimulator::getAC1() const { return Simulacion ? Simulacion->getAC1() : 0; }
+int64_t TSimulator::getAC1() const { return Simulacion ? Simulacion->getAC1() : 0; }
 int32_t TSimulator::getlineaActual() const { return Simulacion ? Simulacion->getActualLine() : -1; }
 
 std::string TSimulator::getTipoErrorExec() const {

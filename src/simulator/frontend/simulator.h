@@ -99,7 +99,7 @@ class TSimulator {
   double getSimTime() const;
   std::string getStrSimTime() const;
   int32_t getSTART() const;
-  int32_t getAC1() const;
+  int64_t getAC1() const;
   int32_t getlineaActual() const;
   std::string getTipoErrorExec() const;
 

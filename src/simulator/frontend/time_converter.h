@@ -12,7 +12,7 @@ class TTimeConverter {
  public:
   virtual ~TTimeConverter() = default;
   // ORDER: integer time first, then real time (the two display forms).
-  virtual std::string uTimeToStr(int32_t t) const = 0;
+  virtual std::string uTimeToStr(int64_t t) const = 0;
   virtual std::string uTimeRealToStr(double x) const = 0;
 };
 

@@ -7,8 +7,9 @@
 
 namespace kavrel {
 
-std::string TTimeConverterHHMMSS::uTimeToStr(int32_t t) const {
-  const int64_t s = std::llabs(static_cast<int64_t>(t));
+std::string TTimeConverterHHMMSS::uTimeToStr(int64_t t) const {
+  // The magnitude as unsigned: the most negative time has no positive int64.
+  const uint64_t s = t < 0 ? 0 - static_cast<uint64_t>(t) : static_cast<uint64_t>(t);
   return fmt::format("{}{:02}:{:02}:{:02}", t < 0 ? "-" : "", s / 3600, (s % 3600) / 60, s % 60);
 }
 

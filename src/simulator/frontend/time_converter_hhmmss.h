@@ -10,7 +10,7 @@ namespace kavrel {
 // wrapped at a day.
 class TTimeConverterHHMMSS : public TTimeConverter {
  public:
-  std::string uTimeToStr(int32_t t) const override;
+  std::string uTimeToStr(int64_t t) const override;
   std::string uTimeRealToStr(double x) const override;
 };
 

@@ -4,7 +4,7 @@
 
 namespace kavrel {
 
-std::string TTimeConverterUT::uTimeToStr(int32_t t) const { return std::to_string(t); }
+std::string TTimeConverterUT::uTimeToStr(int64_t t) const { return std::to_string(t); }
 
 std::string TTimeConverterUT::uTimeRealToStr(double x) const { return StandardFloatToStr(x); }
 

@@ -8,7 +8,7 @@ namespace kavrel {
 // general form with "." as decimal separator.
 class TTimeConverterUT : public TTimeConverter {
  public:
-  std::string uTimeToStr(int32_t t) const override;
+  std::string uTimeToStr(int64_t t) const override;
   std::string uTimeRealToStr(double x) const override;
 };
 

@@ -15,17 +15,8 @@
 namespace kavrel {
 namespace {
 
-// Compiles `fuente`, loads it with seed 1 and runs it for its START count.
 std::unique_ptr<TSimulacion> Correr(const std::string& fuente, IMessageDialog* dialogo = nullptr) {
-  TEditor editor;
-  const TResultadoCompilacion c = editor.Compilar(fuente);
-  EXPECT_TRUE(c.Exito()) << c.errores;
-  auto sim = std::make_unique<TSimulacion>();
-  sim->SetDialogo(dialogo);
-  EXPECT_TRUE(sim->Initialize(DividirLineas(fuente), DividirLineas(c.programa)))
-      << test::Unir(sim->GetMensajeError()) << sim->GetTipoError();
-  test::Correr(*sim, c.start);
-  return sim;
+  return test::CorrerFuente(fuente, dialogo);
 }
 
 class Archivos : public ::testing::Test {
@@ -222,6 +213,11 @@ TEST(Bloques, StorageErrors) {
       {"         ENTER    S,2\n         LEAVE    S,3\n",
        "Storage: S. Se liberaron más unidades de storage que la capacidad máxima."},
       {"         DEPART   COLA\n", "Contenido de la cola COLA negativo."},
+      // Negative units would take the free units above the capacity.
+      {"         ENTER    S,-5\n",
+       "Storage: S. Se intentó ocupar o liberar una cantidad negativa de unidades de storage."},
+      {"         ENTER    S,2\n         LEAVE    S,-5\n",
+       "Storage: S. Se intentó ocupar o liberar una cantidad negativa de unidades de storage."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.bloques);

@@ -28,6 +28,21 @@ grep -q 'Reporte' "$out" || fail "run-time error: report missing"
 grep -q 'intentó hacer un RELEASE' "$err" || fail "run-time error text missing"
 grep -q '^Siguiente bloque :    3,           RELEASE  OTRA$' "$err" || fail "Finalize lines missing"
 
+# The clock goes past 2^31 without wrapping; an overflowing savevalue is a
+# run-time error with the report, not a wrapped value.
+"$cli" run "$data/reloj_largo.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "long clock exit $rc"
+grep -q '^        0   2147483740         4' "$out" || fail "long clock END_TIME"
+json=$(mktemp)
+"$cli" run "$data/reloj_largo.gps" --quiet --json "$json" >"$out" 2>"$err"; rc=$?
+grep -q '"END_TIME": 2147483740' "$json"; found=$?
+rm -f "$json"
+[ $rc -eq 0 ] && [ $found -eq 0 ] || fail "long clock --json END_TIME (exit $rc)"
+"$cli" run "$data/desborde.gps" >"$out" 2>"$err"; rc=$?
+[ $rc -eq 3 ] || fail "overflow exit $rc"
+grep -q 'Reporte' "$out" || fail "overflow: report missing"
+grep -q 'excede el rango de los valores enteros. (Bloque: 3)' "$err" || fail "overflow text missing"
+
 "$cli" run "$data/no_existe.gps" >"$out" 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "missing file exit $rc"
 

@@ -38,8 +38,8 @@ TEST(TFEC, RemovalReturnsMoveTimeAndKeepsOrder) {
   f.InsertarElemento(3, 20);
   EXPECT_EQ(f.SacarElemento(2), 10);
   EXPECT_EQ(f.SacarElemento(2), -1);
-  EXPECT_EQ(f.EnOrden(), (std::vector<std::pair<int32_t, int32_t>>{{3, 20}, {1, 30}}));
-  int32_t t = 0;
+  EXPECT_EQ(f.EnOrden(), (std::vector<std::pair<int32_t, TTiempo>>{{3, 20}, {1, 30}}));
+  TTiempo t = 0;
   EXPECT_TRUE(f.GetTiempoPrimerTransaccion(t));
   EXPECT_EQ(t, 20);
 }
@@ -49,7 +49,7 @@ TEST(TFEC, RemovalReturnsMoveTimeAndKeepsOrder) {
 TEST(TFEC, MatchesOrderedListModelUnderRandomUse) {
   std::mt19937 rng(7);
   TFEC f;
-  std::vector<std::pair<int32_t, int32_t>> modelo;  // (tx, time) in chain order
+  std::vector<std::pair<int32_t, TTiempo>> modelo;  // (tx, time) in chain order
   int32_t proximo = 1;
   for (int paso = 0; paso < 3000; ++paso) {
     const int op = static_cast<int>(rng() % 4);

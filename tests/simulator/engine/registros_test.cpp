@@ -18,7 +18,7 @@ TEST(Registros, SnapshotOfAFacilityWithWaitersAndTheFutureChain) {
                "7,6,ADVANCE,,10", "8,7,RELEASE,,-1", "9,8,TERMINATE,,1"};
   auto sim = test::Cargar({}, p);
   ASSERT_TRUE(sim->Play(1));
-  int32_t t0 = 0;
+  TTiempo t0 = 0;
   while (!sim->GetCEC().CadenaVacia() || (sim->GetFEC().GetTiempoPrimerTransaccion(t0) && t0 == 0))
     ASSERT_TRUE(sim->Step());
 

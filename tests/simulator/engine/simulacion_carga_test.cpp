@@ -16,7 +16,7 @@ TEST(Initialize, FirstArrivalIsScheduledAtLoad) {
   bool ok = false;
   auto sim = test::Cargar({" GENERATE 7", " TERMINATE 1"}, p, &ok);
   ASSERT_TRUE(ok);
-  int32_t t = 0;
+  TTiempo t = 0;
   ASSERT_TRUE(sim->GetFEC().GetTiempoPrimerTransaccion(t));
   EXPECT_EQ(t, 7);
   EXPECT_EQ(sim->getAC1(), 0);

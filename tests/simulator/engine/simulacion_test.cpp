@@ -209,7 +209,7 @@ TEST(Transfer, BothWaitsUntilAFacilityFrees) {
                        "TERMINATE,,1", "SEIZE,,2", "ADVANCE,,100", "RELEASE,,2", "TERMINATE,,1", "GENERATE,,,,,1",
                        "TRANSFER,,,2"});
   ASSERT_TRUE(sim->Play(2));
-  int32_t t = 0;
+  TTiempo t = 0;
   while (!sim->GetCEC().CadenaVacia() || (sim->GetFEC().GetTiempoPrimerTransaccion(t) && t == 0))
     ASSERT_TRUE(sim->Step());
   EXPECT_EQ(sim->GetCantidadEnRetry(2), 1);
@@ -312,7 +312,7 @@ TEST(Tables, ClassBoundariesAndOverflow) {
   const TTabla* t = sim->GetTabla(1);
   ASSERT_NE(t, nullptr);
   // 0 -> class 0, 10 -> 1, 105 (and 31, 40) -> 4 overflow, 30 -> 3.
-  EXPECT_EQ(t->clases_frecuencia, (std::vector<int32_t>{1, 1, 0, 1, 3}));
+  EXPECT_EQ(t->clases_frecuencia, (std::vector<int64_t>{1, 1, 0, 1, 3}));
   EXPECT_EQ(t->cantidad_acumulada_overflow, 3);
   EXPECT_EQ(t->cantidad_acumulada, 6);
   EXPECT_DOUBLE_EQ(t->valor_maximo, 105);

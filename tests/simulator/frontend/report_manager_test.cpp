@@ -36,7 +36,7 @@ TEST_F(TReportManagerTest, HistoryKeepsTheLastFiftyAndWalksBothWays) {
   EXPECT_EQ(m.getIndex(), -1);
   EXPECT_EQ(m.getLast(), nullptr);
   EXPECT_FALSE(m.hasBack() || m.hasFoward());
-  std::vector<int32_t> relojes;
+  std::vector<int64_t> relojes;
   for (int i = 0; i < 51; ++i) {
     TReport* r = m.saveReport();
     EXPECT_EQ(m.getLast(), r);

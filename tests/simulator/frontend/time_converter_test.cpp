@@ -13,11 +13,13 @@ namespace {
 TEST(TTimeConverterHHMMSS, IntegerTimes) {
   const TTimeConverterHHMMSS c;
   const struct {
-    int32_t t;
+    int64_t t;
     const char* texto;
   } casos[] = {
       {0, "00:00:00"},      {3725, "01:02:05"},   {-61, "-00:01:01"},
       {-5, "-00:00:05"},    {360000, "100:00:00"}, {std::numeric_limits<int32_t>::min(), "-596523:14:08"},
+      // Engine times are 64-bit: past 2^31 and down to the most negative value.
+      {3000000000, "833333:20:00"}, {std::numeric_limits<int64_t>::min(), "-2562047788015215:30:08"},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.t);
@@ -45,6 +47,7 @@ TEST(TTimeConverterHHMMSS, RealTimesTruncateToMilliseconds) {
 TEST(TTimeConverterUT, PlainNumbers) {
   const TTimeConverterUT c;
   EXPECT_EQ(c.uTimeToStr(-42), "-42");
+  EXPECT_EQ(c.uTimeToStr(4294967296), "4294967296");
   EXPECT_EQ(c.uTimeRealToStr(12.5), "12.5");
   EXPECT_EQ(c.uTimeRealToStr(0), "0");
   EXPECT_EQ(c.uTimeRealToStr(1.0 / 3), "0.333333333333333");

@@ -1,0 +1,163 @@
+// Values that would leave their range: the clock and the 64-bit counts go on,
+// 32-bit values saturate where an operand reads them, and arithmetic that
+// cannot saturate stops the run naming its block. Through compiled programs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/simulacion.h"
+
+namespace kavrel {
+namespace {
+
+using test::CorrerFuente;
+
+std::string Desborde(int bloque) {
+  return "El resultado de una operación excede el rango de los valores enteros. (Bloque: " + std::to_string(bloque) +
+         ").";
+}
+
+TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "         ADVANCE  2147483640\n"
+      "         ADVANCE  100\n"
+      "         MARK\n"
+      "         MARK     1\n"
+      "         ADVANCE  7\n"
+      "         SAVEVALUE RELOJ,AC1\n"
+      "         SAVEVALUE DIF,M1\n"
+      "         SAVEVALUE MARCA,P1\n"
+      "         TERMINATE 1\n"
+      "         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->getAC1(), 2147483747);
+  EXPECT_EQ(sim->GetSavevalue(-1), INT32_MAX);  // AC1 read as an operand
+  EXPECT_EQ(sim->GetSavevalue(-2), 7);          // the mark time kept all its bits
+  EXPECT_EQ(sim->GetSavevalue(-3), INT32_MAX);  // MARK into a 32-bit parameter
+  std::vector<std::string> reporte;
+  sim->GenerarReporte2(reporte);
+  ASSERT_GE(reporte.size(), 4u);
+  EXPECT_EQ(reporte[3], "        0   2147483747        10           0            0");
+}
+
+TEST(Reloj, NeverGoesBackwardsWithTwoTransactions) {
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "         ADVANCE  2147483640\n"
+      "         ADVANCE  100\n"
+      "         TERMINATE 1\n"
+      "         GENERATE ,,2147483645,1\n"
+      "         TERMINATE\n"
+      "         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->getAC1(), 2147483740);
+  EXPECT_EQ(sim->GetBloque(6)->cantidad_entradas, 1);  // the second one came and went before
+}
+
+TEST(Reloj, SpreadBeyondThe32BitRangeIsAPositiveDelay) {
+  // With seed 1 the draw of 2147483647 +- 5 lands above INT32_MAX, where it
+  // once wrapped to a negative time.
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "         ADVANCE  2147483647,5\n"
+      "         TERMINATE 1\n"
+      "         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_GT(sim->getAC1(), INT32_MAX);
+  EXPECT_LE(sim->getAC1(), 2147483652);
+}
+
+TEST(Reloj, SchedulingPastTheLargestTimeIsARunTimeError) {
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "VUELTA   ADVANCE  2147483647\n"
+      "         TRANSFER ,VUELTA\n"
+      "         START 1\n");
+  EXPECT_EQ(sim->GetTipoError(), "El tiempo de simulación excede el máximo representable. (Bloque: 2).");
+  EXPECT_EQ(sim->getAC1(), 465661LL * 2147483647);  // the last whole delay below 10^15
+  EXPECT_FALSE(sim->Finalize());
+  EXPECT_EQ(sim->GetMensajeError()[2], "Siguiente bloque :    2,  VUELTA   ADVANCE  2147483647");
+}
+
+TEST(Reloj, AnArrivalPastTheLargestTimeNamesItsGenerate) {
+  // The GENERATE runs while its arrival moves to the current events chain,
+  // after the TERMINATE was the last block executed.
+  auto sim = CorrerFuente(
+      "         GENERATE 2147483647\n"
+      "         TERMINATE\n"
+      "         START 1\n");
+  EXPECT_EQ(sim->GetTipoError(), "El tiempo de simulación excede el máximo representable. (Bloque: 1).");
+}
+
+TEST(Desbordes, ArithmeticThatCannotSaturateStopsAtItsBlock) {
+  struct Caso {
+    const char* bloques;  // after "GENERATE ,,,1" (block 1)
+    int bloque;
+  } casos[] = {
+      {"         SAVEVALUE 1,2147483647\n         SAVEVALUE 1+,1\n", 3},
+      {"         SAVEVALUE 1,-2147483647\n         SAVEVALUE 1-,2\n", 3},
+      {"         MSAVEVALUE MAT,1,1,2147483647\n         MSAVEVALUE MAT+,1,1,1\n", 3},
+      {"         ASSIGN   1,2147483647\n         ASSIGN   1+,1\n", 3},
+      {"         ASSIGN   1,-2147483647\n         ASSIGN   1-,2\n", 3},
+      {"         ASSIGN   1,-2147483648\n         LOOP     1,2\n", 3},
+      {"         ASSIGN   1,2147483647\n         INDEX    1,1\n", 3},
+      {"         QUEUE    COLA,2147483647\n         QUEUE    COLA,1\n", 3},
+      {"         ASSEMBLE -2147483648\n", 2},
+      {"         GATHER   -2147483648\n", 2},
+      {"         TERMINATE -2147483647\n", 2},
+      {"         SPLIT    2147483647\n", 2},  // transaction numbers past INT32_MAX
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bloques);
+    auto sim = CorrerFuente(std::string("MAT      MATRIX   ,2,2\n         GENERATE ,,,1\n") + c.bloques +
+                            "         TERMINATE 1\n         START 1\n");
+    EXPECT_EQ(sim->GetTipoError(), Desborde(c.bloque));
+  }
+}
+
+TEST(Desbordes, StorageIntegralBeyond64BitsStopsAtTheLeave) {
+  // 2^31 - 1 units held for more than 2^32 time units.
+  auto sim = CorrerFuente(
+      "ALM      STORAGE  2147483647\n"
+      "         GENERATE ,,,1\n"
+      "         ENTER    ALM,2147483647\n"
+      "         ADVANCE  2147483647\n"
+      "         ADVANCE  2147483647\n"
+      "         ADVANCE  2147483647\n"
+      "         LEAVE    ALM,2147483647\n"
+      "         TERMINATE 1\n"
+      "         START 1\n");
+  EXPECT_EQ(sim->GetTipoError(), Desborde(6));
+}
+
+TEST(Desbordes, TableCountsTakeWeightsBeyond32Bits) {
+  auto sim = CorrerFuente(
+      "T        TABLE    P1,0,10,4\n"
+      "         GENERATE ,,,2\n"
+      "         ASSIGN   1,15\n"
+      "         TABULATE T,2147483647\n"
+      "         TERMINATE 1\n"
+      "         START 2\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetTabla(-1)->cantidad_acumulada, 4294967294);
+  EXPECT_EQ(sim->GetTabla(-1)->clases_frecuencia[2], 4294967294);
+}
+
+TEST(Desbordes, TransferAllOverAWideRangeStopsAtTheFirstMissingBlock) {
+  // Candidates 3 and 2147483647: stepping past INT32_MAX, or listing every
+  // block in between, is what must not happen.
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "         TRANSFER ALL,3,2147483647,2147483647\n"
+      "         GATE LS  LLAVE\n"
+      "         TERMINATE 1\n"
+      "         START 1\n");
+  EXPECT_EQ(sim->GetTipoError(),
+            "Se intentó verificar la posibilidad de entrar a un bloque inexistente. (Bloque: 2147483647).");
+}
+
+}  // namespace
+}  // namespace kavrel
