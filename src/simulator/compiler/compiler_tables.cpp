@@ -63,8 +63,12 @@ bool EnFilaCondicional(std::string_view word, int row) {
   }
 }
 
-constexpr std::array<std::string_view, 12> kFunciones = {"ABS", "SQR",  "LOG",  "EXP", "SIN", "COS",
-                                                         "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN"};
+// Every name is one that Evaluate computes; the macro configuration writes
+// the MGPSS functions with these names. New names go at the end, so that the
+// numbers of the others stay.
+constexpr std::array<std::string_view, 23> kFunciones = {
+    "ABS",  "SQR",  "LOG",  "EXP",  "SIN",  "COS",  "TAN", "ASIN", "ACOS", "INT", "NO", "ATN",
+    "LNG",  "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC",  "CSC", "COT"};
 
 template <typename Array>
 int Buscar(const Array& tabla, std::string_view word) {

@@ -43,7 +43,7 @@ int GetTokenOperadorLogico(std::string_view word, int row);
 // 2 TEST/UNLINK, 3 empty, 4 ASSERT).
 int GetTokenOperadorCondicional(std::string_view word, int row);
 
-// 1..12 for the functions an expression may call (upper-case text), else 0.
+// 1..23 for the functions an expression may call (upper-case text), else 0.
 int GetFuncionID(std::string_view name);
 
 // The line number right-aligned in five characters, as every message shows it.
