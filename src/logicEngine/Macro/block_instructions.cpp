@@ -63,6 +63,7 @@ void TmiOut::genCode() {
   const PSymbol& s = getParam(0)->getSymbol();
   const bool needsTransfer = s && s->NextWasGenerated();
   if (Last && !needsTransfer && L.empty()) return;  // the next module's lines follow directly
+  if (v(1).empty()) refuse(unlinkedOutput(s ? s->getSymbolId() : std::string()));
   block("TRANSFER1", {L, v(1)});
 }
 

@@ -252,6 +252,21 @@ KAVREL_CTOR(TmiMultiFunction, "MULTIFUNCTION", false) {
                          {"Listed", "FuncTypes", R::Fixed, "Eval"},
                          {"TSNAMATRIX", "", R::N, "Se requiere el paramentro D (Matriz de salidas)."}});
 }
+std::string TmiMultiFunction::refusal() const {
+  // Every point of a function needs its value (a cell of the matrix may be empty).
+  const auto* rows = static_cast<const TInstParamTSNAMatrix*>(getParam(3));
+  const int functions = static_cast<int>(explodeEx('&', v(1)).size());
+  for (int r = 0; r < rows->getCount() && r < functions; ++r) {
+    const TInstParamTSNAList* row = rows->getTSNAlist(r);
+    for (int k = 0; k < row->getCount(); ++k) {
+      if (row->getValueAt(k).empty()) {
+        return "La instrucción MULTIFUNCTION requiere el valor " + std::to_string(k + 1) + " de la fila " +
+               std::to_string(r + 1) + ".";
+      }
+    }
+  }
+  return {};
+}
 void TmiMultiFunction::genCode() {
   checkValues();
   const auto names = explodeEx('&', v(1));
@@ -286,6 +301,13 @@ KAVREL_CTOR(TmiMultiTransfer, "MULTITRANSFER", true) {
 }
 void TmiMultiTransfer::genCode() {
   checkValues();
+  const auto* outputs = static_cast<const TInstParamOutputList*>(getParam(3));
+  for (int i = 0; i < outputs->getCount(); ++i) {
+    if (outputs->getValueAt(i).empty()) {
+      const PSymbol& output = outputs->getItem(i)->getSymbol();
+      refuse(unlinkedOutput(output ? output->getSymbolId() : std::string()));
+    }
+  }
   // A discrete function from the input attribute to the output labels, and a
   // jump to the label it returns.
   const std::string points = v(4);

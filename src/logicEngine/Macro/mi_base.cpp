@@ -74,6 +74,10 @@ std::string TmiBase::v(int n) const {
 
 void TmiBase::refuse(const std::string& message) const { throw Error("Instrucción " + name_ + ": " + message); }
 
+std::string TmiBase::unlinkedOutput(const std::string& output) {
+  return "La salida " + output + " no está enlazada a ningún módulo.";
+}
+
 void TmiBase::checkLiteralOperands() const {
   if (hasReferences_) return;
   if (const std::string m = refusal(); !m.empty()) throw Error(m);

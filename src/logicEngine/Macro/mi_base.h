@@ -86,6 +86,8 @@ class TmiBase : public TMacroInstruction {
   // name in front ("Instrucción " + name + ": ").
   void checkValues() const;
   [[noreturn]] void refuse(const std::string& message) const;
+  // The message for an output of the class that leads nowhere, where a line needs its label.
+  static std::string unlinkedOutput(const std::string& output);
 
   std::string name_;
   bool exec_;
