@@ -214,6 +214,8 @@ TEST_F(GeneratedCodeCompiles, EveryInstructionWithTypicalAndEdgeValues) {
       {"PREEMPT MAQ,[Modo]", {{"Modo", "Siempre"}},
        "Instrucción PREEMPT: El valor Siempre asignado a un parámetro Listed(PriorityMode) es inválido"},
       {"FUNAVAIL MAQ\nFUNAVAIL MAQ,Continuar\nFUNAVAIL MAQ,Remover,DESTA,PARAM,Continuar,DESTB,Remover,DESTC"},
+      {"FUNAVAIL MAQ,[Modo],DESTA", {{"Modo", "Quitar"}},
+       "Instrucción FUNAVAIL: El valor Quitar asignado a un parámetro Listed(RemoveMode) es inválido"},
       {"FUNAVAIL MAQ,Remover", {},
        "Instrucción FUNAVAIL: La instrucción FUNAVAIL requiere el parámetro C (salida) cuando el modo B es "
        "Remover."},

@@ -65,6 +65,7 @@ void TmiBase::buildOperands(const std::string& params, std::initializer_list<Ope
 std::string TmiBase::v(int n) const {
   const TInstParam* p = getParam(n - 1);
   if (!p) return {};
+  if (generating_) return p->getValue();  // checkValues() puts the name in front
   try {
     return p->getValue();
   } catch (const Error& e) {

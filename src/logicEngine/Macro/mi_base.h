@@ -50,7 +50,7 @@ class TmiBase : public TMacroInstruction {
 
   // GPSS value of operand n (1-based parameter position), empty when absent.
   // A module's value that the parameter refuses fails with the instruction's
-  // name in front.
+  // name in front (once: inside checkValues() that one puts it there).
   std::string v(int n) const;
   // Whether operand n has a value: at generation its value is not empty; at
   // creation it was written (an output's label comes with the module).
