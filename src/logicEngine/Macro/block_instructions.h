@@ -5,15 +5,6 @@
 
 #include "logicEngine/Macro/mi_base.h"
 
-namespace kavrel {
-class TInstParamTSNA;
-// The refusal of a generator's operands (mean, spread, offset, limit,
-// priority): a generator needs a mean or a limit, and no operand may read the
-// active transaction, which a generator does not have. `what` names the
-// generator in the message ("La instrucción GENERATE", "... en la fila 2").
-std::string generatorRefusal(const std::string& what, const std::vector<const TInstParamTSNA*>& operands);
-}  // namespace kavrel
-
 // The block macro-instructions: entry points, exits and jumps, generators,
 // resources, attributes, tests and gates, selection, groups, user chains and
 // matrix cells. Each checks its operands in the constructor and writes its
@@ -115,5 +106,13 @@ KAVREL_BLOCK_INSTRUCTION(TmiMatrixGet)
 
 #undef KAVREL_BLOCK_INSTRUCTION
 #undef KAVREL_CHECKED_BLOCK_INSTRUCTION
+
+class TInstParamTSNA;
+// The refusal of a generator's operands (mean, spread, offset, limit,
+// priority): a generator needs a mean or a limit, and no operand may read the
+// active transaction, which a generator does not have. `what` names the
+// generator in the message ("La instrucción GENERATE", "... en la fila 2").
+// Shared by GENERATE, MAKE, CREATE and MULTIGENERATE.
+std::string generatorRefusal(const std::string& what, const std::vector<const TInstParamTSNA*>& operands);
 
 }  // namespace kavrel

@@ -4,8 +4,8 @@
 
 #include "common/error.h"
 #include "common/text_utils.h"
-#include "logicEngine/Macro/inst_param.h"
 #include "logicEngine/Macro/block_instructions.h"
+#include "logicEngine/Macro/inst_param.h"
 #include "logicEngine/Macro/inst_param_kinds.h"
 #include "logicEngine/Macro/sna_table.h"
 
