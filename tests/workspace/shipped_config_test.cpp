@@ -57,8 +57,10 @@ TEST_F(ShippedConfig, MatchingConstantsFitTheCompilersExpressions) {
   }
   EXPECT_EQ(mc_.getMachingValue("SQRT"), "SQR");
   EXPECT_EQ(mc_.getMachingValue("PI"), "3.14159265358979");
+  // The rest keep their names, which the compiler reads as well (each name
+  // compiled in a VARIABLE: generated_code_compiles_test).
   for (const char* f : {"LNG", "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC", "CSC", "COT"}) {
-    EXPECT_FALSE(mc_.getMachingValue(f).empty()) << f;
+    EXPECT_EQ(mc_.getMachingValue(f), f);
   }
   EXPECT_EQ(mc_.getMachingList().count(), 33);
 }
@@ -115,8 +117,10 @@ TEST_F(ShippedConfig, EnumerationsOfferWhatInstructionsAndCompilerExpect) {
       {"op_Swich", {"S", "R", "I"}},
       {"PriorityMode", {"", "PR"}},
       {"RemoveMode", {"", "RE", "CO"}},
+      {"PreemptRemoveMode", {"", "RE"}},  // PREEMPT E takes RE only
       {"OperationMode", {"", "ALL"}},
       {"PriorityOption", {"", "PR"}},
+      {"UnlinkOption", {"", "BACK"}},  // UNLINK D is BACK or a parameter, never PR
       {"LinkMode", {"", "FIFO", "LIFO"}},
       {"FuncTypes", {"C", "D", "E", "L", "M"}},
   };
@@ -136,7 +140,7 @@ TEST_F(ShippedConfig, EnumerationsOfferWhatInstructionsAndCompilerExpect) {
   EXPECT_TRUE(lv.existsShowValue("op_Swich", "Reset"));
   // A choice with an empty GPSS text stands for "take the next operand".
   EXPECT_EQ(lv.getGPSSValueFromShowValue("LinkMode", "Parámetro"), "");
-  EXPECT_GE(lv.count(), 16);
+  EXPECT_GE(lv.count(), 18);
 }
 
 }  // namespace

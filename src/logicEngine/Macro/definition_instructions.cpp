@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/text_utils.h"
+#include "logicEngine/Macro/block_instructions.h"
 #include "logicEngine/Macro/inst_param.h"
 #include "logicEngine/Macro/inst_param_kinds.h"
 #include "logicEngine/Macro/sna_table.h"
@@ -84,11 +85,11 @@ void TmiLiteral::genCode() {
   text += Texts.back();
   if (text.empty()) return;
   if (kind != 1 && kind != 2) throw Error("Error no se indicó donde debe escribir código el literal.");
-  const std::string lineText = takeLabel() + "\t" + text;
   if (kind == 1) {
-    AddExecCodeLine(lineText, "", std::nullopt, "", "");
+    AddExecCodeLine(takeLabel() + "\t" + text, "", std::nullopt, "", "");
   } else {
-    AddNonExecCodeLine(lineText, "", std::nullopt, "", "");
+    // A pending label belongs to the next block, never to a definition.
+    AddNonExecCodeLine("\t" + text, "", std::nullopt, "", "");
   }
 }
 
@@ -96,19 +97,23 @@ void TmiLiteral::genCode() {
 
 // Counts as executable for the first and last marking although it writes a definition.
 KAVREL_CTOR(TmiStorage, "STORAGE", true) {
-  buildOperands(params, {{"EntityDef", "Storage", R::P, "Se requiere el paramentro A (nombre o número del Storage).", true},
-                         {"PosInteger", "", R::P, "Se requiere el paramentro B (Capacidad)."}});
+  buildOperands(params, {{"EntityDef", "Storage", R::N, "Se requiere el paramentro A (nombre o número del Storage).", true},
+                         {"PosInteger", "", R::N, "Se requiere el paramentro B (Capacidad)."}});
 }
-void TmiStorage::genCode() { definition("STORAGE", {v(1), v(2)}); }
+void TmiStorage::genCode() {
+  checkValues();
+  definition("STORAGE", {v(1), v(2)});
+}
 
 KAVREL_CTOR(TmiFunction, "FUNCTION", false) {
   buildOperands(params,
-                {{"EntityDef", "Function", R::P, "Se requiere el paramentro A (nombre o número de la función).", true},
-                 {"TSNA", "", R::P, "Se requiere el paramentro B (Valor de entrada - SNA)."},
-                 {"Listed", "FuncTypes", R::P, "Se requiere el paramentro C (Tipo de Función)."},
-                 {"Table", "", R::P, "Se requiere el paramentro D (Tabla de la función)."}});
+                {{"EntityDef", "Function", R::N, "Se requiere el paramentro A (nombre o número de la función).", true},
+                 {"TSNA", "", R::N, "Se requiere el paramentro B (Valor de entrada - SNA)."},
+                 {"Listed", "FuncTypes", R::N, "Se requiere el paramentro C (Tipo de Función)."},
+                 {"Table", "", R::N, "Se requiere el paramentro D (Tabla de la función)."}});
 }
 void TmiFunction::genCode() {
+  checkValues();
   // No trailing empty text: the fifth argument is empty and the sixth the points.
   const std::string points = v(4);
   AddNonExecCodeLine("FUNCTION", {v(1), v(2), v(3), pointCount(points), "", points});
@@ -116,43 +121,71 @@ void TmiFunction::genCode() {
 
 KAVREL_CTOR(TmiVariable, "VARIABLE", false) {
   buildOperands(params,
-                {{"EntityDef", "Variable", R::P, "Se requiere el paramentro A (nombre o número de la variable).", true},
-                 {"Expresion", "", R::P, "Se requiere el paramentro B (expresión)."}});
+                {{"EntityDef", "Variable", R::N, "Se requiere el paramentro A (nombre o número de la variable).", true},
+                 {"Expresion", "", R::N, "Se requiere el paramentro B (expresión)."}});
 }
-void TmiVariable::genCode() { definition("VARIABLE", {v(1), v(2)}); }
+void TmiVariable::genCode() {
+  checkValues();
+  definition("VARIABLE", {v(1), v(2)});
+}
 
 namespace {
 constexpr const char* kFreqC = "Se requiere el paramentro C (Limite superior de la primer frecuencia).";
 constexpr const char* kFreqD = "Se requiere el paramentro D (Tamaño de cada clase de frecuencia).";
 constexpr const char* kFreqE = "Se requiere el paramentro E (cantidad de clases de frecuencia).";
+// The largest table a GPSS program may declare: classes of a table, cells of a matrix.
+constexpr long long kMaxEntries = 8191;
+
+std::string classesRefusal(const std::string& classes) {
+  if (classes.empty()) return {};
+  const long long n = std::stoll(classes);
+  if (n < 1 || n > kMaxEntries) return "La cantidad de clases de frecuencia (parámetro E) debe estar entre 1 y 8191.";
+  return {};
+}
 }  // namespace
 
 KAVREL_CTOR(TmiQTable, "QTABLE", false) {
-  buildOperands(params, {{"EntityDef", "QTable", R::R, "Se requiere el paramentro A (nombre o número de la Queue).", true},
-                         {"EntityDef", "Queue", R::R, "Se requiere el paramentro B (nombre o número de la Queue)."},
-                         {"PosInteger", "", R::R, kFreqC},
-                         {"PosInteger", "", R::R, kFreqD},
-                         {"PosInteger", "", R::R, kFreqE}});
+  buildOperands(params, {{"EntityDef", "QTable", R::N, "Se requiere el paramentro A (nombre o número de la Queue).", true},
+                         {"EntityDef", "Queue", R::N, "Se requiere el paramentro B (nombre o número de la Queue)."},
+                         {"PosInteger", "", R::N, kFreqC},
+                         {"PosInteger", "", R::N, kFreqD},
+                         {"PosInteger", "", R::N, kFreqE}});
 }
-void TmiQTable::genCode() { definition("QTABLE", {v(1), v(2), v(3), v(4), v(5)}); }
+std::string TmiQTable::refusal() const { return classesRefusal(v(5)); }
+void TmiQTable::genCode() {
+  checkValues();
+  definition("QTABLE", {v(1), v(2), v(3), v(4), v(5)});
+}
 
 KAVREL_CTOR(TmiTable, "TABLE", false) {
   buildOperands(params,
-                {{"EntityDef", "Table", R::R, "Se requiere el paramentro A (nombre o número de la Table).", true},
-                 {"TSNA", "", R::R, "Se requiere el paramentro B (nombre o número del Atributo de entrada)."},
-                 {"PosInteger", "", R::R, kFreqC},
-                 {"PosInteger", "", R::R, kFreqD},
-                 {"PosInteger", "", R::R, kFreqE}});
+                {{"EntityDef", "Table", R::N, "Se requiere el paramentro A (nombre o número de la Table).", true},
+                 {"TSNA", "", R::N, "Se requiere el paramentro B (nombre o número del Atributo de entrada)."},
+                 {"PosInteger", "", R::N, kFreqC},
+                 {"PosInteger", "", R::N, kFreqD},
+                 {"PosInteger", "", R::N, kFreqE}});
 }
-void TmiTable::genCode() { definition("TABLE", {v(1), v(2), v(3), v(4), v(5)}); }
+std::string TmiTable::refusal() const { return classesRefusal(v(5)); }
+void TmiTable::genCode() {
+  checkValues();
+  definition("TABLE", {v(1), v(2), v(3), v(4), v(5)});
+}
 
 KAVREL_CTOR(TmiMatrixDec, "MATRIXDEC", false) {
   buildOperands(params,
-                {{"EntityDef", "Matrix", R::R, "La Intrucción MATRIXDEC requiere parámetro A (Nombre de la Matriz).", true},
-                 {"PosInteger", "", R::R, "La Intrucción MATRIXDEC requiere parámetro B (cantidad de filas)."},
-                 {"PosInteger", "", R::R, "La Intrucción MATRIXDEC requiere parámetro C (pcantidad de columnas)."}});
+                {{"EntityDef", "Matrix", R::N, "La Intrucción MATRIXDEC requiere parámetro A (Nombre de la Matriz).", true},
+                 {"PosInteger", "", R::N, "La Intrucción MATRIXDEC requiere parámetro B (cantidad de filas)."},
+                 {"PosInteger", "", R::N, "La Intrucción MATRIXDEC requiere parámetro C (pcantidad de columnas)."}});
+}
+std::string TmiMatrixDec::refusal() const {
+  const std::string rows = v(2), columns = v(3);
+  if (rows.empty() || columns.empty()) return {};
+  const long long r = std::stoll(rows), c = std::stoll(columns);
+  if (r > 0 && c > kMaxEntries / r) return "La instrucción MATRIXDEC admite como máximo 8191 celdas (filas por columnas).";
+  return {};
 }
 void TmiMatrixDec::genCode() {
+  checkValues();
   // The MATRIX statement is labelled with the matrix name, so a pending block
   // label cannot stand on it: it stays pending for the next block.
   const std::string L = takeLabel();
@@ -169,17 +202,21 @@ std::string snaOf(const TMacroEnv& env, const std::string& text) {
 
 KAVREL_CTOR(TmiInitialSV, "INISV", false) {
   buildOperands(params,
-                {{"EntityDef", "SaveValue", R::P, "Se requiere el paramentro A (nombre o número del SaveValue).", true},
+                {{"EntityDef", "SaveValue", R::N, "Se requiere el paramentro A (nombre o número del SaveValue).", true},
                  {"PosInteger", "", R::D, "0"}});
 }
-void TmiInitialSV::genCode() { definition("INITIAL", {"", snaOf(env(), "X:" + v(1)), v(2)}); }
+void TmiInitialSV::genCode() {
+  checkValues();
+  definition("INITIAL", {"", snaOf(env(), "X:" + v(1)), v(2)});
+}
 
 KAVREL_CTOR(TmiInitialLS, "INILS", false) {
   buildOperands(params,
-                {{"EntityDef", "LogicSwich", R::P, "Se requiere el paramentro A (nombre o número del LogicSwich).", true},
-                 {"Listed", "op_Swich", R::P, "Se requiere el paramentro B (valor inicial del LogicSwich Set o Reset)."}});
+                {{"EntityDef", "LogicSwich", R::N, "Se requiere el paramentro A (nombre o número del LogicSwich).", true},
+                 {"Listed", "op_Swich", R::N, "Se requiere el paramentro B (valor inicial del LogicSwich Set o Reset)."}});
 }
 void TmiInitialLS::genCode() {
+  checkValues();
   if (strLike(shown(2), "Reset")) {
     // A switch initialised reset: the statement needs the explicit value 0.
     definition("INITIAL", {"", snaOf(env(), "LR:" + v(1)), "0"});
@@ -198,23 +235,40 @@ std::string randomInput(const TMacroEnv& env, const std::string& stream) {
 
 KAVREL_CTOR(TmiFunctionDist, "FUNCTIONDIST", false) {
   buildOperands(params,
-                {{"EntityDef", "Function", R::P, "Se requiere el paramentro A (nombre o número de la función).", true},
-                 {"PosInteger", "", R::P, "Se requiere el paramentro B (número de semilla)."},
+                {{"EntityDef", "Function", R::N, "Se requiere el paramentro A (nombre o número de la función).", true},
+                 {"PosInteger", "", R::N, "Se requiere el paramentro B (número de semilla)."},
                  {"Listed", "FuncTypes", R::Fixed, "Discreta"},
-                 {"FloatPercentList", "", R::P, "Se requiere el paramentro C (Lista de FloatPercents)."}});
+                 {"FloatPercentList", "", R::N, "Se requiere el paramentro C (Lista de FloatPercents)."}});
 }
 void TmiFunctionDist::genCode() {
+  checkValues();
   const std::string points = v(4);
   AddNonExecCodeLine("FUNCTION", {v(1), randomInput(env(), v(2)), v(3), pointCount(points), "", points});
 }
 
 KAVREL_CTOR(TmiMultiFunction, "MULTIFUNCTION", false) {
-  buildOperands(params, {{"TEntityDefList", "Function", R::P, "Se requiere el paramentro A (nombres de las funciones).", true},
-                         {"TSNA", "", R::P, "Se requiere el paramentro B (Valor de entrada - SNA)."},
+  buildOperands(params, {{"TEntityDefList", "Function", R::N, "Se requiere el paramentro A (nombres de las funciones).", true},
+                         {"TSNA", "", R::N, "Se requiere el paramentro B (Valor de entrada - SNA)."},
                          {"Listed", "FuncTypes", R::Fixed, "Eval"},
-                         {"TSNAMATRIX", "", R::P, "Se requiere el paramentro D (Matriz de salidas)."}});
+                         {"TSNAMATRIX", "", R::N, "Se requiere el paramentro D (Matriz de salidas)."}});
+}
+std::string TmiMultiFunction::refusal() const {
+  // Every point of a function needs its value (a cell of the matrix may be empty).
+  const auto* rows = static_cast<const TInstParamTSNAMatrix*>(getParam(3));
+  const int functions = static_cast<int>(explodeEx('&', v(1)).size());
+  for (int r = 0; r < rows->getCount() && r < functions; ++r) {
+    const TInstParamTSNAList* row = rows->getTSNAlist(r);
+    for (int k = 0; k < row->getCount(); ++k) {
+      if (row->getValueAt(k).empty()) {
+        return "La instrucción MULTIFUNCTION requiere el valor " + std::to_string(k + 1) + " de la fila " +
+               std::to_string(r + 1) + ".";
+      }
+    }
+  }
+  return {};
 }
 void TmiMultiFunction::genCode() {
+  checkValues();
   const auto names = explodeEx('&', v(1));
   const auto rows = explodeEx('&', v(4));
   for (size_t i = 0; i < names.size() && i < rows.size(); ++i) {
@@ -223,12 +277,13 @@ void TmiMultiFunction::genCode() {
 }
 
 KAVREL_CTOR(TmiMultiFunctionDist, "MULTIFUNCTIONDIST", false) {
-  buildOperands(params, {{"TEntityDefList", "Function", R::P, "Se requiere el paramentro A (nombres de las funciones).", true},
-                         {"PosInteger", "", R::P, "Se requiere el paramentro B (Valor de entrada - SNA)."},
+  buildOperands(params, {{"TEntityDefList", "Function", R::N, "Se requiere el paramentro A (nombres de las funciones).", true},
+                         {"PosInteger", "", R::N, "Se requiere el paramentro B (Valor de entrada - SNA)."},
                          {"Listed", "FuncTypes", R::Fixed, "Discreta"},
-                         {"FloatPercentMatrix", "", R::P, "Se requiere el paramentro D (Matriz de salidas)."}});
+                         {"FloatPercentMatrix", "", R::N, "Se requiere el paramentro D (Matriz de salidas)."}});
 }
 void TmiMultiFunctionDist::genCode() {
+  checkValues();
   const auto names = explodeEx('&', v(1));
   const auto rows = explodeEx('&', v(4));
   const std::string input = randomInput(env(), v(2));
@@ -239,12 +294,20 @@ void TmiMultiFunctionDist::genCode() {
 
 KAVREL_CTOR(TmiMultiTransfer, "MULTITRANSFER", true) {
   buildOperands(params,
-                {{"EntityDef", "Function", R::P, "Se requiere el paramentro A (nombre o número de la función).", true},
-                 {"TSNA", "", R::P, "Se requiere el paramentro B (Atributo de entrada)."},
+                {{"EntityDef", "Function", R::N, "Se requiere el paramentro A (nombre o número de la función).", true},
+                 {"TSNA", "", R::N, "Se requiere el paramentro B (Atributo de entrada)."},
                  {"Listed", "FuncTypes", R::Fixed, "Discreta"},
-                 {"OutputList", "", R::P, "Se requiere el paramentro C (Lista de Outputs definida)."}});
+                 {"OutputList", "", R::N, "Se requiere el paramentro C (Lista de Outputs definida)."}});
 }
 void TmiMultiTransfer::genCode() {
+  checkValues();
+  const auto* outputs = static_cast<const TInstParamOutputList*>(getParam(3));
+  for (int i = 0; i < outputs->getCount(); ++i) {
+    if (outputs->getValueAt(i).empty()) {
+      const PSymbol& output = outputs->getItem(i)->getSymbol();
+      refuse(unlinkedOutput(output ? output->getSymbolId() : std::string()));
+    }
+  }
   // A discrete function from the input attribute to the output labels, and a
   // jump to the label it returns.
   const std::string points = v(4);
@@ -253,11 +316,33 @@ void TmiMultiTransfer::genCode() {
 }
 
 KAVREL_CTOR(TmiMultiGenerate, "MULTIGENERATE", true) {
-  buildOperands(params, {{"TSNAMATRIX", "", R::P, "Se requiere el paramentro A (Matriz De valores)."},
+  buildOperands(params, {{"TSNAMATRIX", "", R::N, "Se requiere el paramentro A (Matriz De valores)."},
                          {"TEntityDefList", "Parameter", R::P, "Se requiere el paramentro B (lista de parámetros)."},
-                         {"OutPut", "", R::P, "Se requiere el paramentro C (Salida)."}});
+                         {"OutPut", "", R::N, "Se requiere el paramentro C (Salida)."}});
 }
+namespace {
+// Item r of list c of the generators' matrix, none when missing.
+const TInstParamTSNA* cell(const TInstParamTSNAMatrix& matrix, int c, int r) {
+  const TInstParamTSNAList* list = matrix.getTSNAlist(c);
+  const TInstParam* item = list ? list->getItem(r) : nullptr;
+  return static_cast<const TInstParamTSNA*>(item);
+}
+}  // namespace
+
+std::string TmiMultiGenerate::refusal() const {
+  auto* matrix = static_cast<TInstParamTSNAMatrix*>(getParam(0));
+  matrix->reset();  // the current property values
+  for (int r = 0; r < matrix->getMaxLength(); ++r) {
+    const std::string m = generatorRefusal("La instrucción MULTIGENERATE en la fila " + std::to_string(r + 1),
+                                           {cell(*matrix, 0, r), cell(*matrix, 1, r), cell(*matrix, 2, r),
+                                            cell(*matrix, 3, r), cell(*matrix, 4, r)});
+    if (!m.empty()) return m;
+  }
+  return {};
+}
+
 void TmiMultiGenerate::genCode() {
+  checkValues();
   auto* matrix = static_cast<TInstParamTSNAMatrix*>(getParam(0));
   auto* names = static_cast<TInstParamEntityDefList*>(getParam(1));
   matrix->reset();  // read the current property values
@@ -273,7 +358,8 @@ void TmiMultiGenerate::genCode() {
     blockVariant("GENERATE", "", {m(0, r), m(1, r), m(2, r), m(3, r), m(4, r)});
     for (int c = 5; c < lists; ++c) {
       const std::string name = names->getValueAt(c - 5);
-      if (!name.empty()) block("ASSIGN2", {takeLabel(), name, m(c, r)});
+      // An empty cell: this generator leaves that parameter alone.
+      if (!name.empty() && !m(c, r).empty()) block("ASSIGN2", {takeLabel(), name, m(c, r)});
     }
     block("TRANSFER1", {"", exit});
   }

@@ -71,6 +71,12 @@ void TInstParam::setAsLeftLabel() {
 void TInstParam::addSymbol(const std::string& id, const std::string& v, bool isExplicit) {
   if (!owner) return;
   Symbol = owner->AddSymbol(id, v, "", value, isExplicit, ParamSubType, ParamType);
+  // A definition after the uses of its entity: the symbol becomes what it
+  // would have been with the definition first.
+  if (Symbol && SymbolUseDefines(Symbol->getValueType(), Symbol->getValueSubType(), ParamType, ParamSubType)) {
+    Symbol->ChValueType(ParamType);
+    Symbol->ChValueSubType(ParamSubType);
+  }
 }
 
 std::string TInstParam::getLogicValue() const { return Symbol ? Symbol->getValue() : getInternalValue(); }

@@ -28,6 +28,26 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 bool isBraced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && t.back() == '}'; }
 
+// A decimal number as GPSS reads it: an optional "-", digits, and an optional
+// "." followed by digits (5, -5, 2.5, .5). The text to write, without a
+// leading "+"; empty when it is no such number.
+std::string decimalText(std::string_view v) {
+  if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+  std::string_view digits = v;
+  if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+  const auto dot = digits.find('.');
+  const auto whole = digits.substr(0, dot);
+  const auto fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+  const auto allDigits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() && fraction.empty()) return {};
+  if (!allDigits(whole) || !allDigits(fraction) || (dot != std::string_view::npos && fraction.empty())) return {};
+  // A whole number must fit the 32 bits of a GPSS integer.
+  if (dot == std::string_view::npos && !ValidateGPSSNumber(v)) return {};
+  return std::string(v);
+}
+
 bool isIdentChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -94,6 +114,9 @@ std::string TInstParamEntityUse::getValue() const {
   if (isNull) return {};
   const std::string logic =
       Symbol ? Symbol->getValue() : (Paramdef ? "*" + Paramdef->getLogicValue() : getInternalValue());
+  // A module's value goes into the GPSS line as it stands: it must be a name,
+  // a number or a parameter reference, never "MAQ 1" nor "MAQ,COLA".
+  if (Symbol && !logic.empty() && !ValidateGPSSEntityUse(logic)) raiseErrorValue(logic);
   return replaceAll(logic, "*", matching("paramRef"));
 }
 
@@ -103,6 +126,13 @@ void TInstParamEntityDef::validateAndSetValue(const std::string& v) {
   if (!ValidateGPSSEntityDef(v)) raiseErrorValue(v);
   value = v;
   addSymbol(v, v, false);
+}
+
+std::string TInstParamEntityDef::getValue() const {
+  if (isNull) return {};
+  const std::string logic = getLogicValue();
+  if (Symbol && !logic.empty() && !ValidateGPSSEntityDef(logic)) raiseErrorValue(logic);
+  return logic;
 }
 
 void TInstParamInput::validateAndSetValue(const std::string& v) {
@@ -126,7 +156,10 @@ void TInstParamListed::validateAndSetValue(const std::string& v) {
 
 std::string TInstParamListed::getValue() const {
   if (isNull) return {};
-  return env().ListedValues.getGPSSValueFromShowValue(ParamSubType, getLogicValue());
+  const std::string shown = getLogicValue();
+  // A module's value that is none of the choices has no GPSS text.
+  if (!shown.empty() && !env().ListedValues.existsShowValue(ParamSubType, shown)) raiseErrorValue(shown);
+  return env().ListedValues.getGPSSValueFromShowValue(ParamSubType, shown);
 }
 
 void TInstParamFloat::validateAndSetValue(const std::string& v) {
@@ -137,6 +170,19 @@ void TInstParamFloat::validateAndSetValue(const std::string& v) {
 void TInstParamPosInteger::validateAndSetValue(const std::string& v) {
   if (!ValidateGPSSPosInt(v)) raiseErrorValue(v);
   value = v;
+}
+
+// A module's value is checked like a literal before it reaches the GPSS line.
+std::string TInstParamFloat::getValue() const {
+  const std::string logic = TInstParam::getValue();
+  if (Symbol && !logic.empty() && !ValidateGPSSFloat(logic)) raiseErrorValue(logic);
+  return logic;
+}
+
+std::string TInstParamPosInteger::getValue() const {
+  const std::string logic = TInstParam::getValue();
+  if (Symbol && !logic.empty() && !ValidateGPSSPosInt(logic)) raiseErrorValue(logic);
+  return logic;
 }
 
 void TInstParamIdentificador::SetValue(const std::string& text) {
@@ -174,6 +220,9 @@ std::string TInstParamFloatPercent::getBaseValue(const std::string& base) const 
 void TInstParamTSNA::validateAndSetValue(const std::string& v) {
   const TSNATable& snas = env().SNATable;
   const auto colon = v.find(':');
+  // An SNA without entity written with a number, as the random stream RN2.
+  const auto digits = v.find_first_of("0123456789");
+  const std::string numbered = digits == std::string::npos || digits == 0 ? std::string() : v.substr(0, digits);
   if (colon != std::string::npos && colon > 0) {
     const std::string prefix = v.substr(0, colon);
     const std::string entityText = trim(v.substr(colon + 1));
@@ -187,7 +236,10 @@ void TInstParamTSNA::validateAndSetValue(const std::string& v) {
     form_ = Form::Entity;
   } else if (snas.GetEntityFrom(v) == "-") {
     form_ = Form::NoEntity;
-  } else if (ValidateGPSSNumber(v)) {
+  } else if (!numbered.empty() && snas.TakesNumber(numbered) && ValidateGPSSPosInt(v.substr(digits))) {
+    SNAType = upperCase(numbered);
+    form_ = Form::NumberedNoEntity;
+  } else if (!decimalText(v).empty()) {
     form_ = Form::Number;
   } else if (ValidatePercentValue(v)) {
     form_ = Form::Percent;
@@ -198,6 +250,24 @@ void TInstParamTSNA::validateAndSetValue(const std::string& v) {
     form_ = Form::Parameter;
   }
   value = v;
+}
+
+bool TInstParamTSNA::readsTheTransaction() const {
+  if (isNull) return false;
+  if (Symbol) {
+    const auto literal = ParamFactory(nullptr, env(), getLogicValue(), ParamType, ParamSubType);
+    return static_cast<const TInstParamTSNA&>(*literal).readsTheTransaction();
+  }
+  switch (form_) {
+    case Form::Parameter:
+      return true;
+    case Form::Entity:
+      return SNAType == "P" || Entidad->getLogicValue().find('*') != std::string::npos;
+    case Form::NoEntity:
+      return upperCase(value) == "PR";
+    default:
+      return false;
+  }
 }
 
 std::string TInstParamTSNA::getInternalValue() const {
@@ -221,7 +291,11 @@ std::string TInstParamTSNA::getValue() const {
     case Form::Parameter:
       return matching("paramRef") + Parameter->getValue();
     case Form::Number:
-      return value;
+      return decimalText(value);
+    case Form::NumberedNoEntity: {
+      const std::string number = value.substr(SNAType.size());
+      return snas.GetPrefixFrom(SNAType, number) + number;
+    }
     case Form::Percent:
       return getIntPosOfPercent(value);
     case Form::NoEntity:
@@ -259,7 +333,9 @@ void TInstParamOrderedPair::validateAndSetValue(const std::string& v) {
   const std::string x = bar == std::string::npos ? std::string() : trim(v.substr(0, bar));
   const std::string y = bar == std::string::npos ? v : trim(v.substr(bar + 1));
   componentA = child(*this, "Float", "", x);
-  componentB = child(*this, "MultiType", "", y);
+  // A bare name among the points is a block label, as GPSS reads it there (a
+  // transaction parameter is written with "*").
+  componentB = ValidateGPSSName(y) ? child(*this, "EntityUse", "Label", y) : child(*this, "MultiType", "", y);
   value = v;
 }
 

@@ -32,6 +32,7 @@ class TInstParamEntityDef : public TInstParam {
  public:
   TInstParamEntityDef(IInstParamOwner* o, const TMacroEnv& e) : TInstParam(o, e, "EntityDef") {}
   void validateAndSetValue(const std::string& text) override;
+  std::string getValue() const override;
 };
 
 // "Input" and "OutPut": name [":" 'hint'] ["=" 'default'], an input or output
@@ -67,12 +68,14 @@ class TInstParamFloat : public TInstParam {
  public:
   TInstParamFloat(IInstParamOwner* o, const TMacroEnv& e) : TInstParam(o, e, "Float") {}
   void validateAndSetValue(const std::string& text) override;
+  std::string getValue() const override;
 };
 
 class TInstParamPosInteger : public TInstParam {
  public:
   TInstParamPosInteger(IInstParamOwner* o, const TMacroEnv& e) : TInstParam(o, e, "PosInteger") {}
   void validateAndSetValue(const std::string& text) override;
+  std::string getValue() const override;
 };
 
 class TInstParamIdentificador : public TInstParam {
@@ -99,20 +102,24 @@ class TInstParamFloatPercent : public TInstParam {
 };
 
 // "TSNA": an SNA operand. "prefix:entity" (an SNA of the table applied to an
-// entity), an SNA without entity, a whole number, a percentage (parts per
-// thousand), or else a transaction parameter name, with or without "*".
+// entity), an SNA without entity (RN2 for one written with a number), a
+// decimal number, a percentage (parts per thousand), or else a transaction
+// parameter name, with or without "*".
 class TInstParamTSNA : public TInstParam {
  public:
   TInstParamTSNA(IInstParamOwner* o, const TMacroEnv& e) : TInstParam(o, e, "TSNA") {}
   void validateAndSetValue(const std::string& text) override;
   std::string getInternalValue() const override;
   std::string getValue() const override;
+  // Whether the value reads the active transaction (its parameters or its
+  // priority), which a generator does not have.
+  bool readsTheTransaction() const;
 
  protected:
   std::string forcedSubType() const override { return "SNA"; }
 
  private:
-  enum class Form { Entity, Parameter, Number, Percent, NoEntity };
+  enum class Form { Entity, Parameter, Number, Percent, NoEntity, NumberedNoEntity };
   Form form_ = Form::Number;
   std::string SNAType;
   std::unique_ptr<TInstParam> Entidad;
@@ -135,7 +142,8 @@ class TInstParamMulti : public TInstParam {
   std::unique_ptr<TInstParam> ParamFloat;
 };
 
-// "OrderedPair": x "|" y, x a Float and y a MultiType; GPSS "x,y".
+// "OrderedPair": x "|" y, x a Float and y a block label (a bare name) or a
+// MultiType; GPSS "x,y".
 class TInstParamOrderedPair : public TInstParam {
  public:
   TInstParamOrderedPair(IInstParamOwner* o, const TMacroEnv& e) : TInstParam(o, e, "OrderedPair") {}

@@ -33,9 +33,14 @@ void TmiBase::buildOperands(const std::string& params, std::initializer_list<Ope
     switch (s.req) {
       case OperandReq::One:
         if (ops.size() != 1 || text.empty()) throw Error(s.text);
+        needed_.emplace_back(static_cast<int>(Params.size()) + 1, s.text);
         break;
       case OperandReq::R:
         if (!present || text.empty()) throw Error(s.text);
+        break;
+      case OperandReq::N:
+        if (!present || text.empty()) throw Error(s.text);
+        needed_.emplace_back(static_cast<int>(Params.size()) + 1, s.text);
         break;
       case OperandReq::P:
         if (!present) throw Error(s.text);
@@ -44,6 +49,7 @@ void TmiBase::buildOperands(const std::string& params, std::initializer_list<Ope
         break;
     }
     const std::string value = (!present && s.req == OperandReq::D) ? std::string(s.text) : text;
+    if (value.find('[') != std::string::npos) hasReferences_ = true;
     auto p = ParamFactory(this, env(), value, s.kind, s.subType);
     if (s.unique) p->setAsUnique();
     if (s.leftLabel) p->setAsLeftLabel();
@@ -53,11 +59,51 @@ void TmiBase::buildOperands(const std::string& params, std::initializer_list<Ope
     throw Error("La instrucción " + name_ + " admite como máximo " + std::to_string(operandSpecs) +
                 " parámetros.");
   }
+  checkLiteralOperands();
 }
 
 std::string TmiBase::v(int n) const {
   const TInstParam* p = getParam(n - 1);
-  return p ? p->getValue() : std::string();
+  if (!p) return {};
+  if (generating_) return p->getValue();  // checkValues() puts the name in front
+  try {
+    return p->getValue();
+  } catch (const Error& e) {
+    refuse(e.what());
+  }
+}
+
+void TmiBase::refuse(const std::string& message) const { throw Error("Instrucción " + name_ + ": " + message); }
+
+std::string TmiBase::unlinkedOutput(const std::string& output) {
+  return "La salida " + output + " no está enlazada a ningún módulo.";
+}
+
+void TmiBase::checkLiteralOperands() const {
+  if (hasReferences_) return;
+  if (const std::string m = refusal(); !m.empty()) throw Error(m);
+}
+
+void TmiBase::checkValues() const {
+  for (const auto& [n, message] : needed_) {
+    if (v(n).empty()) refuse(message);
+  }
+  std::string m;
+  generating_ = true;
+  try {
+    m = refusal();
+  } catch (const Error& e) {  // a module's value that its parameter refuses
+    generating_ = false;
+    refuse(e.what());
+  }
+  generating_ = false;
+  if (!m.empty()) refuse(m);
+}
+
+bool TmiBase::written(int n) const {
+  if (generating_) return !v(n).empty();
+  const TInstParam* p = getParam(n - 1);
+  return p && !p->isNullParam();
 }
 
 std::string TmiBase::shown(int n) const {

@@ -46,6 +46,11 @@ std::string TSNATable::GetPrefixFrom(std::string_view sna, std::string_view valu
   return s->Entity == "-" ? s->PrefixStr : std::string();
 }
 
+bool TSNATable::TakesNumber(std::string_view sna) const {
+  const TSNA* s = find(upperCase(sna));
+  return s && s->Entity == "-" && s->PrefixInt != s->PrefixStr;
+}
+
 TSortedStringList<TSNATable::EntitySNAs> TSNATable::GetEntitiesList() const {
   // Grouped in first-appearance order, then sorted by the list itself.
   std::vector<std::pair<std::string, EntitySNAs>> groups;

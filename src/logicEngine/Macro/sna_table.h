@@ -39,6 +39,10 @@ class TSNATable {
   // parameter reference, PrefixStr for a GPSS name; otherwise PrefixStr when
   // the SNA has no entity, else empty.
   std::string GetPrefixFrom(std::string_view sna, std::string_view value) const;
+  // Whether the SNA of that prefix (ignoring case) has no entity but is
+  // written with a number, as the random streams RN1, RN2: its GPSS prefix for
+  // a number differs from its prefix alone.
+  bool TakesNumber(std::string_view sna) const;
 
   // Entity names of all SNAs ("-" included), sorted ignoring case, each with
   // the (description, SNA) pairs of its SNAs in table order. Feeds the SNA

@@ -187,20 +187,47 @@ bool extractSymbolParts(std::string_view t, std::string& symbolId, std::string& 
   return true;
 }
 
-bool SolveTypeAndSubtypeEqu(std::string_view ExistType, std::string_view ExistsSubType,
-                            std::string_view ArriveType, std::string_view ArriveSubType) {
+namespace {
+
+// The rules in the order of first use: the first use names the kind the
+// symbol keeps.
+bool FirstUseAdmits(std::string_view ExistType, std::string_view ExistsSubType, std::string_view ArriveType,
+                    std::string_view ArriveSubType) {
   if (strLike(ExistType, ArriveType) && strLike(ExistsSubType, ArriveSubType)) return true;
-  if (strLike(ExistType, "EntityDef") && strLike(ExistsSubType, "Label") && strLike(ArriveType, "OutPut"))
-    return true;
-  if (strLike(ExistType, "EntityDef") && strLike(ArriveType, "EntityUse") && strLike(ExistsSubType, ArriveSubType))
-    return true;
-  if (strLike(ExistType, "Input") && strLike(ArriveType, "EntityUse") && strLike(ArriveSubType, "Label")) return true;
   if (strLike(ExistType, "PosInteger")) {
     for (const char* t : {"TSNA", "Expresion", "MultiType", "Float"}) {
       if (strLike(ArriveType, t)) return true;
     }
   }
   return strLike(ExistType, "TSNA") && strLike(ArriveType, "Expresion");
+}
+
+// Pairs of uses that name the same entity, the defining use first: a block
+// label and the outputs and jumps that reach it, an input and the jumps to it,
+// an entity and its uses.
+bool SameEntity(std::string_view DefType, std::string_view DefSubType, std::string_view UseType,
+                std::string_view UseSubType) {
+  const bool useIsLabel = strLike(UseType, "EntityUse") && strLike(UseSubType, "Label");
+  if (strLike(DefType, "EntityDef") && strLike(DefSubType, "Label") && strLike(UseType, "OutPut")) return true;
+  if (strLike(DefType, "EntityDef") && strLike(UseType, "EntityUse") && strLike(DefSubType, UseSubType)) return true;
+  if (strLike(DefType, "Input") && useIsLabel) return true;
+  return strLike(DefType, "OutPut") && useIsLabel;
+}
+
+}  // namespace
+
+bool SolveTypeAndSubtypeEqu(std::string_view ExistType, std::string_view ExistsSubType,
+                            std::string_view ArriveType, std::string_view ArriveSubType) {
+  return FirstUseAdmits(ExistType, ExistsSubType, ArriveType, ArriveSubType) ||
+         SameEntity(ExistType, ExistsSubType, ArriveType, ArriveSubType) ||
+         SameEntity(ArriveType, ArriveSubType, ExistType, ExistsSubType);
+}
+
+bool SymbolUseDefines(std::string_view ExistType, std::string_view ExistsSubType, std::string_view ArriveType,
+                      std::string_view ArriveSubType) {
+  return !FirstUseAdmits(ExistType, ExistsSubType, ArriveType, ArriveSubType) &&
+         !SameEntity(ExistType, ExistsSubType, ArriveType, ArriveSubType) &&
+         SameEntity(ArriveType, ArriveSubType, ExistType, ExistsSubType);
 }
 
 }  // namespace kavrel

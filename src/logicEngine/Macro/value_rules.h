@@ -56,8 +56,17 @@ bool isPropertyReference(std::string_view t);
 bool extractSymbolParts(std::string_view t, std::string& symbolId, std::string& hint, std::string& defValue);
 
 // Whether a symbol first used with (ExistType, ExistsSubType) may be used again
-// with (ArriveType, ArriveSubType). Not symmetric: the first use decides.
+// with (ArriveType, ArriveSubType). Values: the first use decides (a PosInteger
+// property may be read as an SNA, not the other way round). Entities: two uses
+// that name the same entity (a label and the outputs and jumps to it, an
+// input and the jumps to it, an entity and its uses) agree in either order.
 bool SolveTypeAndSubtypeEqu(std::string_view ExistType, std::string_view ExistsSubType,
                             std::string_view ArriveType, std::string_view ArriveSubType);
+
+// Whether the arriving use is the one that defines an entity the symbol so far
+// only used: the symbol then takes the arriving kind, so that the order of the
+// two uses does not change what the class declares.
+bool SymbolUseDefines(std::string_view ExistType, std::string_view ExistsSubType, std::string_view ArriveType,
+                      std::string_view ArriveSubType);
 
 }  // namespace kavrel

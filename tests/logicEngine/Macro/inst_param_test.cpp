@@ -42,6 +42,8 @@ TEST_F(InstParam, LiteralOperandsGiveTheirGPSSValue) {
       {"TSNA", "", "Q:*NUM", "QP$NUM"},
       {"TSNA", "", "10", "10"},
       {"TSNA", "", "-3", "-3"},
+      {"TSNA", "", "2.5", "2.5"},
+      {"TSNA", "", "+.5", ".5"},
       {"TSNA", "", "50%", "500"},
       {"TSNA", "", "TIEMPO", "P$TIEMPO"},
       {"TSNA", "", "*TIEMPO", "P$TIEMPO"},
@@ -53,6 +55,8 @@ TEST_F(InstParam, LiteralOperandsGiveTheirGPSSValue) {
       {"Table", "", "{ 0 | 0 ; 1|Q:COLA }", "0,0/1,Q$COLA"},
       {"OrderedPair", "", "0.5|10", "0.5,10"},
       {"OrderedPair", "", "10", ",10"},
+      {"OrderedPair", "", "1|SALA", "1,SALA"},  // a name among the points is a block label
+      {"OrderedPair", "", "1|*PESO", "1,P$PESO"},
       {"Float", "", "-1.5", "-1.5"},
       {"PosInteger", "", "7", "7"},
       {"Identificador", "", "a_1", "a_1"},
@@ -113,6 +117,7 @@ TEST_F(InstParam, BadOperandsRaiseTheKindsMessage) {
        "El valor AC1:X asignado a un parámetro TSNA(SNA) es inválido\r\nEl prefijo del SNA es invalido."},
       {"TSNA", "", "*", "El valor * asignado a un parámetro TSNA(SNA) es inválido"},
       {"TSNA", "", "A B", "El valor A B asignado a un parámetro EntityDef(Parameter) es inválido"},
+      {"TSNA", "", "1.-5", "El valor 1.-5 asignado a un parámetro EntityDef(Parameter) es inválido"},
       {"Listed", "SiNo", "Talvez", "El valor Talvez asignado a un parámetro Listed(SiNo) es inválido"},
       {"Table", "", "0|0;1|5",
        "El valor 0|0;1|5 asignado a un parámetro Table es inválido\r\nLa declaración de la Tabla es cincorrecta."},
@@ -215,6 +220,42 @@ TEST_F(InstParam, PropertyReferencesDeferValidationToGeneration) {
     const auto bound = make(kind, "", std::string("[V") + kind + "]");
     owner.symbol(std::string("V") + kind)->setValue("[OTRA]");
     EXPECT_THROW(bound->getValue(), Error);
+  }
+}
+
+// A module's value reaches the GPSS line only when a literal of the kind would.
+TEST_F(InstParam, ModuleValuesAreCheckedLikeLiterals) {
+  struct Case {
+    const char* kind;
+    const char* sub;
+    const char* value;
+    const char* gpss;  // or the message
+  } cases[] = {
+      {"EntityUse", "Facility", "MAQ1", "MAQ1"},
+      {"EntityUse", "Facility", "*TIPO", "P$TIPO"},
+      {"EntityUse", "Facility", "", ""},
+      {"EntityUse", "Facility", "MAQ 1", "El valor MAQ 1 asignado a un parámetro EntityUse(Facility) es inválido"},
+      {"EntityUse", "Queue", "MAQ,COLA", "El valor MAQ,COLA asignado a un parámetro EntityUse(Queue) es inválido"},
+      {"EntityDef", "Storage", "ALM_2", "ALM_2"},
+      {"EntityDef", "Storage", "AL", "El valor AL asignado a un parámetro EntityDef(Storage) es inválido"},
+      {"Listed", "SiNo", "si", "1"},
+      {"Listed", "SiNo", "Talvez", "El valor Talvez asignado a un parámetro Listed(SiNo) es inválido"},
+      {"PosInteger", "", "12", "12"},
+      {"PosInteger", "", "tres", "El valor tres asignado a un parámetro PosInteger es inválido"},
+      {"Float", "", "1e3", "El valor 1e3 asignado a un parámetro Float es inválido"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.value);
+    owner = {};
+    const auto p = make(c.kind, c.sub, "[Prop]");
+    owner.symbol("Prop")->setValue(c.value);
+    std::string got;
+    try {
+      got = p->getValue();
+    } catch (const Error& e) {
+      got = e.what();
+    }
+    EXPECT_EQ(got, c.gpss);
   }
 }
 

@@ -146,6 +146,25 @@ TEST_F(Instructions, InputsAndLabelsChainTheirLabels) {
   }
 }
 
+// Two uses of one entity agree in either order; the definition decides what
+// the class declares, as if it came first.
+TEST_F(Instructions, UsesOfOneEntityAgreeInEitherOrder) {
+  parse({"OUT SALA", "LABEL SALA", "TABULATE TABLA", "TABLE TABLA,M1,0,5,10", "MARK TIEMPO", "ADV TIEMPO",
+         "GOTO ENTRADA", "IN ENTRADA"});
+  const auto kind = [&](const char* id) {
+    return owner.symbol(id)->getValueType() + "/" + owner.symbol(id)->getValueSubType();
+  };
+  EXPECT_EQ(kind("SALA"), "EntityDef/Label");
+  EXPECT_EQ(kind("TABLA"), "EntityDef/Table");
+  EXPECT_TRUE(owner.symbol("TABLA")->isUnique());
+  EXPECT_EQ(kind("TIEMPO"), "EntityDef/Parameter");
+  EXPECT_EQ(kind("ENTRADA"), "Input/");
+  // A facility and a queue of one name are still two kinds of use.
+  owner = {};
+  parse({"SEIZE COLA"});
+  EXPECT_THROW(parse({"ARRIVE COLA"}), Error);
+}
+
 TEST_F(Instructions, GeneratorVariants) {
   run({"GENERATE 10,,5", "CREATE 5", "CREATE 5,2,3", "MAKE 7"});
   EXPECT_EQ(execColumns(),
@@ -153,12 +172,13 @@ TEST_F(Instructions, GeneratorVariants) {
                                   C("", "GENERATE", "", ",,2,5,3"), C("", "GENERATE", "", "7")}));
 }
 
+// LINK's mode Parámetro orders the chain by that parameter's value (*ORDEN).
 TEST_F(Instructions, EnumerationChoicesPickTheirOperand) {
   run({"ALTER =,GRUPO,Todos,9,Prioridad,PARAM,5", "ALTER =,GRUPO,Cantidad,3,Parámetro,PRECIO,5",
        "LINK CADENA,Parámetro,ORDEN", "LINK CADENA,LIFO,ORDEN"});
   EXPECT_EQ(execColumns(),
             (std::vector<Columns>{C("", "ALTER", "", "GRUPO,ALL,PR,5"), C("", "ALTER", "", "GRUPO,3,PRECIO,5"),
-                                  C("", "LINK", "", "CADENA,ORDEN"), C("", "LINK", "", "CADENA,LIFO")}));
+                                  C("", "LINK", "", "CADENA,*ORDEN"), C("", "LINK", "", "CADENA,LIFO")}));
 }
 
 TEST_F(Instructions, PropertyReferencesCarryTheModulesValue) {
@@ -272,16 +292,16 @@ TEST_F(Instructions, ListPropertiesFollowEachModulesValue) {
 }
 
 TEST_F(Instructions, MultiGenerateReadsTheMatrixByColumns) {
-  // Three generators (the longest list); the second has no mean.
-  run({"MULTIGENERATE {{10;;30};{2;2;2};{};{};{};{1;2;3};{7}},{TIPO;PESO},SALIDA"}, "");
-  // An absent cell and a short list both give empty arguments.
+  // Three generators (the longest list); the third gives a limit instead of a mean.
+  run({"MULTIGENERATE {{10;20};{2;2;2};{};{50;50;5};{};{1;2;3};{7}},{TIPO;PESO},SALIDA"}, "");
+  // An absent cell gives an empty argument; a parameter without a value in a
+  // generator's row is not assigned there.
   EXPECT_EQ(execColumns(),
-            (std::vector<Columns>{C("", "GENERATE", "", "10,2"), C("", "ASSIGN", "", "TIPO,1"),
+            (std::vector<Columns>{C("", "GENERATE", "", "10,2,,50"), C("", "ASSIGN", "", "TIPO,1"),
                                   C("", "ASSIGN", "", "PESO,7"), C("", "TRANSFER", "", ",SALIDA"),
-                                  C("", "GENERATE", "", ",2"), C("", "ASSIGN", "", "TIPO,2"),
-                                  C("", "ASSIGN", "", "PESO,"), C("", "TRANSFER", "", ",SALIDA"),
-                                  C("", "GENERATE", "", "30,2"), C("", "ASSIGN", "", "TIPO,3"),
-                                  C("", "ASSIGN", "", "PESO,"), C("", "TRANSFER", "", ",SALIDA")}));
+                                  C("", "GENERATE", "", "20,2,,50"), C("", "ASSIGN", "", "TIPO,2"),
+                                  C("", "TRANSFER", "", ",SALIDA"), C("", "GENERATE", "", ",2,,5"),
+                                  C("", "ASSIGN", "", "TIPO,3"), C("", "TRANSFER", "", ",SALIDA")}));
 }
 
 TEST_F(Instructions, StorageEndsTheWalkForTheLastInstruction) {

@@ -125,25 +125,34 @@ TEST(ValueRules, ExtractSymbolParts) {
 }
 
 TEST(ValueRules, CompatibleUsesOfOneSymbol) {
+  // defines: the arriving use is the definition the symbol then takes.
   struct Case {
     const char *existType, *existSub, *arriveType, *arriveSub;
-    bool ok;
+    bool ok, defines;
   } cases[] = {
-      {"TSNA", "SNA", "tsna", "sna", true},
-      {"EntityDef", "Label", "OutPut", "", true},
-      {"EntityDef", "Queue", "EntityUse", "QUEUE", true},
-      {"EntityDef", "Queue", "EntityUse", "Facility", false},
-      {"EntityUse", "Queue", "EntityDef", "Queue", false},  // the first use decides
-      {"Input", "", "EntityUse", "Label", true},
-      {"PosInteger", "", "Float", "", true},
-      {"PosInteger", "", "Expresion", "Expresion", true},
-      {"Float", "", "PosInteger", "", false},
-      {"TSNA", "SNA", "Expresion", "Expresion", true},
-      {"Expresion", "Expresion", "TSNA", "SNA", false},
+      {"TSNA", "SNA", "tsna", "sna", true, false},
+      {"EntityDef", "Label", "OutPut", "", true, false},
+      {"OutPut", "", "EntityDef", "Label", true, true},  // an output naming a later LABEL
+      {"EntityDef", "Queue", "EntityUse", "QUEUE", true, false},
+      {"EntityUse", "Table", "EntityDef", "Table", true, true},  // TABULATE before its TABLE
+      {"EntityDef", "Queue", "EntityUse", "Facility", false, false},
+      {"EntityUse", "Queue", "EntityDef", "Facility", false, false},
+      {"Input", "", "EntityUse", "Label", true, false},
+      {"EntityUse", "Label", "Input", "", true, true},
+      {"OutPut", "", "EntityUse", "Label", true, false},
+      {"EntityUse", "Label", "OutPut", "", true, true},
+      {"Input", "", "OutPut", "", false, false},
+      {"Input", "", "EntityDef", "Label", false, false},
+      {"PosInteger", "", "Float", "", true, false},
+      {"PosInteger", "", "Expresion", "Expresion", true, false},
+      {"Float", "", "PosInteger", "", false, false},  // values: the first use decides
+      {"TSNA", "SNA", "Expresion", "Expresion", true, false},
+      {"Expresion", "Expresion", "TSNA", "SNA", false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.existType) + "/" + c.arriveType);
+    SCOPED_TRACE(std::string(c.existType) + "/" + c.existSub + " then " + c.arriveType + "/" + c.arriveSub);
     EXPECT_EQ(SolveTypeAndSubtypeEqu(c.existType, c.existSub, c.arriveType, c.arriveSub), c.ok);
+    EXPECT_EQ(SymbolUseDefines(c.existType, c.existSub, c.arriveType, c.arriveSub), c.defines);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "simulator/compiler/compiler_tables.h"
+
 namespace kavrel {
 namespace {
 
@@ -89,6 +91,18 @@ TEST(Evaluate, ValuesAndStatusCodes) {
       {"sqr 16", false, 4, 0},
       {"SINH 86", false, 0, 7},
       {"COTH 0", false, 0, 9},
+      {"LNG 1000", false, 3, 0},
+      {"LNG 0", false, 0, 7},
+      {"LNG(-1)", false, 0, 8},
+      {"FACT 5", false, 120, 0},
+      {"COSH 0", false, 1, 0},
+      {"TANH 0", false, 0, 0},
+      {"SECH 0", false, 1, 0},
+      {"CSCH 0", false, 0, 9},
+      {"SEC 0", false, 1, 0},
+      {"CSC 0", false, 0, 9},
+      {"COT 0", false, 0, 9},
+      {"COT 1", true, 0, 0},  // 0.642 truncated
       // malformed text
       {"ABC", false, 0, 5},
       {"3$", false, 0, 1},
@@ -114,6 +128,22 @@ TEST(Evaluate, ValuesAndStatusCodes) {
     if (status == 0) EXPECT_EQ(location, 0);
     else EXPECT_GT(location, 0);
   }
+}
+
+// The compiler lets an expression call these names; Evaluate must compute
+// every one of them.
+TEST(Evaluate, EveryFunctionTheCompilerAcceptsIsComputed) {
+  int accepted = 0;
+  for (const char* f : {"PI", "ABS", "SQRT", "SQR", "LOG", "LNG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH",
+                        "COTH", "SIN", "COS", "TAN", "SEC", "CSC", "COT", "ASIN", "ACOS", "INT", "NO", "ATN"}) {
+    if (GetFuncionID(f) == 0) continue;
+    ++accepted;
+    SCOPED_TRACE(f);
+    int status = -1, location = -1;
+    Evaluate(std::string(f) + "(1)", status, location, false);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(accepted, 23);  // all but PI and SQRT, which the configuration writes as a number and SQR
 }
 
 TEST(Evaluate, DeepNestingIsAnErrorNotACrash) {
