@@ -140,6 +140,11 @@ constexpr std::array<std::pair<const char*, const char*>, kMessageCount> kCatalo
     {"OUTPUT_IDENTIFIER_WRONG", "Error! No se encontró ninguna salida con el identificador"},
     {"INPUT_IDENTIFIER_WRONG", "Error! No se encontró ninguna entrada con el identificador"},
     {"VERY_BIG_PROBLEMS_01", "ERROR: El motor logico tiene registrado un modulo que el motor grafico desconoce!"},
+    {"SIM_RECURSIVE_DEFINITION", "Definición recursiva de "},
+    {"SIM_OUT_OF_MEMORY", "Memoria insuficiente: la simulación no puede continuar."},
+    {"SIM_DESTROYED_DROPPED_1", "Se conservan los datos de las últimas "},
+    {"SIM_DESTROYED_DROPPED_2", " transacciones destruidas; se descartaron las "},
+    {"SIM_DESTROYED_DROPPED_3", " anteriores."},
     {"EXCEPTION_DEFAULT_BUTTON_WRONG", "El boton predeterminado no esta disponible"},
     {"EXCEPTION_MULTIPLE_SELECTIONS", "El object inspector esta activo sobre multiple selecciones"},
 }};

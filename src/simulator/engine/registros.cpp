@@ -6,7 +6,13 @@
 
 namespace kavrel {
 
-std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
+std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const { return RegistroTransaccion(n, true); }
+
+// A parameter's RETRY lists the transactions waiting where the parameter is
+// linked, and those may include the parameter's own transaction (a TEST on
+// its own parameter): the records listed there carry their parameters without
+// RETRY lists of their own, so building a record is bounded.
+std::unique_ptr<TrTransaction> TSimulacion::RegistroTransaccion(int32_t n, bool conRetryDeParametros) const {
   const TTransaccion* t = buscarTransaccion(n);
   if (!t) return nullptr;
   auto r = std::make_unique<TrTransaction>();
@@ -23,18 +29,21 @@ std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
     TrParameter par;
     par.ID = Nombre(ListaParametros, p.identificador);
     par.VALUE = p.valor;
-    for (int32_t link : p.retry_chain) addTrasnOnRetry(link, par.RETRY);
+    if (conRetryDeParametros)
+      for (int32_t link : p.retry_chain) AgregarEnRetry(link, par.RETRY, false);
     r->parameters.push_back(std::move(par));
   }
   return r;
 }
 
-void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const {
+void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const { AgregarEnRetry(retry, lista, true); }
+
+void TSimulacion::AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const {
   if (retry < 0 || static_cast<size_t>(retry) >= retrys_chains.size()) return;
   const auto& c = retrys_chains[static_cast<size_t>(retry)];
   // Chain order: the most recently blocked first (the back of the vector).
   for (auto it = c.rbegin(); it != c.rend(); ++it)
-    if (auto r = getTransaction(it->first)) lista.push_back(std::move(r));
+    if (auto r = RegistroTransaccion(it->first, conRetryDeParametros)) lista.push_back(std::move(r));
 }
 
 TrTransactions TSimulacion::RetryDe(const TRetryLinks& links) const {

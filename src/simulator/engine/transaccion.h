@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,51 @@ struct TTransaccion {
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
   TTiempoCola& TiempoCola(int32_t cola);        // creates the entry holding 0
+};
+
+// The live transactions by number. Open addressing with linear probing, sized
+// to the live count rather than to every number ever given out, so that a long
+// run's memory follows the transactions alive at once. Numbers are above 0 (0
+// marks a free cell). Only growing or shrinking the table allocates.
+class TIndiceTransacciones {
+ public:
+  TTransaccion* Buscar(int32_t n) const;
+  void Insertar(int32_t n, TTransaccion* t);  // n not present
+  void Quitar(int32_t n);
+  void Limpiar();
+  size_t Cantidad() const { return cantidad_; }
+
+ private:
+  struct TCelda {
+    int32_t n = 0;
+    TTransaccion* t = nullptr;
+  };
+  size_t Casa(int32_t n) const;
+  void Redimensionar(size_t celdas);
+  std::vector<TCelda> celdas_;  // size a power of two, at most half full
+  size_t cantidad_ = 0;
+};
+
+// What remains of a destroyed transaction for the monitors and listings that
+// still ask for it by number. Only the most recent kRetenidas are kept, in a
+// ring, so that memory does not grow with the run; older ones read as no
+// transaction at all.
+class TTransaccionesEliminadas {
+ public:
+  static constexpr size_t kRetenidas = 10000;
+  struct TResumen {
+    int32_t id_transaccion, id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar, nacimiento, mark_time;
+  };
+  void Agregar(const TTransaccion& t);
+  const TResumen* Buscar(int32_t n) const;  // newest first; null when dropped or never destroyed
+  // How many destroyed transactions were dropped to keep the last kRetenidas.
+  int64_t Descartadas() const { return descartadas_; }
+  void Limpiar();
+
+ private:
+  std::vector<TResumen> anillo_;
+  size_t proxima_ = 0;  // slot of the next entry once the ring is full
+  int64_t descartadas_ = 0;
 };
 
 }  // namespace kavrel

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "simulator/compiler/compiled_program.h"
+#include "simulator/compiler/editor.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel::test {
@@ -49,6 +52,20 @@ inline std::string Unir(const std::vector<std::string>& lineas) {
   std::string s;
   for (const auto& l : lineas) s += l + "\n";
   return s;
+}
+
+// Compiles GPSS `fuente` with the real compiler, loads it with seed 1 and runs
+// it for its START count.
+inline std::unique_ptr<TSimulacion> CompilarYCorrer(const std::string& fuente, IMessageDialog* dialogo = nullptr) {
+  TEditor editor;
+  const TResultadoCompilacion c = editor.Compilar(fuente);
+  EXPECT_TRUE(c.Exito()) << c.errores;
+  auto sim = std::make_unique<TSimulacion>();
+  sim->SetDialogo(dialogo);
+  EXPECT_TRUE(sim->Initialize(DividirLineas(fuente), DividirLineas(c.programa)))
+      << Unir(sim->GetMensajeError()) << sim->GetTipoError();
+  Correr(*sim, c.start);
+  return sim;
 }
 
 }  // namespace kavrel::test

@@ -83,3 +83,27 @@ TEST(Registros, QueueKeepsMembersDestroyedWithoutDepart) {
 
 }  // namespace
 }  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// A transaction refused by a TEST of its own parameter waits in the retry
+// chain that the parameter links: its record lists itself under that
+// parameter, once, and the inner record stops there.
+TEST(Registros, ATransactionWaitingOnItsOwnParameterIsListedOnce) {
+  auto sim = test::CompilarYCorrer("         GENERATE 10,,,1\n         TEST GE P1,5\n"
+                                   "         TERMINATE 1\n         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const auto t = sim->getUltTransActiva();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->parameters.size(), 1u);
+  ASSERT_EQ(t->parameters[0].RETRY.size(), 1u);
+  const TrTransaction& dentro = *t->parameters[0].RETRY[0];
+  EXPECT_EQ(dentro.ID, 1);
+  ASSERT_EQ(dentro.parameters.size(), 1u);
+  EXPECT_TRUE(dentro.parameters[0].RETRY.empty());
+  EXPECT_EQ(sim->getBlocks().size(), 3u);
+}
+
+}  // namespace
+}  // namespace kavrel
