@@ -6,7 +6,7 @@ namespace kavrel {
 
 void TFEC::Poner(size_t i, const Nodo& n) {
   heap_[i] = n;
-  pos_[static_cast<size_t>(n.tx)] = static_cast<int32_t>(i + 1);
+  *pos_.Buscar(n.tx) = i;
 }
 
 void TFEC::Subir(size_t i) {
@@ -36,14 +36,14 @@ void TFEC::Bajar(size_t i) {
 
 void TFEC::InsertarElemento(int32_t tx, int32_t tiempo) {
   if (tx <= 0) return;
-  if (static_cast<size_t>(tx) >= pos_.size()) pos_.resize(std::max<size_t>(static_cast<size_t>(tx) + 1, pos_.size() * 2), 0);
-  if (pos_[static_cast<size_t>(tx)] != 0) SacarElemento(tx);
+  if (pos_.Buscar(tx)) SacarElemento(tx);
+  pos_.Insertar(tx, heap_.size());
   heap_.push_back(Nodo{tiempo, ++contador_, tx});
   Subir(heap_.size() - 1);
 }
 
 void TFEC::Quitar(size_t i) {
-  pos_[static_cast<size_t>(heap_[i].tx)] = 0;
+  pos_.Quitar(heap_[i].tx);
   const size_t last = heap_.size() - 1;
   if (i != last) {
     Nodo n = heap_[last];
@@ -78,20 +78,21 @@ bool TFEC::GetTiempoPrimerTransaccion(int32_t& tiempo) const {
 }
 
 int32_t TFEC::SacarElemento(int32_t tx) {
-  if (tx <= 0 || static_cast<size_t>(tx) >= pos_.size() || pos_[static_cast<size_t>(tx)] == 0) return -1;
-  const size_t i = static_cast<size_t>(pos_[static_cast<size_t>(tx)] - 1);
+  const size_t* p = pos_.Buscar(tx);
+  if (!p) return -1;
+  const size_t i = *p;
   const int32_t t = heap_[i].tiempo;
   Quitar(i);
   return t;
 }
 
 bool TFEC::EstaTransaccion(int32_t tx) const {
-  return tx > 0 && static_cast<size_t>(tx) < pos_.size() && pos_[static_cast<size_t>(tx)] != 0;
+  return pos_.Buscar(tx) != nullptr;
 }
 
 void TFEC::ResetCadena() {
   heap_.clear();
-  pos_.clear();
+  pos_.Limpiar();
 }
 
 std::vector<std::pair<int32_t, int32_t>> TFEC::EnOrden() const {

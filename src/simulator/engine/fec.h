@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/engine/indice_numero.h"
+
 namespace kavrel {
 
 // The future events chain: transactions by ascending move time; among equal
@@ -43,7 +45,7 @@ class TFEC {
   void Quitar(size_t i);
 
   std::vector<Nodo> heap_;
-  std::vector<int32_t> pos_;  // transaction number -> heap index + 1 (0: absent)
+  TIndicePorNumero<size_t> pos_;  // transaction number -> heap index
   uint64_t contador_ = 0;
 };
 

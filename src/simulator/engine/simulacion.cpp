@@ -88,10 +88,13 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
   return true;
 }
 
-TTransaccion* TSimulacion::Tx(int32_t n) { return vivas_.Buscar(n); }
+TTransaccion* TSimulacion::Tx(int32_t n) {
+  TTransaccion** t = vivas_.Buscar(n);
+  return t ? *t : nullptr;
+}
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
-  if (const TTransaccion* t = vivas_.Buscar(n)) return t;
+  if (TTransaccion* const* t = vivas_.Buscar(n)) return *t;
   const TTransaccionesEliminadas::TResumen* r = eliminadas_.Buscar(n);
   if (!r) return nullptr;
   const TTransaccionesEliminadas::TResumen& e = *r;

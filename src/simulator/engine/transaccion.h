@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/engine/indice_numero.h"
+
 namespace kavrel {
 
 // One parameter of a transaction, with the retry links of blocks whose
@@ -57,28 +59,7 @@ struct TTransaccion {
   TTiempoCola& TiempoCola(int32_t cola);        // creates the entry holding 0
 };
 
-// The live transactions by number. Open addressing with linear probing, sized
-// to the live count rather than to every number ever given out, so that a long
-// run's memory follows the transactions alive at once. Numbers are above 0 (0
-// marks a free cell). Only growing or shrinking the table allocates.
-class TIndiceTransacciones {
- public:
-  TTransaccion* Buscar(int32_t n) const;
-  void Insertar(int32_t n, TTransaccion* t);  // n not present
-  void Quitar(int32_t n);
-  void Limpiar();
-  size_t Cantidad() const { return cantidad_; }
-
- private:
-  struct TCelda {
-    int32_t n = 0;
-    TTransaccion* t = nullptr;
-  };
-  size_t Casa(int32_t n) const;
-  void Redimensionar(size_t celdas);
-  std::vector<TCelda> celdas_;  // size a power of two, at most half full
-  size_t cantidad_ = 0;
-};
+using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
 
 // What remains of a destroyed transaction for the monitors and listings that
 // still ask for it by number. Only the most recent kRetenidas are kept, in a
