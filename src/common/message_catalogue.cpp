@@ -141,6 +141,7 @@ constexpr std::array<std::pair<const char*, const char*>, kMessageCount> kCatalo
     {"INPUT_IDENTIFIER_WRONG", "Error! No se encontró ninguna entrada con el identificador"},
     {"VERY_BIG_PROBLEMS_01", "ERROR: El motor logico tiene registrado un modulo que el motor grafico desconoce!"},
     {"SIM_RECURSIVE_DEFINITION", "Definición recursiva de "},
+    {"SIM_NESTED_DEFINITIONS", "Definiciones de variables o funciones anidadas a más niveles que "},
     {"SIM_OUT_OF_MEMORY", "Memoria insuficiente: la simulación no puede continuar."},
     {"SIM_DESTROYED_DROPPED_1", "Se conservan los datos de las últimas "},
     {"SIM_DESTROYED_DROPPED_2", " transacciones destruidas; se descartaron las "},

@@ -6,7 +6,7 @@ namespace kavrel {
 
 void TFEC::Poner(size_t i, const Nodo& n) {
   heap_[i] = n;
-  *pos_.Buscar(n.tx) = i;
+  slots_[n.slot].indice = i;
 }
 
 void TFEC::Subir(size_t i) {
@@ -36,14 +36,25 @@ void TFEC::Bajar(size_t i) {
 
 void TFEC::InsertarElemento(int32_t tx, int32_t tiempo) {
   if (tx <= 0) return;
-  if (pos_.Buscar(tx)) SacarElemento(tx);
-  pos_.Insertar(tx, heap_.size());
-  heap_.push_back(Nodo{tiempo, ++contador_, tx});
+  if (slot_de_.Buscar(tx)) SacarElemento(tx);
+  uint32_t slot = 0;
+  if (!slots_libres_.empty()) {
+    slot = slots_libres_.back();
+    slots_libres_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[slot] = {tx, heap_.size()};
+  slot_de_.Insertar(tx, slot);
+  heap_.push_back(Nodo{tiempo, ++contador_, slot});
   Subir(heap_.size() - 1);
 }
 
 void TFEC::Quitar(size_t i) {
-  pos_.Quitar(heap_[i].tx);
+  const uint32_t slot = heap_[i].slot;
+  slot_de_.Quitar(slots_[slot].tx);
+  slots_libres_.push_back(slot);
   const size_t last = heap_.size() - 1;
   if (i != last) {
     Nodo n = heap_[last];
@@ -61,7 +72,7 @@ bool TFEC::SacarProximoElemento(int32_t& tx, bool& mismoTiempo) {
     tx = 0;
     return false;
   }
-  tx = heap_[0].tx;
+  tx = slots_[heap_[0].slot].tx;
   const int32_t t = heap_[0].tiempo;
   Quitar(0);
   mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
@@ -78,21 +89,23 @@ bool TFEC::GetTiempoPrimerTransaccion(int32_t& tiempo) const {
 }
 
 int32_t TFEC::SacarElemento(int32_t tx) {
-  const size_t* p = pos_.Buscar(tx);
-  if (!p) return -1;
-  const size_t i = *p;
+  const uint32_t* slot = slot_de_.Buscar(tx);
+  if (!slot) return -1;
+  const size_t i = slots_[*slot].indice;
   const int32_t t = heap_[i].tiempo;
   Quitar(i);
   return t;
 }
 
 bool TFEC::EstaTransaccion(int32_t tx) const {
-  return pos_.Buscar(tx) != nullptr;
+  return slot_de_.Buscar(tx) != nullptr;
 }
 
 void TFEC::ResetCadena() {
   heap_.clear();
-  pos_.Limpiar();
+  slots_.clear();
+  slots_libres_.clear();
+  slot_de_.Limpiar();
 }
 
 std::vector<std::pair<int32_t, int32_t>> TFEC::EnOrden() const {
@@ -100,7 +113,7 @@ std::vector<std::pair<int32_t, int32_t>> TFEC::EnOrden() const {
   std::sort(copia.begin(), copia.end(), Antes);
   std::vector<std::pair<int32_t, int32_t>> out;
   out.reserve(copia.size());
-  for (const Nodo& n : copia) out.emplace_back(n.tx, n.tiempo);
+  for (const Nodo& n : copia) out.emplace_back(slots_[n.slot].tx, n.tiempo);
   return out;
 }
 

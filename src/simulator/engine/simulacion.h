@@ -198,7 +198,11 @@ class TSimulacion {
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
   double ValorVariable(int32_t n, int32_t tipo);
-  double DefinicionRecursiva(const std::vector<std::string>& nombres, int32_t n);  // the run-time error; 0
+  // False, with the run-time error, when a variable or function may not be
+  // evaluated now: it is already being evaluated (a recursive definition) or
+  // too many definitions are nested.
+  bool DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n);
+  int32_t definiciones_anidadas_ = 0;
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);
   static double Media(double suma, int32_t n);

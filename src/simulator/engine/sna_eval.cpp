@@ -16,19 +16,32 @@ namespace {
 // instead of recursing without end.
 class TEnCurso {
  public:
-  explicit TEnCurso(bool& marca) : marca_(marca) { marca_ = true; }
-  ~TEnCurso() { marca_ = false; }
+  explicit TEnCurso(bool& marca, int32_t* profundidad = nullptr) : marca_(marca), profundidad_(profundidad) {
+    marca_ = true;
+    if (profundidad_) ++*profundidad_;
+  }
+  ~TEnCurso() {
+    marca_ = false;
+    if (profundidad_) --*profundidad_;
+  }
   TEnCurso(const TEnCurso&) = delete;
   TEnCurso& operator=(const TEnCurso&) = delete;
 
  private:
   bool& marca_;
+  int32_t* profundidad_;
 };
+
+// Definitions nested deeper than this (each a different variable or function)
+// would exhaust the stack before they end.
+constexpr int32_t kMaxDefinicionesAnidadas = 256;
 }  // namespace
 
-double TSimulacion::DefinicionRecursiva(const std::vector<std::string>& nombres, int32_t n) {
-  Error(getMSG("SIM_RECURSIVE_DEFINITION") + Nombre(nombres, n) + ".");
-  return 0;
+bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n) {
+  if (enEvaluacion) Error(getMSG("SIM_RECURSIVE_DEFINITION") + Nombre(nombres, n) + ".");
+  else if (definiciones_anidadas_ >= kMaxDefinicionesAnidadas)
+    Error(getMSG("SIM_NESTED_DEFINITIONS") + std::to_string(kMaxDefinicionesAnidadas) + ": " + Nombre(nombres, n) + ".");
+  return !ErrorEnEjecucion;
 }
 
 double TSimulacion::ValorFloat(const TParametro& p) {
@@ -378,8 +391,8 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
     return 0;
   }
   TFuncion& f = it->second;
-  if (f.en_evaluacion) return DefinicionRecursiva(ListaFunciones, n);
-  TEnCurso enCurso(f.en_evaluacion);
+  if (!DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n)) return 0;
+  TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
   if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
@@ -454,11 +467,12 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
     Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
     return 0;
   }
-  if (it->second.en_evaluacion)
-    return DefinicionRecursiva(tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n);
+  if (!DefinicionEvaluable(it->second.en_evaluacion,
+                           tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
+    return 0;
   std::string texto;
   {
-    TEnCurso enCurso(it->second.en_evaluacion);
+    TEnCurso enCurso(it->second.en_evaluacion, &definiciones_anidadas_);
     texto = ReemplazaValoresExpresiones(it->second.expresion);
   }
   if (ErrorEnEjecucion) return 0;

@@ -43,6 +43,23 @@ TEST(SnaEval, ADefinitionThatReachesItselfIsARunTimeError) {
   }
 }
 
+// A chain of distinct definitions is no recursion, but one deeper than the
+// engine evaluates ends the run before it exhausts the stack.
+TEST(SnaEval, DefinitionsNestedTooDeepAreARunTimeError) {
+  auto cadena = [](int n) {
+    std::string s;
+    for (int i = 1; i < n; ++i) s += std::to_string(i) + "        VARIABLE V" + std::to_string(i + 1) + "+1\n";
+    return s + std::to_string(n) + "        VARIABLE 1\n         GENERATE 10,,,1\n         TEST GE V1,5\n"
+                                   "         SAVEVALUE 1,V1\n         TERMINATE 1\n         START 1\n";
+  };
+  auto corta = test::CompilarYCorrer(cadena(256));
+  EXPECT_FALSE(corta->HayError()) << corta->GetTipoError();
+  EXPECT_EQ(corta->GetSavevalue(1), 256);
+  auto larga = test::CompilarYCorrer(cadena(5000));
+  ASSERT_TRUE(larga->HayError());
+  EXPECT_EQ(larga->GetTipoError(), "Definiciones de variables o funciones anidadas a más niveles que 256: 257.");
+}
+
 // The same definition used twice in one expression, and again on the next
 // evaluation, is no recursion.
 TEST(SnaEval, ADefinitionUsedTwiceIsNotRecursive) {
