@@ -9,9 +9,11 @@ namespace kavrel {
 std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const { return RegistroTransaccion(n, true); }
 
 // A parameter's RETRY lists the transactions waiting where the parameter is
-// linked, and those may include the parameter's own transaction (a TEST on
-// its own parameter): the records listed there carry their parameters without
-// RETRY lists of their own, so building a record is bounded.
+// linked, which may include the parameter's own transaction (a TEST on its own
+// parameter) and, when many wait at one block, every one of them. So records
+// listed in any RETRY list carry their parameters without RETRY lists of their
+// own: building a record is bounded, and a snapshot of N waiting transactions
+// stays linear in N. The full record of one of them is getTransaction's.
 std::unique_ptr<TrTransaction> TSimulacion::RegistroTransaccion(int32_t n, bool conRetryDeParametros) const {
   const TTransaccion* t = buscarTransaccion(n);
   if (!t) return nullptr;
@@ -48,7 +50,7 @@ void TSimulacion::AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conR
 
 TrTransactions TSimulacion::RetryDe(const TRetryLinks& links) const {
   TrTransactions out;
-  for (int32_t link : links) addTrasnOnRetry(link, out);
+  for (int32_t link : links) AgregarEnRetry(link, out, false);
   return out;
 }
 

@@ -105,5 +105,25 @@ TEST(Registros, ATransactionWaitingOnItsOwnParameterIsListedOnce) {
   EXPECT_EQ(sim->getBlocks().size(), 3u);
 }
 
+// Transactions waiting at a TEST that reads their own parameter and a block
+// are listed in the block's RETRY; each of those records lists its parameter
+// without the others waiting there, so the records grow with the number of
+// waiting transactions, not with its square.
+TEST(Registros, RecordsInARetryListDoNotNestTheirParametersWaiters) {
+  auto sim = test::CompilarYCorrer("         GENERATE 1,,,300\nAQUI     TEST GE P1,N$AQUI\n         TERMINATE\n"
+                                   "         GENERATE 1000\n         TERMINATE 1\n         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const std::vector<TrBlock> b = sim->getBlocks();
+  ASSERT_EQ(b[1].RETRY.size(), 299u);  // the first passed while the count was 0
+  for (const auto& t : b[1].RETRY) {
+    ASSERT_EQ(t->parameters.size(), 1u);
+    EXPECT_TRUE(t->parameters[0].RETRY.empty());
+  }
+  // Looked up on its own, a waiting transaction lists every waiter of its parameter's chain.
+  const auto una = sim->getTransaction(b[1].RETRY[0]->ID);
+  ASSERT_NE(una, nullptr);
+  EXPECT_EQ(una->parameters[0].RETRY.size(), 299u);
+}
+
 }  // namespace
 }  // namespace kavrel
