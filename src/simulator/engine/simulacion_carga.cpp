@@ -275,7 +275,10 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     t.primer_frecuencia = entidad(campo(2));
     t.tamano_clase = Entero(campo(3));
     t.cantidad_clases = Entero(campo(4));
-    if (t.cantidad_clases < 0 || t.cantidad_clases > kMaxClasesTabla) throw CampoInvalido(linea);
+    if (t.cantidad_clases < 0) throw CampoInvalido(linea);
+    if (t.cantidad_clases > kMaxClasesTabla)
+      return Error("La tabla " + Nombre(t.es_qtabla ? ListaQtables : ListaTables, t.id_tabla) + " tiene más de " +
+                   std::to_string(kMaxClasesTabla) + " clases.");
     t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
     (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
   } else if (nombre == "STORAGE") {
