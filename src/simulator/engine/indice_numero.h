@@ -18,7 +18,10 @@ class TIndicePorNumero {
     const size_t i = Celda(n);
     return i == kNinguna ? nullptr : &celdas_[i].v;
   }
-  const V* Buscar(int32_t n) const { return const_cast<TIndicePorNumero*>(this)->Buscar(n); }
+  const V* Buscar(int32_t n) const {
+    const size_t i = Celda(n);
+    return i == kNinguna ? nullptr : &celdas_[i].v;
+  }
 
   // n must be absent and above 0.
   void Insertar(int32_t n, V v) {
