@@ -1,7 +1,10 @@
-// Engine benchmarks: the scheduler loop on a small queueing model and chain
-// insertion with many transactions waiting.
+// Engine benchmarks: the scheduler loop on a small queueing model, chain
+// insertion with many transactions waiting, and the memory a long run keeps.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,5 +88,45 @@ void BM_CecAheadBehind(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_CecAheadBehind)->Arg(1000)->Arg(1000000);
+
+// The process's resident-set high-water mark in bytes: VmHWM, which Linux lets
+// a process reset (clear_refs 5) so that each case measures only itself;
+// getrusage's maximum, which never resets, where that is not available.
+double PicoResidente() {
+  std::ifstream status("/proc/self/status");
+  for (std::string linea; std::getline(status, linea);)
+    if (linea.rfind("VmHWM:", 0) == 0) return std::stod(linea.substr(6)) * 1024;
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_maxrss) * 1024;
+}
+
+double Residente() {
+  std::ifstream status("/proc/self/status");
+  for (std::string linea; std::getline(status, linea);)
+    if (linea.rfind("VmRSS:", 0) == 0) return std::stod(linea.substr(6)) * 1024;
+  return 0;
+}
+
+// Peak memory of a single-server run of N customers: with memory that
+// follows the live transactions it stays flat as N grows tenfold.
+void BM_PeakMemorySingleServer(benchmark::State& state) {
+  const std::vector<std::string> prog = Programa({"GENERATE,,10,5", "QUEUE,,1", "SEIZE,,1", "DEPART,,1",
+                                                  "ADVANCE,,9,4", "RELEASE,,1", "TERMINATE,,1"});
+  double pico = 0, antes = 0;
+  for (auto _ : state) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    antes = Residente();
+    kavrel::TSimulacion sim;
+    sim.Initialize({}, prog);
+    sim.Play(static_cast<int32_t>(state.range(0)));
+    while (sim.Step()) {
+    }
+    pico = PicoResidente();
+  }
+  state.counters["peak_rss_MB"] = pico / (1024 * 1024);
+  state.counters["growth_MB"] = (pico - antes) / (1024 * 1024);
+}
+BENCHMARK(BM_PeakMemorySingleServer)->Arg(100000)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -531,9 +531,7 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
   const int32_t n = Op(b, 0);
   const int32_t destino = b.Tiene(1) ? Op(b, 1) : b.numero_bloque + 1;
   const int32_t pc = b.Tiene(2) ? Op(b, 2) : 0;
-  if (ErrorEnEjecucion) return;
-  if (n > 0 && static_cast<int64_t>(numero_ultima_transaccion) + n > INT32_MAX)
-    return ErrorDesborde(b.numero_bloque);  // transaction numbers are 32-bit
+  if (ErrorEnEjecucion || !QuedanNumerosDeTransaccion(n, "Split")) return;
   TTransaccion& padre = *transaccion_activa;
   int32_t p = 0;
   if (b.Tiene(2)) {
@@ -838,6 +836,12 @@ void TSimulacion::EjecutarCountSelect(TBloque& b, bool select) {
   const double d = b.Tiene(3) ? ValorFloat(b.Op(3)) : 0;
   if (ErrorEnEjecucion) return;
   if (hi < lo) return Error("Bloque " + nom + ". El operando C debe ser mayor o igual al operando B.");
+  // Each number of the range may create its entity: a range no model could
+  // hold is refused before the first one.
+  constexpr int64_t kMaxRango = 1000000;
+  if (static_cast<int64_t>(hi) - lo >= kMaxRango)
+    return Error("Bloque " + nom + ". El rango de los operandos B a C abarca más de " + std::to_string(kMaxRango) +
+                 " entidades.");
   const int32_t clase = logico ? 0 : b.Op(4).tipo1;
   const int32_t t = transaccion_activa->id_transaccion;
   int32_t resultado = 0;

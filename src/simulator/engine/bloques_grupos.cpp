@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "common/text_utils.h"
 #include "simulator/engine/sna_kind.h"
@@ -346,8 +347,12 @@ void TSimulacion::EjecutarOpen(TBloque& b) {
     if (f.id_File == stream) return Error("Se intento abrir dos archivos en el mismo stream");
   const std::string ruta = trim(b.texto_slot);
   std::FILE* h = ruta.empty() ? nullptr : std::fopen(ruta.c_str(), "r");
-  if (!h && !ruta.empty()) {
-    if (std::FILE* w = std::fopen(ruta.c_str(), "w")) {
+  // Only a file that does not exist yet is created, and through append so
+  // that nothing is ever truncated: an existing file that cannot be read
+  // (its permissions, a directory) takes the error exit untouched.
+  std::error_code ec;
+  if (!h && !ruta.empty() && !std::filesystem::exists(std::filesystem::path(ruta), ec) && !ec) {
+    if (std::FILE* w = std::fopen(ruta.c_str(), "a")) {
       std::fclose(w);
       h = std::fopen(ruta.c_str(), "r");
     }
@@ -383,8 +388,9 @@ void TSimulacion::EjecutarClose(TBloque& b) {
 
 namespace {
 // Parameter named by READ's target as written in the source: "P5", "*5",
-// "P$NOMBRE"; 0 when it names none.
-int32_t ParametroDestino(const std::string& slot, const std::vector<std::string>& nombres) {
+// "P$NOMBRE"; 0 when it names none, -1 when its number is beyond any
+// parameter number.
+int64_t ParametroDestino(const std::string& slot, const std::vector<std::string>& nombres) {
   std::string s = upperCase(trim(slot));
   if (!s.empty() && s[0] == '*') s = s.substr(1);
   else if (!s.empty() && s[0] == 'P') s = s.substr(1);
@@ -392,13 +398,20 @@ int32_t ParametroDestino(const std::string& slot, const std::vector<std::string>
   if (!s.empty() && s[0] == '$') {
     s = s.substr(1);
     for (size_t i = 0; i < nombres.size(); ++i)
-      if (strLike(nombres[i], s)) return -static_cast<int32_t>(i + 1);
+      if (strLike(nombres[i], s)) return -static_cast<int64_t>(i + 1);
     return 0;
   }
   if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return 0;
-  return std::stoi(s);
+  const size_t cifras = s.size() - std::min(s.find_first_not_of('0'), s.size());
+  if (cifras > 10) return -1;
+  const int64_t n = cifras == 0 ? 0 : std::stoll(s);
+  return n > INT32_MAX ? -1 : n;
 }
+
+// READ reads at most this many characters of a line; a longer line (or a
+// source that never ends a line) is not a number it could store.
+constexpr size_t kMaxLineaRead = 4096;
 }  // namespace
 
 void TSimulacion::EjecutarRead(TBloque& b) {
@@ -406,8 +419,11 @@ void TSimulacion::EjecutarRead(TBloque& b) {
   if (ErrorEnEjecucion) return;
   auto it = std::find_if(archivos.begin(), archivos.end(), [&](const TUnidadFile& f) { return f.id_File == stream; });
   if (it == archivos.end() || !it->handle) return Error("Se intenta leer desde un archivo que no fue abierto");
+  const int64_t destino = ParametroDestino(b.operador_condicional, ListaParametros);
+  if (destino == -1)
+    return Error("Bloque Read. El parámetro " + trim(b.operador_condicional) + " está fuera de rango.");
   std::string linea;
-  bool leida = false;
+  bool leida = false, larga = false;
   for (;;) {
     linea.clear();
     int ch;
@@ -415,9 +431,13 @@ void TSimulacion::EjecutarRead(TBloque& b) {
     while ((ch = std::fgetc(it->handle)) != EOF) {
       alguno = true;
       if (ch == '\n') break;
+      if (linea.size() == kMaxLineaRead) {
+        larga = true;
+        break;
+      }
       linea += static_cast<char>(ch);
     }
-    if (!alguno) break;
+    if (!alguno || larga) break;
     std::string t = trim(linea);
     if (!t.empty() && t[0] == '*') continue;
     leida = true;
@@ -428,8 +448,7 @@ void TSimulacion::EjecutarRead(TBloque& b) {
     return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
   });
   if (numerico) {
-    int32_t p = ParametroDestino(b.operador_condicional, ListaParametros);
-    if (p == 0) p = stream;
+    const int32_t p = destino == 0 ? stream : static_cast<int32_t>(destino);
     SetParametro(*transaccion_activa, p, Truncar32(LeerNumero(t)));
     return Pasa(b);
   }
@@ -438,6 +457,9 @@ void TSimulacion::EjecutarRead(TBloque& b) {
     if (ErrorEnEjecucion) return;
     return Pasa(b, d);
   }
+  if (larga)
+    return Error("Se leyó una línea de más de " + std::to_string(kMaxLineaRead) + " caracteres del archivo del stream " +
+                 std::to_string(stream));
   Error(leida ? "Se leyó un valor no numérico del archivo del stream " + std::to_string(stream)
               : "Se intenta leer más allá del fin del archivo del stream " + std::to_string(stream));
 }

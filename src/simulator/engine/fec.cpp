@@ -6,7 +6,7 @@ namespace kavrel {
 
 void TFEC::Poner(size_t i, const Nodo& n) {
   heap_[i] = n;
-  pos_[static_cast<size_t>(n.tx)] = static_cast<int32_t>(i + 1);
+  slots_[n.slot].indice = i;
 }
 
 void TFEC::Subir(size_t i) {
@@ -36,14 +36,25 @@ void TFEC::Bajar(size_t i) {
 
 void TFEC::InsertarElemento(int32_t tx, TTiempo tiempo) {
   if (tx <= 0) return;
-  if (static_cast<size_t>(tx) >= pos_.size()) pos_.resize(std::max<size_t>(static_cast<size_t>(tx) + 1, pos_.size() * 2), 0);
-  if (pos_[static_cast<size_t>(tx)] != 0) SacarElemento(tx);
-  heap_.push_back(Nodo{tiempo, ++contador_, tx});
+  if (slot_de_.Buscar(tx)) SacarElemento(tx);
+  uint32_t slot = 0;
+  if (!slots_libres_.empty()) {
+    slot = slots_libres_.back();
+    slots_libres_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[slot] = {tx, heap_.size()};
+  slot_de_.Insertar(tx, slot);
+  heap_.push_back(Nodo{tiempo, ++contador_, slot});
   Subir(heap_.size() - 1);
 }
 
 void TFEC::Quitar(size_t i) {
-  pos_[static_cast<size_t>(heap_[i].tx)] = 0;
+  const uint32_t slot = heap_[i].slot;
+  slot_de_.Quitar(slots_[slot].tx);
+  slots_libres_.push_back(slot);
   const size_t last = heap_.size() - 1;
   if (i != last) {
     Nodo n = heap_[last];
@@ -61,7 +72,7 @@ bool TFEC::SacarProximoElemento(int32_t& tx, bool& mismoTiempo) {
     tx = 0;
     return false;
   }
-  tx = heap_[0].tx;
+  tx = slots_[heap_[0].slot].tx;
   const TTiempo t = heap_[0].tiempo;
   Quitar(0);
   mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
@@ -78,20 +89,23 @@ bool TFEC::GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
 }
 
 TTiempo TFEC::SacarElemento(int32_t tx) {
-  if (tx <= 0 || static_cast<size_t>(tx) >= pos_.size() || pos_[static_cast<size_t>(tx)] == 0) return -1;
-  const size_t i = static_cast<size_t>(pos_[static_cast<size_t>(tx)] - 1);
+  const uint32_t* slot = slot_de_.Buscar(tx);
+  if (!slot) return -1;
+  const size_t i = slots_[*slot].indice;
   const TTiempo t = heap_[i].tiempo;
   Quitar(i);
   return t;
 }
 
 bool TFEC::EstaTransaccion(int32_t tx) const {
-  return tx > 0 && static_cast<size_t>(tx) < pos_.size() && pos_[static_cast<size_t>(tx)] != 0;
+  return slot_de_.Buscar(tx) != nullptr;
 }
 
 void TFEC::ResetCadena() {
   heap_.clear();
-  pos_.clear();
+  slots_.clear();
+  slots_libres_.clear();
+  slot_de_.Limpiar();
 }
 
 std::vector<std::pair<int32_t, TTiempo>> TFEC::EnOrden() const {
@@ -99,7 +113,7 @@ std::vector<std::pair<int32_t, TTiempo>> TFEC::EnOrden() const {
   std::sort(copia.begin(), copia.end(), Antes);
   std::vector<std::pair<int32_t, TTiempo>> out;
   out.reserve(copia.size());
-  for (const Nodo& n : copia) out.emplace_back(n.tx, n.tiempo);
+  for (const Nodo& n : copia) out.emplace_back(slots_[n.slot].tx, n.tiempo);
   return out;
 }
 

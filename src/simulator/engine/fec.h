@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/engine/tiempo.h"
+#include "simulator/engine/indice_numero.h"
 
 namespace kavrel {
 
@@ -31,10 +32,17 @@ class TFEC {
   std::vector<std::pair<int32_t, TTiempo>> EnOrden() const;
 
  private:
+  // A heap entry names a slot; the slot holds the transaction and where its
+  // entry stands in the heap, so sifting touches only these dense arrays and
+  // the index by number is used once per insertion and removal.
   struct Nodo {
     TTiempo tiempo;
     uint64_t orden;
-    int32_t tx;
+    uint32_t slot;
+  };
+  struct TSlot {
+    int32_t tx = 0;
+    size_t indice = 0;
   };
   static bool Antes(const Nodo& a, const Nodo& b) {
     return a.tiempo != b.tiempo ? a.tiempo < b.tiempo : a.orden > b.orden;
@@ -45,7 +53,9 @@ class TFEC {
   void Quitar(size_t i);
 
   std::vector<Nodo> heap_;
-  std::vector<int32_t> pos_;  // transaction number -> heap index + 1 (0: absent)
+  std::vector<TSlot> slots_;
+  std::vector<uint32_t> slots_libres_;
+  TIndicePorNumero<uint32_t> slot_de_;  // transaction number -> slot
   uint64_t contador_ = 0;
 };
 

@@ -16,6 +16,7 @@ struct TFuncion {
   int32_t cantidad_lista = 0;
   std::vector<std::pair<TParametro, TParametro>> lista_pares;
   TRetryLinks retry_chain;
+  bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };
 
 }  // namespace kavrel

@@ -1,6 +1,7 @@
 #include "simulator/engine/parametro.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ double LeerNumero(std::string_view texto) {
   if (*b == '+') ++b;
   double v = 0;
   auto r = std::from_chars(b, e, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large saturates like every other value beyond the range; too small
+    // (a negative exponent) is 0.
+    const std::string_view resto(b, static_cast<size_t>(e - b));
+    const size_t exp = resto.find_first_of("eE");
+    if (exp != std::string_view::npos && exp + 1 < resto.size() && resto[exp + 1] == '-') return 0;
+    return *b == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
   if (r.ec != std::errc()) return 0;
   return v;
 }

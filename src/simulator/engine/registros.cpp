@@ -6,7 +6,15 @@
 
 namespace kavrel {
 
-std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
+std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const { return RegistroTransaccion(n, true); }
+
+// A parameter's RETRY lists the transactions waiting where the parameter is
+// linked, which may include the parameter's own transaction (a TEST on its own
+// parameter) and, when many wait at one block, every one of them. So records
+// listed in any RETRY list carry their parameters without RETRY lists of their
+// own: building a record is bounded, and a snapshot of N waiting transactions
+// stays linear in N. The full record of one of them is getTransaction's.
+std::unique_ptr<TrTransaction> TSimulacion::RegistroTransaccion(int32_t n, bool conRetryDeParametros) const {
   const TTransaccion* t = buscarTransaccion(n);
   if (!t) return nullptr;
   auto r = std::make_unique<TrTransaction>();
@@ -23,23 +31,26 @@ std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const {
     TrParameter par;
     par.ID = Nombre(ListaParametros, p.identificador);
     par.VALUE = p.valor;
-    for (int32_t link : p.retry_chain) addTrasnOnRetry(link, par.RETRY);
+    if (conRetryDeParametros)
+      for (int32_t link : p.retry_chain) AgregarEnRetry(link, par.RETRY, false);
     r->parameters.push_back(std::move(par));
   }
   return r;
 }
 
-void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const {
+void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const { AgregarEnRetry(retry, lista, true); }
+
+void TSimulacion::AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const {
   if (retry < 0 || static_cast<size_t>(retry) >= retrys_chains.size()) return;
   const auto& c = retrys_chains[static_cast<size_t>(retry)];
   // Chain order: the most recently blocked first (the back of the vector).
   for (auto it = c.rbegin(); it != c.rend(); ++it)
-    if (auto r = getTransaction(it->first)) lista.push_back(std::move(r));
+    if (auto r = RegistroTransaccion(it->first, conRetryDeParametros)) lista.push_back(std::move(r));
 }
 
 TrTransactions TSimulacion::RetryDe(const TRetryLinks& links) const {
   TrTransactions out;
-  for (int32_t link : links) addTrasnOnRetry(link, out);
+  for (int32_t link : links) AgregarEnRetry(link, out, false);
   return out;
 }
 

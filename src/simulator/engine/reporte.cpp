@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "simulator/engine/formato_reporte.h"
 
@@ -282,6 +283,14 @@ void TSimulacion::getFEC(std::vector<std::string>& out) const { SeccionCadena(tr
 void TSimulacion::getReporteBase(std::vector<std::string>& out) const {
   EscribirCabecera(out);
   if (bloques.empty()) return;
+  // Monitors look destroyed transactions up by number; say which they can no
+  // longer find.
+  if (eliminadas_.Descartadas() > 0) {
+    out.push_back("");
+    out.push_back(getMSG("SIM_DESTROYED_DROPPED_1") + std::to_string(TTransaccionesEliminadas::kRetenidas) +
+                  getMSG("SIM_DESTROYED_DROPPED_2") + std::to_string(eliminadas_.Descartadas()) +
+                  getMSG("SIM_DESTROYED_DROPPED_3"));
+  }
   out.push_back("");
   out.push_back("Mapeo de lineas de código");
   out.push_back("liena[nro_linea] = Linea_de_codigo");

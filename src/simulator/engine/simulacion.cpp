@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "common/message_catalogue.h"
 #include "simulator/engine/aritmetica.h"
@@ -87,8 +89,15 @@ TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assemb
   t.anterior = cola_;
   if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
   cola_ = &t;
-  por_numero_.push_back(&t);
+  vivas_.Insertar(t.id_transaccion, &t);
   return t;
+}
+
+bool TSimulacion::QuedanNumerosDeTransaccion(int64_t n, const char* bloque) {
+  if (n <= INT32_MAX - static_cast<int64_t>(numero_ultima_transaccion)) return true;
+  Error(std::string("Bloque ") + bloque + ". No quedan números de transacción para crear " + std::to_string(n) +
+        (n == 1 ? " transacción más." : " transacciones más."));
+  return false;
 }
 
 bool TSimulacion::EliminarTransaccion(int32_t n) {
@@ -104,23 +113,22 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
       auto q = colas.find(tc.cola);
       if (q != colas.end()) q->second.miembros_eliminados.emplace_back(n, tc.relativo);
     }
-  if (eliminadas_.size() < static_cast<size_t>(n)) eliminadas_.resize(static_cast<size_t>(n));
-  eliminadas_[static_cast<size_t>(n - 1)] = {t->id_assembleset, t->prioridad, t->bloque_actual,
-                                             t->bloque_a_ejecutar, t->nacimiento, t->mark_time};
-  por_numero_[static_cast<size_t>(n - 1)] = nullptr;
+  eliminadas_.Agregar(*t);
+  vivas_.Quitar(n);
   libres_tx_.push_back(t);
   return true;
 }
 
 TTransaccion* TSimulacion::Tx(int32_t n) {
-  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
-  return por_numero_[static_cast<size_t>(n - 1)];
+  TTransaccion** t = vivas_.Buscar(n);
+  return t ? *t : nullptr;
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
-  if (n <= 0 || static_cast<size_t>(n) > por_numero_.size()) return nullptr;
-  if (const TTransaccion* t = por_numero_[static_cast<size_t>(n - 1)]) return t;
-  const TResumenEliminada& e = eliminadas_[static_cast<size_t>(n - 1)];
+  if (TTransaccion* const* t = vivas_.Buscar(n)) return *t;
+  const TTransaccionesEliminadas::TResumen* r = eliminadas_.Buscar(n);
+  if (!r) return nullptr;
+  const TTransaccionesEliminadas::TResumen& e = *r;
   TTransaccion& v = eliminada_vista_;
   v.parametros.clear();
   v.TiempoQueueChain.clear();
@@ -224,7 +232,15 @@ bool TSimulacion::Play(int32_t n) {
 
 bool TSimulacion::Step() {
   if (ErrorEnEjecucion || cantidad_terminacion <= 0 || (FEC.CadenaVacia() && CEC.CadenaVacia())) return false;
-  EjecutarTransaccionActiva();
+  try {
+    EjecutarTransaccionActiva();
+  } catch (const std::bad_alloc&) {
+    // A model that piles up more than memory holds ends like any other
+    // run-time error, with the state reached still readable for the report.
+    Error(getMSG("SIM_OUT_OF_MEMORY"));
+  } catch (const std::length_error&) {
+    Error(getMSG("SIM_OUT_OF_MEMORY"));
+  }
   return true;
 }
 

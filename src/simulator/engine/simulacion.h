@@ -133,6 +133,9 @@ class TSimulacion {
   void ErrorTiempoExcedido(int32_t bloque);
   TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, TTiempo nacimiento);
   bool EliminarTransaccion(int32_t n);
+  // Whether n more transactions can still be numbered; otherwise the run-time
+  // error of the named block.
+  bool QuedanNumerosDeTransaccion(int64_t n, const char* bloque);
   TTransaccion* Tx(int32_t n);
   void SetTransaccionActiva(int32_t n);
 
@@ -209,6 +212,11 @@ class TSimulacion {
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
   double ValorVariable(int32_t n, int32_t tipo);
+  // False, with the run-time error, when a variable or function may not be
+  // evaluated now: it is already being evaluated (a recursive definition) or
+  // too many definitions are nested.
+  bool DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n);
+  int32_t definiciones_anidadas_ = 0;
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);
   static double Media(double suma, int64_t n);
@@ -285,6 +293,8 @@ class TSimulacion {
   void SeccionCadena(bool fec, std::vector<std::string>& out) const;
   TrTable RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const;
   TrTransactions RetryDe(const TRetryLinks& links) const;
+  std::unique_ptr<TrTransaction> RegistroTransaccion(int32_t n, bool conRetryDeParametros) const;
+  void AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const;
 
   void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
   void SetPrioridad(TTransaccion& t, int32_t p);
@@ -294,17 +304,14 @@ class TSimulacion {
   TFEC FEC;
   TCEC CEC;
   // Transaction records are pooled: a destroyed transaction's record is reused
-  // by a later one, and what remains of it is a compact summary, so a run's
-  // memory follows the live transactions, not every transaction ever made.
-  struct TResumenEliminada {
-    int32_t id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
-    TTiempo nacimiento, mark_time;
-  };
+  // by a later one, and only a summary of the most recent destroyed ones is
+  // kept, so a run's memory follows the live transactions, not every
+  // transaction ever made.
   std::deque<TTransaccion> pool_tx_;
   std::vector<TTransaccion*> libres_tx_;
-  std::vector<TTransaccion*> por_numero_;       // transaction n at n-1; null once destroyed
-  std::vector<TResumenEliminada> eliminadas_;  // transaction n at n-1, valid once destroyed
-  mutable TTransaccion eliminada_vista_;       // what buscarTransaccion shows of a destroyed one
+  TIndiceTransacciones vivas_;
+  TTransaccionesEliminadas eliminadas_;
+  mutable TTransaccion eliminada_vista_;  // what buscarTransaccion shows of a destroyed one
   TTransaccion* cabeza_ = nullptr;       // live list
   TTransaccion* cola_ = nullptr;
   TTransaccion* transaccion_activa = nullptr;

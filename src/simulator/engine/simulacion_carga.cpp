@@ -1,8 +1,10 @@
 // Program loading: Initialize, Clear, Reset.
 #include "simulator/engine/simulacion.h"
 
+#include <new>
 #include <stdexcept>
 
+#include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/compiled_program_reader.h"
@@ -30,6 +32,9 @@ int32_t Entero(const std::string& texto) {
     throw CampoInvalido(texto);
   }
 }
+
+// A table holds at most this many frequency classes.
+constexpr int32_t kMaxClasesTabla = 8191;
 
 constexpr const char* kNombresSentencia[] = {"BVARIABLE", "EQU",   "FUNCTION", "FVARIABLE", "VARIABLE", "INITIAL",
                                              "MATRIX",    "QTABLE", "STORAGE",  "TABLE",     "START",    "SIMULATE",
@@ -89,8 +94,8 @@ void TSimulacion::Clear() {
   archivos.clear();
   pool_tx_.clear();
   libres_tx_.clear();
-  por_numero_.clear();
-  eliminadas_.clear();
+  vivas_.Limpiar();
+  eliminadas_.Limpiar();
   cabeza_ = cola_ = nullptr;
   transaccion_activa = nullptr;
   retrys_chains.clear();
@@ -165,6 +170,14 @@ bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::
   } catch (const CampoInvalido& e) {
     mensajeerror.clear();
     mensajeerror.push_back(std::string("ERROR EN ARCHIVO COMPILADO. CAMPO NUMERICO INVALIDO: ") + e.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    mensajeerror.clear();
+    mensajeerror.push_back(getMSG("SIM_OUT_OF_MEMORY"));
+    return false;
+  } catch (const std::length_error&) {
+    mensajeerror.clear();
+    mensajeerror.push_back(getMSG("SIM_OUT_OF_MEMORY"));
     return false;
   }
 
@@ -263,6 +276,9 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     t.tamano_clase = Entero(campo(3));
     t.cantidad_clases = Entero(campo(4));
     if (t.cantidad_clases < 0) throw CampoInvalido(linea);
+    if (t.cantidad_clases > kMaxClasesTabla)
+      return Error("La tabla " + Nombre(t.es_qtabla ? ListaQtables : ListaTables, t.id_tabla) + " tiene más de " +
+                   std::to_string(kMaxClasesTabla) + " clases.");
     t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
     (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
   } else if (nombre == "STORAGE") {

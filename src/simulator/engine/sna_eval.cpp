@@ -4,11 +4,46 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/message_catalogue.h"
 #include "simulator/compiler/evaluate.h"
 #include "simulator/engine/aritmetica.h"
 #include "simulator/engine/sna_kind.h"
 
 namespace kavrel {
+
+namespace {
+// Marks a variable or function as being evaluated (or linked) for as long as
+// it lives, so that a definition reached again through itself is caught
+// instead of recursing without end.
+class TEnCurso {
+ public:
+  explicit TEnCurso(bool& marca, int32_t* profundidad = nullptr) : marca_(marca), profundidad_(profundidad) {
+    marca_ = true;
+    if (profundidad_) ++*profundidad_;
+  }
+  ~TEnCurso() {
+    marca_ = false;
+    if (profundidad_) --*profundidad_;
+  }
+  TEnCurso(const TEnCurso&) = delete;
+  TEnCurso& operator=(const TEnCurso&) = delete;
+
+ private:
+  bool& marca_;
+  int32_t* profundidad_;
+};
+
+// Definitions nested deeper than this (each a different variable or function)
+// would exhaust the stack before they end.
+constexpr int32_t kMaxDefinicionesAnidadas = 256;
+}  // namespace
+
+bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n) {
+  if (enEvaluacion) Error(getMSG("SIM_RECURSIVE_DEFINITION") + Nombre(nombres, n) + ".");
+  else if (definiciones_anidadas_ >= kMaxDefinicionesAnidadas)
+    Error(getMSG("SIM_NESTED_DEFINITIONS") + std::to_string(kMaxDefinicionesAnidadas) + ": " + Nombre(nombres, n) + ".");
+  return !ErrorEnEjecucion;
+}
 
 double TSimulacion::ValorFloat(const TParametro& p) {
   if (ErrorEnEjecucion) return 0;
@@ -206,6 +241,8 @@ void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransacci
         return;
       }
       VincularRetry(it->second.retry_chain, r);
+      if (it->second.en_evaluacion) break;  // already being linked further up
+      TEnCurso enCurso(it->second.en_evaluacion);
       VincularExpresion(it->second.expresion, r, t, 0);
       break;
     }
@@ -216,6 +253,8 @@ void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransacci
         return;
       }
       VincularRetry(it->second.retry_chain, r);
+      if (it->second.en_evaluacion) break;
+      TEnCurso enCurso(it->second.en_evaluacion);
       VincularExpresion(it->second.expresion, r, t, 0);
       break;
     }
@@ -232,6 +271,8 @@ void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransacci
         return;
       }
       VincularRetry(it->second.retry_chain, r);
+      if (it->second.en_evaluacion) break;
+      TEnCurso enCurso(it->second.en_evaluacion);
       const TParametro& arg = it->second.argumento;
       VincularPorKind(arg.tipo1, ValorTipo1(arg), r, t);
       break;
@@ -306,7 +347,10 @@ void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccio
         auto it = m.find(static_cast<int32_t>(p.numero));
         if (it != m.end()) {
           VincularRetry(it->second.retry_chain, r);
-          VincularExpresion(it->second.expresion, r, t, profundidad + 1);
+          if (!it->second.en_evaluacion) {
+            TEnCurso enCurso(it->second.en_evaluacion);
+            VincularExpresion(it->second.expresion, r, t, profundidad + 1);
+          }
         }
       } else {
         VincularPorKind(p.tipo1, static_cast<int32_t>(p.numero), r, t);
@@ -334,6 +378,8 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
     return 0;
   }
   TFuncion& f = it->second;
+  if (!DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n)) return 0;
+  TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
   if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
@@ -408,7 +454,14 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
     Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
     return 0;
   }
-  const std::string texto = ReemplazaValoresExpresiones(it->second.expresion);
+  if (!DefinicionEvaluable(it->second.en_evaluacion,
+                           tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
+    return 0;
+  std::string texto;
+  {
+    TEnCurso enCurso(it->second.en_evaluacion, &definiciones_anidadas_);
+    texto = ReemplazaValoresExpresiones(it->second.expresion);
+  }
   if (ErrorEnEjecucion) return 0;
   // The evaluator's status is not consulted: its value (0 on failure) is taken.
   int status = 0, location = 0;

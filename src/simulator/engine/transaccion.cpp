@@ -33,4 +33,33 @@ TTiempoCola& TTransaccion::TiempoCola(int32_t cola) {
   return *TiempoQueueChain.insert(it, n);
 }
 
+// ---------------------------------------------------------------------------
+
+void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
+  const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
+                   t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
+  if (anillo_.size() < kRetenidas) {
+    anillo_.push_back(r);
+    return;
+  }
+  anillo_[proxima_] = r;
+  proxima_ = (proxima_ + 1) % kRetenidas;
+  ++descartadas_;
+}
+
+const TTransaccionesEliminadas::TResumen* TTransaccionesEliminadas::Buscar(int32_t n) const {
+  // Newest first: the slots before proxima_, then those from the end down.
+  for (size_t k = 0; k < anillo_.size(); ++k) {
+    const size_t i = (proxima_ + anillo_.size() - 1 - k) % anillo_.size();
+    if (anillo_[i].id_transaccion == n) return &anillo_[i];
+  }
+  return nullptr;
+}
+
+void TTransaccionesEliminadas::Limpiar() {
+  anillo_ = {};
+  proxima_ = 0;
+  descartadas_ = 0;
+}
+
 }  // namespace kavrel

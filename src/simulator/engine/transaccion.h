@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "simulator/engine/tiempo.h"
+#include "simulator/engine/indice_numero.h"
 
 namespace kavrel {
 
@@ -56,6 +58,31 @@ struct TTransaccion {
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
   TTiempoCola& TiempoCola(int32_t cola);        // creates the entry holding 0
+};
+
+using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
+
+// What remains of a destroyed transaction for the monitors and listings that
+// still ask for it by number. Only the most recent kRetenidas are kept, in a
+// ring, so that memory does not grow with the run; older ones read as no
+// transaction at all.
+class TTransaccionesEliminadas {
+ public:
+  static constexpr size_t kRetenidas = 10000;
+  struct TResumen {
+    int32_t id_transaccion, id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
+    TTiempo nacimiento, mark_time;
+  };
+  void Agregar(const TTransaccion& t);
+  const TResumen* Buscar(int32_t n) const;  // newest first; null when dropped or never destroyed
+  // How many destroyed transactions were dropped to keep the last kRetenidas.
+  int64_t Descartadas() const { return descartadas_; }
+  void Limpiar();
+
+ private:
+  std::vector<TResumen> anillo_;
+  size_t proxima_ = 0;  // slot of the next entry once the ring is full
+  int64_t descartadas_ = 0;
 };
 
 }  // namespace kavrel

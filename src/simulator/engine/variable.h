@@ -12,6 +12,7 @@ struct TVariable {
   std::string expresion;
   bool truncar = true;
   TRetryLinks retry_chain;
+  bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };
 
 }  // namespace kavrel

@@ -1,7 +1,9 @@
 #include "simulator/frontend/simulator.h"
 
 #include <exception>
+#include <new>
 
+#include "common/message_catalogue.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
 #include "simulator/frontend/time_converter.h"
@@ -290,12 +292,27 @@ std::string TSimulator::getTipoErrorExec() const {
   }
 }
 
+void TSimulator::FalloDeLectura(bool sinMemoria) {
+  // A run whose listings or records could not be built completely is not a
+  // success: the first such failure turns the state into a run-time error.
+  if (state == S_ERR_EXE) return;
+  std::string texto = "Error inesperado del simulador.";
+  try {
+    if (sinMemoria) texto = getMSG("SIM_OUT_OF_MEMORY");
+  } catch (...) {
+  }
+  FalloDeEjecucion(texto, false);
+}
+
 void TSimulator::Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const,
                          std::vector<std::string>& out) {
   try {
     (sim().*listado)(out);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     // A listing that cannot be written leaves what it had appended.
+    FalloDeLectura(true);
+  } catch (...) {
+    FalloDeLectura(false);
   }
 }
 
@@ -319,9 +336,12 @@ template <typename R>
 R TSimulator::Registros(R (TSimulacion::*builder)() const) {
   try {
     return (sim().*builder)();
+  } catch (const std::bad_alloc&) {
+    FalloDeLectura(true);
   } catch (...) {
-    return R{};
+    FalloDeLectura(false);
   }
+  return R{};
 }
 
 TrTransactions TSimulator::getRecCEC() { return Registros(&TSimulacion::getRegCEC); }

@@ -120,7 +120,10 @@ class TSimulator {
   void getCEC(std::vector<std::string>& out);
   void getFEC(std::vector<std::string>& out);
 
-  // --- engine records (new collections the caller owns; empty on a failure) --
+  // --- engine records (new collections the caller owns) ---------------------
+  // A listing or record set that cannot be built (memory ran out) comes back
+  // partial or empty and the state becomes S_ERR_EXE with the reason in the
+  // error list, so that no caller reports a success after losing records.
   TrTransactions getRecCEC();
   TrTransactions getRecFEC();
   std::unique_ptr<TrTransaction> getUltTransActiva();
@@ -141,6 +144,7 @@ class TSimulator {
   template <typename R>
   R Registros(R (TSimulacion::*builder)() const);
   void FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor);
+  void FalloDeLectura(bool sinMemoria);  // a listing or record builder failed
   bool Finalizar();  // Finalize after the last step: S_FIN or S_ERR_EXE
   bool AtenderPedido();  // a pending request, taken by step
 

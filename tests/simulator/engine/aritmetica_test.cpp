@@ -108,7 +108,6 @@ TEST(Desbordes, ArithmeticThatCannotSaturateStopsAtItsBlock) {
       {"         ASSEMBLE -2147483648\n", 2},
       {"         GATHER   -2147483648\n", 2},
       {"         TERMINATE -2147483647\n", 2},
-      {"         SPLIT    2147483647\n", 2},  // transaction numbers past INT32_MAX
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.bloques);

@@ -88,6 +88,95 @@ TEST_F(Archivos, FileErrorsStopTheRun) {
   }
 }
 
+// READ saturates numbers beyond 32 bits like any other value, and reads at
+// most 4096 characters of a line: a longer one takes the error exit, or
+// without one is the block's error; so is a target beyond any parameter.
+TEST_F(Archivos, ReadSaturatesAndBoundsWhatItReads) {
+  const std::string f = Ruta("numeros.txt");
+  {
+    std::ofstream o(f);
+    o << std::string(330, '9') << "\n-" << std::string(330, '9') << "\n100000000000\n" << std::string(5000, '1')
+      << "\n";
+  }
+  const std::string abrir = "         GENERATE ,,,1\n         OPEN     \"" + f + "\",1\n";
+  auto sim = Correr(abrir +
+                    "         READ     P1,1,FIN\n"
+                    "         READ     P2,1,FIN\n"
+                    "         READ     P3,1,FIN\n"
+                    "         SAVEVALUE 1,P1\n"
+                    "         SAVEVALUE 2,P2\n"
+                    "         SAVEVALUE 3,P3\n"
+                    "         READ     P4,1,LARGA\n"
+                    "         TERMINATE 1\n"
+                    "LARGA    SAVEVALUE 4,1\n"
+                    "FIN      TERMINATE 1\n"
+                    "         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), INT32_MAX);
+  EXPECT_EQ(sim->GetSavevalue(2), INT32_MIN);
+  EXPECT_EQ(sim->GetSavevalue(3), INT32_MAX);
+  EXPECT_EQ(sim->GetSavevalue(4), 1);
+
+  struct Caso {
+    const char* lectura;
+    const char* error;
+  } casos[] = {
+      {"         READ     P3,1\n         READ     P3,1\n         READ     P3,1\n         READ     P3,1\n",
+       "Se leyó una línea de más de 4096 caracteres del archivo del stream 1"},
+      {"         READ     P99999999999,1\n", "Bloque Read. El parámetro P99999999999 está fuera de rango."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.lectura);
+    auto s = Correr(abrir + c.lectura + "         TERMINATE 1\n         START 1\n");
+    ASSERT_TRUE(s->HayError());
+    EXPECT_EQ(s->GetTipoError(), c.error);
+  }
+}
+
+// OPEN creates a missing file but never empties an existing one, even when it
+// cannot read it: the block takes its error exit and the file stays as it was.
+TEST_F(Archivos, OpenNeverTruncatesAFileItCannotRead) {
+  const std::string f = Ruta("privado.txt");
+  { std::ofstream(f) << "123\n"; }
+  std::filesystem::permissions(f, std::filesystem::perms::owner_write);
+  if (std::ifstream(f).is_open()) {
+    std::filesystem::permissions(f, std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "this user reads every file";
+  }
+  auto sim = Correr("         GENERATE ,,,1\n"
+                    "         OPEN     \"" + f + "\",1,NOPUDO\n"
+                    "         TERMINATE 1\n"
+                    "NOPUDO   SAVEVALUE 1,1\n"
+                    "         TERMINATE 1\n"
+                    "         START 1\n");
+  std::filesystem::permissions(f, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 1);
+  EXPECT_EQ(Contenido(f), "123\n");
+}
+
+// Requests that could never be served end the run with the block's error
+// before anything is created.
+TEST(Bloques, RequestsBeyondWhatARunCanHoldAreTheBlocksError) {
+  struct Caso {
+    const char* bloque;
+    const char* error;
+  } casos[] = {
+      {"SPLIT    2147483647", "Bloque Split. No quedan números de transacción para crear 2147483647 transacciones más."},
+      {"COUNT NU 1,1,2147483647", "Bloque Count. El rango de los operandos B a C abarca más de 1000000 entidades."},
+      {"SELECT NU 1,1,1000001", "Bloque Select. El rango de los operandos B a C abarca más de 1000000 entidades."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bloque);
+    auto sim = Correr(std::string("         GENERATE ,,,1\n         ") + c.bloque +
+                      "\n         TERMINATE 1\n         START 1\n");
+    ASSERT_TRUE(sim->HayError());
+    EXPECT_EQ(sim->GetTipoError(), c.error);
+    EXPECT_EQ(sim->GetCantidadBloques(), 3);
+    EXPECT_EQ(sim->GetFacility(1), nullptr);
+  }
+}
+
 TEST(Bloques, MsgBoxShowsTheTextAsWritten) {
   THeadlessMessageDialog dialogo;
   auto sim = Correr("         GENERATE ,,,1\n         MSGBOX   \"Hola Mundo\"\n         TERMINATE 1\n         START 1\n",

@@ -83,3 +83,47 @@ TEST(Registros, QueueKeepsMembersDestroyedWithoutDepart) {
 
 }  // namespace
 }  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// A transaction refused by a TEST of its own parameter waits in the retry
+// chain that the parameter links: its record lists itself under that
+// parameter, once, and the inner record stops there.
+TEST(Registros, ATransactionWaitingOnItsOwnParameterIsListedOnce) {
+  auto sim = test::CorrerFuente("         GENERATE 10,,,1\n         TEST GE P1,5\n"
+                                   "         TERMINATE 1\n         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const auto t = sim->getUltTransActiva();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->parameters.size(), 1u);
+  ASSERT_EQ(t->parameters[0].RETRY.size(), 1u);
+  const TrTransaction& dentro = *t->parameters[0].RETRY[0];
+  EXPECT_EQ(dentro.ID, 1);
+  ASSERT_EQ(dentro.parameters.size(), 1u);
+  EXPECT_TRUE(dentro.parameters[0].RETRY.empty());
+  EXPECT_EQ(sim->getBlocks().size(), 3u);
+}
+
+// Transactions waiting at a TEST that reads their own parameter and a block
+// are listed in the block's RETRY; each of those records lists its parameter
+// without the others waiting there, so the records grow with the number of
+// waiting transactions, not with its square.
+TEST(Registros, RecordsInARetryListDoNotNestTheirParametersWaiters) {
+  auto sim = test::CorrerFuente("         GENERATE 1,,,300\nAQUI     TEST GE P1,N$AQUI\n         TERMINATE\n"
+                                   "         GENERATE 1000\n         TERMINATE 1\n         START 1\n");
+  EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const std::vector<TrBlock> b = sim->getBlocks();
+  ASSERT_EQ(b[1].RETRY.size(), 299u);  // the first passed while the count was 0
+  for (const auto& t : b[1].RETRY) {
+    ASSERT_EQ(t->parameters.size(), 1u);
+    EXPECT_TRUE(t->parameters[0].RETRY.empty());
+  }
+  // Looked up on its own, a waiting transaction lists every waiter of its parameter's chain.
+  const auto una = sim->getTransaction(b[1].RETRY[0]->ID);
+  ASSERT_NE(una, nullptr);
+  EXPECT_EQ(una->parameters[0].RETRY.size(), 299u);
+}
+
+}  // namespace
+}  // namespace kavrel

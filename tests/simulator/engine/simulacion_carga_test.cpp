@@ -93,6 +93,20 @@ TEST(Initialize, DuplicatedStorageStopsTheLoad) {
   EXPECT_EQ(sim->GetTipoError(), "Se intentó crear dos veces el storage 1.");
 }
 
+// A table keeps at most 8,191 classes: more is refused at load, before the
+// counters are allocated.
+TEST(Initialize, TableWithMoreClassesThanItHoldsStopsTheLoad) {
+  ProgramaCompilado p;
+  p.nombres[TSeccion::Tables] = {"T1"};
+  p.sentencias = {"1,TABLE,-1,SNA_M1,0,1,100000000"};
+  p.bloques = {"2,1,GENERATE,,10", "3,2,TERMINATE,,1"};
+  bool ok = true;
+  auto sim = test::Cargar({}, p, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(sim->GetTipoError(), "La tabla T1 tiene más de 8191 clases.");
+  EXPECT_EQ(sim->GetTabla(-1), nullptr);
+}
+
 TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
   ProgramaCompilado p;
   p.bloques = {"1,1,GENERATE,,10", "2,2,QUEUE,,1", "3,3,ADVANCE,,5", "4,4,DEPART,,1", "5,5,TERMINATE,,1"};

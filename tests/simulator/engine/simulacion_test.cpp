@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/generador_random.h"
 #include "simulator/engine/sna_kind.h"
@@ -316,6 +318,29 @@ TEST(Tables, ClassBoundariesAndOverflow) {
   EXPECT_EQ(t->cantidad_acumulada_overflow, 3);
   EXPECT_EQ(t->cantidad_acumulada, 6);
   EXPECT_DOUBLE_EQ(t->valor_maximo, 105);
+}
+
+// Only the most recent destroyed transactions stay readable by number; older
+// ones read as no transaction, and the base listing says how many went.
+TEST(Transacciones, OnlyTheMostRecentDestroyedOnesAreKept) {
+  auto sim = Programa({"GENERATE,,1", "TERMINATE,,1"});
+  const int32_t n = static_cast<int32_t>(TTransaccionesEliminadas::kRetenidas) + 50;
+  Correr(*sim, n);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  ASSERT_NE(sim->buscarTransaccion(n + 1), nullptr);  // the next arrival, still live
+  EXPECT_TRUE(sim->buscarTransaccion(n + 1)->viva);
+  ASSERT_NE(sim->buscarTransaccion(51), nullptr);
+  EXPECT_FALSE(sim->buscarTransaccion(51)->viva);
+  EXPECT_EQ(sim->buscarTransaccion(51)->bloque_actual, 2);
+  EXPECT_EQ(sim->buscarTransaccion(50), nullptr);
+  EXPECT_EQ(sim->getTransaction(1), nullptr);
+  std::vector<std::string> base;
+  sim->getReporteBase(base);
+  EXPECT_NE(std::find(base.begin(), base.end(),
+                      "Se conservan los datos de las últimas 10000 transacciones destruidas; se descartaron las 50 "
+                      "anteriores."),
+            base.end())
+      << Unir(base);
 }
 
 }  // namespace
