@@ -436,7 +436,9 @@ std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresio
     p.InsertarParametro(e.substr(a + 1, b - a - 1));
     const double v = ValorFloat(p);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
+    // A negative value goes in brackets: a function's argument and the operand
+    // after an operator may not begin with a sign ("ABS-3" does not parse).
+    std::snprintf(buf, sizeof buf, v < 0 ? "(%.15g)" : "%.15g", v);
     std::string s = buf;
     e.replace(a, b - a + 1, s);
     desde = a + s.size();

@@ -71,5 +71,28 @@ TEST(SnaEval, ADefinitionUsedTwiceIsNotRecursive) {
   EXPECT_EQ(sim->GetSavevalue(1), 12);
 }
 
+// Negative SNA values inside an expression: as a function's argument and
+// after an operator they must read as the number they are, never as 0.
+TEST(SnaEval, NegativeValuesInsideExpressions) {
+  auto sim = test::CorrerFuente(
+      "VALOR    VARIABLE ABS X1\n"
+      "DIF      VARIABLE X1-X2\n"
+      "PROD     VARIABLE X1#X2/X1\n"
+      "POT      FVARIABLE X2^2\n"
+      "         GENERATE 1,,,1\n"
+      "         SAVEVALUE 1,-3\n"
+      "         SAVEVALUE 2,-4\n"
+      "         SAVEVALUE 3,V$VALOR\n"
+      "         SAVEVALUE 4,V$DIF\n"
+      "         SAVEVALUE 5,V$PROD\n"
+      "         SAVEVALUE 6,V$POT\n"
+      "         TERMINATE 1\n         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(3), 3);
+  EXPECT_EQ(sim->GetSavevalue(4), 1);
+  EXPECT_EQ(sim->GetSavevalue(5), -4);
+  EXPECT_EQ(sim->GetSavevalue(6), 16);
+}
+
 }  // namespace
 }  // namespace kavrel
