@@ -23,9 +23,11 @@ printf '         GENERATE ,,,1\nVUELTA   TRANSFER ,VUELTA\n         TERMINATE 1\
 printf '         GENERATE 5\n         ADVANCE  3\n         TRANSFER ,FIN\n         TERMINATE 1\nFIN      TERMINATE\n         START 1\n' >"$tmp/sin_fin.gps"
 printf '         GENERATE 10\n         TERMINATE 1\n         START 1000000000\n' >"$tmp/nunca.gps"
 
-for caso in "bucle INT 2" "sin_fin TERM 15" "nunca INT 2"; do
+# "dos": the same signal delivered twice at once (as a tool that signals both
+# a child and its process group does) still stops the run cleanly.
+for caso in "bucle INT 2" "bucle TERM 15 dos" "sin_fin TERM 15" "nunca INT 2"; do
   set -- $caso
-  prog=$1 senal=$2 numero=$3
+  prog=$1 senal=$2 numero=$3 veces=${4:-una}
   rm -f "$tmp/r.json"
   "$cli" run "$tmp/$prog.gps" --json "$tmp/r.json" >"$tmp/out" 2>"$tmp/err" &
   pid=$!
@@ -33,6 +35,7 @@ for caso in "bucle INT 2" "sin_fin TERM 15" "nunca INT 2"; do
   handles "$pid" "$numero" || { kill -9 "$pid"; fail "$prog: no handler for SIG$senal"; }
   sleep 0.2  # well inside the run
   kill -s "$senal" "$pid"
+  [ "$veces" = dos ] && kill -s "$senal" "$pid" 2>/dev/null
   for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "$prog: still running 15 s after SIG$senal"; fi
   wait "$pid"; rc=$?
