@@ -61,6 +61,13 @@ class TInputOutput {
   // Module(IO)[: caption][CR LF -> target hint]
   std::string getHint() const;
 
+  // Generation goes on through this end: an input generates its module, a
+  // linked source its target (when its module generates in depth).
+  void Generate(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines);
+  // Whether the code must jump here (or, for a source, to its target)
+  // explicitly instead of running straight on into the next lines.
+  bool doTransfer() const;
+
  private:
   Tmodule& Owner;
   std::string Name;

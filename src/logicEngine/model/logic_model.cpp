@@ -21,7 +21,8 @@ void walk(Tmodule& m, const std::function<void(Tmodule&)>& f) {
 }
 
 bool wroteLine(const Tmodule& m, int line) {
-  return (line >= m.ExecIniLine && line < m.ExecEndLine) || (line >= m.NonExecIniLine && line < m.NonExecEndLine);
+  auto* a = dynamic_cast<const TAtomicModule*>(&m);
+  return a && a->wroteLine(line);
 }
 
 std::string missingModule(int id) { return "ERROR: El módulo con ID " + std::to_string(id) + " no existe."; }

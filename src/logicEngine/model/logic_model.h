@@ -145,6 +145,20 @@ class TlogicModel final : public ISystemModel {
   }
   std::string resetModuleClass(int id, const PModuleClass& moduleClass);
 
+  // --- Generation (generation.cpp) ---
+  // Fills lines with the whole program: every non-executable line, then every
+  // executable one; each atomic module records the ranges it wrote. A failing
+  // module is marked (2) and the run raises kavrel::Error "<path>: <message>",
+  // leaving lines empty. Unconnected outputs are marked (2) with a message and
+  // listed in getGenerationWarnings.
+  void GenerateGPSSCode(std::vector<std::string>& lines);
+  const std::vector<std::string>& getGenerationWarnings() const { return genWarnings; }
+  void addGenModule(int id) override { GenModules.push_back(id); }
+  void clearGenModules() { GenModules.clear(); }
+  bool thisWasGenerated(int id) const override;
+  std::vector<int> getModuleGenLines(int id) const;
+  std::string getTraceByLine(int line) const { return MainModule->traceByLine(line); }
+
   // --- Simulation counters ---
   void setSimResult(int current, int entry, int line) { MainModule->setSimResult(current, entry, line); }
   void resetSimResult() { MainModule->resetSimResult(); }
@@ -168,6 +182,8 @@ class TlogicModel final : public ISystemModel {
   std::unique_ptr<TComposedModule> MainModule;
   int ModulesCount = 0;
   std::vector<TLogiclink> links;
+  std::vector<int> GenModules;
+  std::vector<std::string> genWarnings;
 };
 
 // "Alta", "Media" or "Baja": how well class b can stand in for class a.

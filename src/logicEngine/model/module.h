@@ -134,6 +134,26 @@ class Tmodule : public IPropertyOwner {
   virtual void getSimResult(int& current, int& entry, std::vector<std::string>& texts) const = 0;
   virtual void markWarnigCeroEntry() = 0;
 
+  // --- Generation (generation.cpp) ---
+  // Appends the module's lines unless it was generated in this run; `from`
+  // is the input generation arrived through, or none.
+  virtual void generateCode(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines,
+                            TInputOutput* from) = 0;
+  bool wasGenerated() const { return MySystem.thisWasGenerated(ID); }
+  // Whether generation leaves the module through its outputs.
+  virtual bool GenerationDeep() const = 0;
+  virtual bool GenerationByInputs() const = 0;
+  // Whether the enclosing module lets links decide the generation order.
+  bool OwnerGenerationByLinks() const;
+  virtual void clearGenLines() = 0;
+  virtual void CorrectExecLine(int offset) = 0;
+  // "Modelo/Llegadas/Cola" for the module that wrote the 0-based line, "" when none.
+  virtual std::string traceByLine(int line) const = 0;
+  // Executable then non-executable positions (atomic modules below, in child order).
+  virtual void GetGeneratedLines(std::vector<int>& lines) const = 0;
+  // The names from the main module down to this one, joined with "/".
+  std::string getPath() const;
+
   // --- Removal for undo ---
   // Gives back name, labels and property reservations (recursively) and
   // leaves the owner, which hands the detached module to the caller.
@@ -189,6 +209,16 @@ class TAtomicModule : public Tmodule {
   // values and links where they still fit; what is lost becomes a message
   // with mark 2.
   void resetModuleClass(const PModuleClass& newClass);
+
+  void generateCode(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines,
+                    TInputOutput* from) override;
+  bool GenerationDeep() const override { return true; }
+  bool GenerationByInputs() const override { return true; }
+  void clearGenLines() override { ExecIniLine = ExecEndLine = NonExecIniLine = NonExecEndLine = 0; }
+  void CorrectExecLine(int offset) override;
+  std::string traceByLine(int line) const override;
+  void GetGeneratedLines(std::vector<int>& lines) const override;
+  bool wroteLine(int line) const;
 
   void setSimResult(int current, int entry, int line) override;
   void resetSimResult() override { current = entry = 0; }
@@ -273,6 +303,15 @@ class TComposedModule : public Tmodule {
   void searchAndMarck(const std::string& text, const TSearchSetings& options) override;
   void publishEntities(TEntitiesMananer& entities) const override;
   int replaceModuleClass(const PModuleClass& oldClass, const PModuleClass& newClass);
+
+  void generateCode(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines,
+                    TInputOutput* from) override;
+  bool GenerationDeep() const override { return prefs.GenDeep; }
+  bool GenerationByInputs() const override { return prefs.GenbyInputs; }
+  void clearGenLines() override;
+  void CorrectExecLine(int offset) override;
+  std::string traceByLine(int line) const override;
+  void GetGeneratedLines(std::vector<int>& lines) const override;
 
   void setSimResult(int current, int entry, int line) override;
   void resetSimResult() override;

@@ -35,6 +35,9 @@ class ISystemModel {
   virtual std::vector<TLogiclink> removeAllLinksTo(int moduleID, int ioID) = 0;
   virtual std::vector<TLogiclink> removeAllLinksFrom(int moduleID, int ioID) = 0;
   virtual void createLink(int fromModule, int fromIO, int toModule, int toIO) = 0;
+  // The modules generated in the current generation run.
+  virtual void addGenModule(int id) = 0;
+  virtual bool thisWasGenerated(int id) const = 0;
 
  protected:
   ~ISystemModel() = default;
