@@ -61,6 +61,21 @@ void TlogicModel::setModelName(const std::string& name) {
   ModelName = MainModule->getName();
 }
 
+void TlogicModel::reSetMainModule(std::unique_ptr<TComposedModule> main) {
+  MainModule = std::move(main);
+  ModelName = MainModule->getName();
+}
+
+void TlogicModel::reSetModel() {
+  links.clear();
+  GenModules.clear();
+  genWarnings.clear();
+  MainModule.reset();
+  uniquesManager.clear();
+  ModulesCount = 0;
+  MainModule = std::make_unique<TComposedModule>(ModelName, 0, *this);
+}
+
 TAtomicModule* TlogicModel::CreateAtomicModule(int ownerID, const PModuleClass& moduleClass) {
   const std::string className = moduleClass ? moduleClass->getname() : std::string();
   Tmodule* owner = MainModule->SearchModule(ownerID);
@@ -292,6 +307,16 @@ std::string TlogicModel::getModuleLeyend(int id) const {
     if (p.isVisible()) out += "\r\n" + p.getName() + ": " + p.getExplisitValue();
   }
   return out;
+}
+
+std::string TlogicModel::getIOHint(int id, int ioID) const {
+  const TInputOutput* io = FindModule(id).getInputOutput(ioID);
+  return io ? io->getHint() : std::string();
+}
+
+std::string TlogicModel::getIOCaption(int id, int ioID) const {
+  const TInputOutput* io = FindModule(id).getInputOutput(ioID);
+  return io ? io->getCaption() : std::string();
 }
 
 std::vector<TLogicIODescription> TlogicModel::getInputsDescription(int id) const {

@@ -56,6 +56,11 @@ class TlogicModel final : public ISystemModel {
   const std::string& getModelName() const { return ModelName; }
   void setModelName(const std::string& name);  // renames the main module (module name rules)
   TComposedModule& getMainModule() const { return *MainModule; }
+  // Installs a main module built with this model as its system (loading).
+  void reSetMainModule(std::unique_ptr<TComposedModule> main);
+  // Forgets every module, link and reserved value: an empty main module
+  // named like the model is left.
+  void reSetModel();
   int getMainModuleId() const { return 0; }
   TAtomicModule* CreateAtomicModule(int ownerID, const PModuleClass& moduleClass);
   TComposedModule* CreateComposedModule(const std::string& name, int ownerID);
@@ -114,6 +119,14 @@ class TlogicModel final : public ISystemModel {
   std::string getPropertyValueOfModule(int id, const std::string& name) const;
   void ListModuleProps(std::vector<std::string>& lines, int id) const;
   std::string getModuleLeyend(int id) const;
+  std::string getModuleName(int id) const { return FindModule(id).getName(); }
+  void setModuleName(int id, const std::string& name) { FindModule(id).setName(name); }
+  std::string getModuleCaption(int id) const { return FindModule(id).getCaption(); }
+  std::string getModuleLiteralCaption(int id) const { return FindModule(id).getLiteralCaption(); }
+  void setModuleCaption(int id, const std::string& caption) { FindModule(id).setCaption(caption); }
+  // By module identifier and input or output identifier; "" when there is no such IO.
+  std::string getIOHint(int id, int ioID) const;
+  std::string getIOCaption(int id, int ioID) const;
   std::vector<TLogicIODescription> getInputsDescription(int id) const;
   std::vector<TLogicIODescription> getOutputsDescription(int id) const;
   void setInputsDescription(int id, const std::vector<TLogicIODescription>& list);

@@ -110,28 +110,18 @@ TInputOutput* Tmodule::appendIO(bool isInputList, std::string name, bool aSource
   return list.back().get();
 }
 
-std::unique_ptr<TInputOutput> Tmodule::removeInput(int id) {
-  auto it = findById(Inputs, id);
-  if (it == Inputs.end()) return nullptr;
+std::unique_ptr<TInputOutput> Tmodule::removeIO(bool input, int id) {
+  auto& list = input ? Inputs : OutPuts;
+  const std::string what = input ? "El input" : "El output";
+  auto it = findById(list, id);
+  if (it == list.end()) return nullptr;
   if (MySystem.isATargetLinked(ID, id))
-    throw Error("El input que intenta borrar es un target linkeado, NO se puede eliminar.");
-  if ((*it)->linked()) throw Error("El input que intenta borrar es un source linkeado, NO se puede eliminar.");
+    throw Error(what + " que intenta borrar es un target linkeado, NO se puede eliminar.");
+  if ((*it)->linked()) throw Error(what + " que intenta borrar es un source linkeado, NO se puede eliminar.");
   std::unique_ptr<TInputOutput> io = std::move(*it);
-  Inputs.erase(it);
+  list.erase(it);
   io->ReleaseLabels();
-  onIORemoved(true);
-  return io;
-}
-
-std::unique_ptr<TInputOutput> Tmodule::removeOutput(int id) {
-  auto it = findById(OutPuts, id);
-  if (it == OutPuts.end()) return nullptr;
-  if (MySystem.isATargetLinked(ID, id))
-    throw Error("El output que intenta borrar es un target linkeado, NO se puede eliminar.");
-  if ((*it)->linked()) throw Error("El output que intenta borrar es un source linkeado, NO se puede eliminar.");
-  std::unique_ptr<TInputOutput> io = std::move(*it);
-  OutPuts.erase(it);
-  onIORemoved(false);
+  onIORemoved(input);
   return io;
 }
 
@@ -698,6 +688,9 @@ void TComposedModule::markWarnigCeroEntry() {
 
 void TComposedModule::SetGenPreferences(const TGenPreferences& p) {
   prefs = p;
+  // Without visiting modules that have no inputs, or without links deciding
+  // the order, only forcing reaches every child.
+  if (!prefs.GenNoInputsMod || !prefs.GenByLinks) prefs.GenForce = true;
   preferencesSeted = true;
 }
 

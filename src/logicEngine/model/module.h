@@ -84,8 +84,8 @@ class Tmodule : public IPropertyOwner {
   TInputOutput* searchOutput(int id) const;
   TInputOutput* getInputOutput(int id) const;  // inputs first
   // Refused while a link ends at it or it leads somewhere.
-  std::unique_ptr<TInputOutput> removeInput(int id);
-  std::unique_ptr<TInputOutput> removeOutput(int id);
+  std::unique_ptr<TInputOutput> removeInput(int id) { return removeIO(true, id); }
+  std::unique_ptr<TInputOutput> removeOutput(int id) { return removeIO(false, id); }
   // Links the source fromIO of this module to the target toIO of the module
   // toModuleID, which must be reachable from that source.
   void makeLink(int fromIO, int toIO, int toModuleID);
@@ -173,6 +173,7 @@ class Tmodule : public IPropertyOwner {
   void releaseNameAndLabels();
   void recoverNameAndLabels();
   bool matches(const std::string& candidate, const std::string& text, const TSearchSetings& options) const;
+  std::unique_ptr<TInputOutput> removeIO(bool input, int id);
   // Appends an IO with the next identifier.
   TInputOutput* appendIO(bool isInputList, std::string name, bool aSource, bool aTarget);
   virtual void onIORemoved(bool input) { (void)input; }
@@ -320,6 +321,8 @@ class TComposedModule : public Tmodule {
 
   // --- Generation preferences ---
   const TGenPreferences& GetGenPreferences() const { return prefs; }
+  // Marks the preferences as set; GenForce stays on while GenNoInputsMod or
+  // GenByLinks is off.
   void SetGenPreferences(const TGenPreferences& p);
   const THeadAndFoot& getHeadAndFoot() const { return headFoot; }
   void SetHeadAndFoot(const THeadAndFoot& h) { headFoot = h; }

@@ -9,18 +9,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class GenerationTest : public testing::ModelFixture {
+class GenerationTest : public testing::ShippedClassesFixture {
  protected:
-  static void SetUpTestSuite() {
-    ModelFixture::SetUpTestSuite();
-    shipped_ = std::make_unique<TSystemClassFactory>(*env_);
-    shipped_->loadSystemClassesFromFile(std::string(KAVREL_DATA_DIR) + "/gClasses.xml");
-  }
-  static void TearDownTestSuite() {
-    shipped_.reset();
-    ModelFixture::TearDownTestSuite();
-  }
-
   Lines generate() {
     Lines lines;
     model.GenerateGPSSCode(lines);
@@ -35,7 +25,6 @@ class GenerationTest : public testing::ModelFixture {
     EXPECT_TRUE(r.Exito()) << r.errores << r.mensajeFallo << "\n" << src;
   }
 
-  static inline std::unique_ptr<TSystemClassFactory> shipped_;
   testing::ModelBuilder b{model, *shipped_};
 };
 
@@ -147,9 +136,10 @@ TEST_F(GenerationTest, PreferencesDecideWhatIsReached) {
   };
   const Case cases[] = {
       {"defaults", true, true, true, true, true},
-      {"links only", true, false, true, false, false},
-      {"not by links", true, false, false, false, true},
-      {"not by inputs", false, false, true, false, true},
+      {"links and inputs only", true, true, true, false, false},
+      {"without modules lacking inputs forcing stays", true, false, true, false, true},
+      {"not by links", true, true, false, false, true},
+      {"not by inputs", false, true, true, false, true},
   };
   b.atomic("Llegadas", "Llegada");
   TComposedModule& grupo = b.composed("Grupo", 1, 0);
@@ -239,13 +229,16 @@ TEST_F(GenerationTest, UnconnectedOutputsAreReportedAndStaleRangesCleared) {
   EXPECT_EQ(caja.getMark(), 2);
   EXPECT_EQ(caja.getHint(), "La salida Salida del módulo Modelo/Caja no está conectada.");
 
-  TGenPreferences p;  // nothing reaches a module any more
-  p.GenNoInputsMod = false;
+  TGenPreferences p;  // Caja has an input that nothing inside the main module leads to
   p.GenForce = false;
   model.setGenPreferences(0, p);
-  EXPECT_TRUE(generate().empty());
-  EXPECT_EQ(model.getTraceByLine(0), "");
-  EXPECT_TRUE(model.getModuleGenLines(0).empty());
+  Tmodule& llegada = b.find("Llegada");
+  model.deleteLink(llegada.getModuleID(), llegada.getOutput(0)->getID());
+  const Lines program = generate();
+  EXPECT_EQ(program.size(), 1u);
+  EXPECT_EQ(model.getTraceByLine(1), "") << "Caja keeps no range of the former run";
+  EXPECT_EQ(model.getModuleGenLines(caja.getModuleID()), std::vector<int>{});
+  EXPECT_EQ(model.getModuleGenLines(0), std::vector<int>{0});
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include "logicEngine/model/model_builder.h"
@@ -165,19 +164,7 @@ const GoldenModel kModels[] = {
      }},
 };
 
-class GoldenModels : public testing::ModelFixture, public ::testing::WithParamInterface<GoldenModel> {
- protected:
-  static void SetUpTestSuite() {
-    ModelFixture::SetUpTestSuite();
-    shipped_ = std::make_unique<TSystemClassFactory>(*env_);
-    shipped_->loadSystemClassesFromFile(std::string(KAVREL_DATA_DIR) + "/gClasses.xml");
-  }
-  static void TearDownTestSuite() {
-    shipped_.reset();
-    ModelFixture::TearDownTestSuite();
-  }
-  static inline std::unique_ptr<TSystemClassFactory> shipped_;
-};
+class GoldenModels : public testing::ShippedClassesFixture, public ::testing::WithParamInterface<GoldenModel> {};
 
 TEST_P(GoldenModels, GenerateCompileTraceAndRun) {
   const GoldenModel& g = GetParam();
@@ -227,11 +214,9 @@ namespace {
 // Messages of the compiler and the engine lead back to the module that wrote
 // the line: compiler lines are 1-based, the engine's current line and the
 // line map 0-based.
-class MarkingFromMessages : public testing::ModelFixture {
+class MarkingFromMessages : public testing::ShippedClassesFixture {
  protected:
-  TSystemClassFactory shipped{*env_};
-  ModelBuilder b{model, shipped};
-  void SetUp() override { shipped.loadSystemClassesFromFile(std::string(KAVREL_DATA_DIR) + "/gClasses.xml"); }
+  ModelBuilder b{model, *shipped_};
 };
 
 TEST_F(MarkingFromMessages, ACompileErrorMarksTheModuleThatWroteTheLine) {
@@ -249,11 +234,11 @@ TEST_F(MarkingFromMessages, ACompileErrorMarksTheModuleThatWroteTheLine) {
   TSimulator sim;
   EXPECT_FALSE(sim.inicialize(program));
   ASSERT_EQ(sim.getErrorMsgs().size(), 1u);
-  const std::regex lineOf("Error en linea +([0-9]+)");
-  std::smatch m;
   const std::string& messages = sim.getErrorMsgs()[0];
-  ASSERT_TRUE(std::regex_search(messages, m, lineOf)) << messages;
-  const int line = std::stoi(m[1]) - 1;
+  const std::string key = "Error en linea ";
+  const size_t at = messages.find(key);
+  ASSERT_NE(at, std::string::npos) << messages;
+  const int line = std::stoi(messages.substr(at + key.size())) - 1;  // stoi skips the alignment blanks
   EXPECT_EQ(model.getTraceByLine(line), "Modelo/Taller/Rara") << join(program);
   model.markCodeError(line, messages, 99);
   EXPECT_EQ(model.getMarkModules(), (std::vector<int>{0, b.find("Taller").getModuleID(), mal.getModuleID()}));

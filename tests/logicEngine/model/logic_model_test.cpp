@@ -191,6 +191,12 @@ TEST_F(LogicModelTest, TheModelNameIsTheMainModuleName) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "ModuleName:");
   EXPECT_EQ(lines[1], "\tBanco, Cola");
+
+  model.reSetModel();
+  EXPECT_EQ(model.getMainModule().getModulesCount(), 0);
+  EXPECT_EQ(model.getMainModule().getName(), "Banco");
+  EXPECT_EQ(model.CreateAtomicModule(0, cola)->getName(), "Cola") << "every reservation was forgotten";
+  EXPECT_EQ(model.getMaxModuleID(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/error.h"
 #include "logicEngine/Macro/mgpss_runner.h"
+#include "logicEngine/classes/system_class_factory.h"
 #include "logicEngine/model/logic_model.h"
 
 namespace kavrel::testing {
@@ -42,6 +43,21 @@ class ModelFixture : public ShippedMacro {
                                          "SEIZE [Servidor]", "ADV [Tiempo:'Tiempo de servicio'='10'],0",
                                          "RELEASE [Servidor]", "OUT Salida"});
   TlogicModel model{*env_, "Modelo"};
+};
+
+// The same with the shipped class store loaded once for the suite.
+class ShippedClassesFixture : public ModelFixture {
+ protected:
+  static void SetUpTestSuite() {
+    ModelFixture::SetUpTestSuite();
+    shipped_ = std::make_unique<TSystemClassFactory>(*env_);
+    shipped_->loadSystemClassesFromFile(std::string(KAVREL_DATA_DIR) + "/gClasses.xml");
+  }
+  static void TearDownTestSuite() {
+    shipped_.reset();
+    ModelFixture::TearDownTestSuite();
+  }
+  static inline std::unique_ptr<TSystemClassFactory> shipped_;
 };
 
 }  // namespace kavrel::testing

@@ -111,6 +111,39 @@ TEST_F(ModuleTest, LinksAreCheckedAndLabelsFollowThem) {
   EXPECT_TRUE(model.removeAllLinksFrom(-1, -1).empty());
 }
 
+TEST_F(ModuleTest, AttributesAndHintsDescribeModulesAndTheirLinks) {
+  Tmodule* a = model.CreateAtomicModule(0, caja);
+  Tmodule* b = model.CreateAtomicModule(0, cola);
+  model.createLink(a->getModuleID(), a->getOutput(0)->getID(), b->getModuleID(), b->getInput(0)->getID());
+  a->getOutput(0)->setCaption("hacia [Servidor]");
+  b->setCaption("");
+  EXPECT_EQ(a->getOutput(0)->getHint(), "Caja(Salida): hacia CAJA\r\n -> Cola(Entrada): Entrada");
+  EXPECT_EQ(b->getHint(), "Cola");
+
+  const TLogicModuleAttributes at = model.getModuleAttributes(a->getModuleID());
+  EXPECT_EQ(at.className, "Caja");
+  EXPECT_EQ(at.owner, 0);
+  ASSERT_EQ(at.outputs.size(), 1u);
+  EXPECT_EQ(at.outputs[0].ToModuleid, b->getModuleID());
+  EXPECT_EQ(at.outputs[0].ToIOId, b->getInput(0)->getID());
+  EXPECT_TRUE(at.outputs[0].isSource);
+  EXPECT_EQ(model.getModuleAttributes(b->getModuleID()).outputs[0].ToModuleid, 0);
+  EXPECT_EQ(model.getModuleAttributes(0).className, "");
+
+  model.setOutputsDescription(a->getModuleID(), {{"SALIDA", "fin [Servidor]"}});
+  EXPECT_EQ(model.getOutputsDescription(a->getModuleID())[0].caption, "fin [Servidor]");
+  EXPECT_EQ(model.getIOCaption(a->getModuleID(), a->getOutput(0)->getID()), "fin CAJA");
+  EXPECT_EQ(model.getIOHint(a->getModuleID(), 99), "");
+
+  // A restored composed property stays hidden until a child refers to it.
+  TComposedModule* c = model.CreateComposedModule("Grupo", 0);
+  c->reSetProperty("Tiempo", "5", "", "TSNA", "SNA", false);
+  EXPECT_TRUE(c->getProperty("Tiempo")->isRemoved());
+  model.CreateAtomicModule(c->getModuleID(), caja)->setPropertyValue("Tiempo", "[Tiempo='1']");
+  EXPECT_TRUE(c->getProperty("Tiempo")->isVisible());
+  EXPECT_EQ(c->getPropertyValueByName("Tiempo"), "5");
+}
+
 TEST_F(ModuleTest, PropertyContainerKeepsNamesSortedAndChecksKinds) {
   Tmodule* m = model.CreateAtomicModule(0, caja);
   EXPECT_EQ(m->getPropertyAt(0)->getName(), "Servidor");
