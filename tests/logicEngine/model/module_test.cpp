@@ -164,8 +164,7 @@ TEST_F(ModuleTest, PropertyContainerKeepsNamesSortedAndChecksKinds) {
   m->reSetProperty("Tiempo", "5", "", "TSNA", "SNA", false);
   EXPECT_EQ(m->getPropertyValueByName("Tiempo"), "5");
   m->RemoveProperty("Servidor");
-  EXPECT_FALSE(model.seizeUniqueValue("Facility", "CAJA").empty());
-  EXPECT_EQ(model.seizeUniqueValue("Facility", "CAJA"), "CAJA1") << "removing gave CAJA back";
+  EXPECT_EQ(model.seizeUniqueValue("Facility", "CAJA"), "CAJA") << "removing gave CAJA back";
 }
 
 TEST_F(ModuleTest, ChildrenHandValuesUpToTheirComposedModule) {
@@ -235,6 +234,18 @@ TEST_F(ModuleTest, ReplacingTheClassKeepsWhatStillFitsAndReportsTheRest) {
   EXPECT_EQ(model.linksCount(), 1);
   EXPECT_EQ(model.getMainModule().getMark(), 2);
   EXPECT_EQ(model.resetModuleClass(0, caja), "No es un módulo atómico");
+
+  // Inputs and outputs that moved lose their links; a property of another
+  // kind is reported and the rest go on.
+  auto moved = makeClass("Caja3", {"IN Otra", "IN Llegada", "ADV [Servidor:'t'='1'],0", "OUT Salida"});
+  model.resetMarks();
+  EXPECT_EQ(model.resetModuleClass(m->getModuleID(), moved),
+            "La propiedad Servidor existe pero no concuerdan el tipo y clase\r\n"
+            "La propiedad Tiempo no existe.\r\n"
+            "Se pierden los links a la entrada Llegada por encontrarse en una ubicación diferente.\r\n"
+            "Se pierden los links de la salida Salida por encontrarse en una ubicación diferente.");
+  EXPECT_EQ(model.linksCount(), 0);
+  EXPECT_EQ(model.seizeUniqueValue("Facility", "CAJA"), "CAJA") << "the old unique value was given back";
 }
 
 TEST_F(ModuleTest, MarksRiseToTheMainModuleAndSearchMarksMatches) {
