@@ -1,0 +1,484 @@
+#include "logicEngine/model/logic_model.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "common/error.h"
+#include "common/text_utils.h"
+
+namespace kavrel {
+
+namespace {
+
+// Visits m and everything below it, parents before children, in child order.
+void walk(Tmodule& m, const std::function<void(Tmodule&)>& f) {
+  f(m);
+  if (auto* c = dynamic_cast<TComposedModule*>(&m)) {
+    for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i), f);
+  }
+}
+
+bool wroteLine(const Tmodule& m, int line) {
+  auto* a = dynamic_cast<const TAtomicModule*>(&m);
+  return a && a->wroteLine(line);
+}
+
+std::string missingModule(int id) { return "ERROR: El módulo con ID " + std::to_string(id) + " no existe."; }
+
+TPropertyRec recordOf(const TModuleProperty& p) {
+  return {p.getName(), p.getType(), p.getSubType(), p.getExplisitValue(), false, 64, p.gethint(), p.isUnique()};
+}
+
+std::vector<TLogicIODescription> describe(const Tmodule& m, bool inputs) {
+  std::vector<TLogicIODescription> out;
+  const int n = inputs ? m.getInputsCount() : m.getOutputsCount();
+  for (int i = 0; i < n; ++i) {
+    const TInputOutput* io = inputs ? m.getInput(i) : m.getOutput(i);
+    out.push_back({io->getName(), io->getLiteralCaption()});
+  }
+  return out;
+}
+
+void setDescriptions(Tmodule& m, bool inputs, const std::vector<TLogicIODescription>& list) {
+  for (const auto& d : list) {
+    if (TInputOutput* io = inputs ? m.getInput(d.name) : m.getOutput(d.name)) io->setCaption(d.caption);
+  }
+}
+
+}  // namespace
+
+TlogicModel::TlogicModel(const TMacroEnv& env, const std::string& name)
+    : env_(env), MainModule(std::make_unique<TComposedModule>(name, 0, *this)) {
+  setModelName(name);
+}
+
+TlogicModel::~TlogicModel() = default;
+
+void TlogicModel::setModelName(const std::string& name) {
+  MainModule->setName(name);
+  ModelName = MainModule->getName();
+}
+
+void TlogicModel::reSetMainModule(std::unique_ptr<TComposedModule> main) {
+  MainModule = std::move(main);
+  ModelName = MainModule->getName();
+}
+
+void TlogicModel::reSetModel() {
+  links.clear();
+  GenModules.clear();
+  genWarnings.clear();
+  MainModule.reset();
+  uniquesManager.clear();
+  ModulesCount = 0;
+  MainModule = std::make_unique<TComposedModule>(ModelName, 0, *this);
+}
+
+TAtomicModule* TlogicModel::CreateAtomicModule(int ownerID, const PModuleClass& moduleClass) {
+  const std::string className = moduleClass ? moduleClass->getname() : std::string();
+  Tmodule* owner = MainModule->SearchModule(ownerID);
+  auto* parent = dynamic_cast<TComposedModule*>(owner);
+  if (!parent) throw Error("ERROR: imposible de crear un módulo " + className + ": El OWNER es inválido.");
+  if (!moduleClass) throw Error("ERROR: imposible de crear un módulo " + className + ": La Clase es inválida.");
+  auto m = std::make_unique<TAtomicModule>(ModulesCount + 1, moduleClass, *this);
+  ++ModulesCount;
+  return static_cast<TAtomicModule*>(parent->addModule(std::move(m)));
+}
+
+TComposedModule* TlogicModel::CreateComposedModule(const std::string& name, int ownerID) {
+  auto* parent = dynamic_cast<TComposedModule*>(MainModule->SearchModule(ownerID));
+  if (!parent) throw Error("ERROR: imposible de crear el módulo " + name + ": El OWNER es inválido.");
+  auto m = std::make_unique<TComposedModule>(name, ModulesCount + 1, *this);
+  ++ModulesCount;
+  return static_cast<TComposedModule*>(parent->addModule(std::move(m)));
+}
+
+void TlogicModel::registerID(int id) { ModulesCount = std::max(ModulesCount, id); }
+
+Tmodule& TlogicModel::FindModule(int id) const { return FindModuleFrom(*MainModule, id); }
+
+Tmodule& TlogicModel::FindModuleFrom(const Tmodule& owner, int id) const {
+  Tmodule* m = nullptr;
+  if (owner.getModuleID() == id) {
+    m = const_cast<Tmodule*>(&owner);
+  } else if (auto* c = dynamic_cast<const TComposedModule*>(&owner)) {
+    m = c->SearchModule(id);
+  }
+  if (!m) throw Error(missingModule(id));
+  return *m;
+}
+
+std::vector<int> TlogicModel::getChildsIDs(int parentID) const {
+  std::vector<int> out;
+  if (auto* c = dynamic_cast<TComposedModule*>(MainModule->SearchModule(parentID))) {
+    for (int i = 0; i < c->getModulesCount(); ++i) out.push_back(c->getModule(i)->getModuleID());
+  }
+  return out;
+}
+
+std::vector<TLogicModuleAttributes> TlogicModel::getChildsModulesAttributes(int parentID) const {
+  std::vector<TLogicModuleAttributes> out;
+  for (int id : getChildsIDs(parentID)) out.push_back(getModuleAttributes(id));
+  return out;
+}
+
+std::vector<TLogicModuleAttributes> TlogicModel::getChildsCompositeModulesAttributes(int ownerID) const {
+  std::vector<TLogicModuleAttributes> out;
+  walk(FindModule(ownerID), [&](Tmodule& m) {
+    if (m.getKind() == "C") out.push_back(m.getModuleAttributes());
+  });
+  return out;
+}
+
+std::vector<TModuleBasicProp> TlogicModel::getComposedModulesLogicIds() const {
+  // The main module, then level by level: a module's composed children in
+  // order, followed by the same list for each of those children in turn.
+  std::vector<TModuleBasicProp> out{{0, MainModule->getName(), MainModule->getCaption()}};
+  std::function<void(const TComposedModule&)> childrenOf = [&](const TComposedModule& c) {
+    std::vector<const TComposedModule*> kids;
+    for (int i = 0; i < c.getModulesCount(); ++i) {
+      if (auto* k = dynamic_cast<const TComposedModule*>(c.getModule(i))) {
+        kids.push_back(k);
+        out.push_back({k->getModuleID(), k->getName(), k->getCaption()});
+      }
+    }
+    for (const auto* k : kids) childrenOf(*k);
+  };
+  childrenOf(*MainModule);
+  return out;
+}
+
+std::vector<std::string> TlogicModel::getModuleNamesListOf(int id) const {
+  auto* c = composed(id);
+  return c ? c->getModuleNamesList() : std::vector<std::string>();
+}
+
+void TlogicModel::ChangeModuleOrderOf(int id, const std::vector<std::string>& names) {
+  if (auto* c = composed(id)) c->ChangeModuleOrder(names);
+}
+
+std::unique_ptr<Tmodule> TlogicModel::removeModule(int id) {
+  Tmodule& m = FindModule(id);
+  bool linked = false;
+  for (int i = 0; i < m.getInputsCount(); ++i) linked = linked || isATargetLinked(id, m.getInput(i)->getID());
+  for (int i = 0; i < m.getOutputsCount(); ++i) linked = linked || m.getOutput(i)->linked();
+  if (linked) throw Error("El módulo " + m.getName() + " tiene links, NO se puede eliminar.");
+  return m.RemoveSelf();
+}
+
+// ---- Links ----
+
+void TlogicModel::createLink(int fromModule, int fromIO, int toModule, int toIO) {
+  FindModule(fromModule).makeLink(fromIO, toIO, toModule);
+  links.push_back({fromModule, fromIO, toModule, toIO});
+}
+
+TInputOutput* TlogicModel::deleteLink(int fromModule, int fromIO) {
+  const int index = FindLinkAsFromIO(fromModule, fromIO);
+  Tmodule* m = MainModule->SearchModule(fromModule);
+  if (index < 0 || !m) throw Error("El módulo de inicio del link es inválido.");
+  TInputOutput* io = m->getInputOutput(fromIO);
+  if (!io) throw Error("El inputOutput de inicio es inválido.");
+  if (index >= linksCount()) throw Error("ERROR: se quiere Remover un link fuera de rango");
+  TInputOutput* former = io->getTarget();
+  io->unLink();
+  links.erase(links.begin() + index);
+  return former;
+}
+
+int TlogicModel::FindLinkAsFromIO(int moduleID, int ioID) const {
+  for (int i = 0; i < linksCount(); ++i) {
+    if (links[static_cast<size_t>(i)].fromModule == moduleID && links[static_cast<size_t>(i)].fromIO == ioID) return i;
+  }
+  return -1;
+}
+
+bool TlogicModel::isATargetLinked(int moduleID, int ioID) const {
+  return std::any_of(links.begin(), links.end(),
+                     [&](const TLogiclink& l) { return l.toModule == moduleID && l.toIO == ioID; });
+}
+
+std::vector<TLogiclink> TlogicModel::removeAllLinksTo(int moduleID, int ioID) {
+  std::vector<TLogiclink> removed;
+  if (moduleID < 0 || ioID < 0) return removed;
+  for (size_t i = 0; i < links.size();) {
+    if (links[i].toModule == moduleID && links[i].toIO == ioID) {
+      if (Tmodule* m = MainModule->SearchModule(links[i].fromModule))
+        if (TInputOutput* io = m->getInputOutput(links[i].fromIO)) io->unLink();
+      removed.push_back(links[i]);
+      links.erase(links.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  return removed;
+}
+
+std::vector<TLogiclink> TlogicModel::removeAllLinksFrom(int moduleID, int ioID) {
+  std::vector<TLogiclink> removed;
+  if (moduleID < 0 || ioID < 0) return removed;
+  for (size_t i = 0; i < links.size();) {
+    if (links[i].fromModule == moduleID && links[i].fromIO == ioID) {
+      if (Tmodule* m = MainModule->SearchModule(moduleID))
+        if (TInputOutput* io = m->getInputOutput(ioID)) io->unLink();
+      removed.push_back(links[i]);
+      links.erase(links.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  return removed;
+}
+
+// ---- Properties as the inspector sees them ----
+
+std::vector<TPropertyRec> TlogicModel::getPropertiesFromModule(int id) const {
+  const Tmodule& m = FindModule(id);
+  std::vector<TPropertyRec> out;
+  if (m.getKind() == "A")
+    out.push_back({"Clase", "Identificador", "", m.getClassModuleName(), true, 20, "Indentificador del modulo", false});
+  out.push_back({"Nombre", "Identificador", "", m.getName(), false, 20, "Nombre del modulo", true});
+  out.push_back({"Etiqueta", "Etiqueta", "", m.getLiteralCaption(), false, 64, "Titulo del modulo", false});
+  for (int i = 0; i < m.getPropertiesCount(); ++i) {
+    const TModuleProperty& p = *m.getPropertyAt(i);
+    if (p.isVisible()) out.push_back(recordOf(p));
+  }
+  return out;
+}
+
+TPropertyRec TlogicModel::getPropertyFromModule(int id, const std::string& name) const {
+  for (const auto& r : getPropertiesFromModule(id)) {
+    if (strLike(r.Name, name)) return r;
+  }
+  throw Error("ERROR: imposible encontrar propiedad con nombre " + name + ".");
+}
+
+std::string TlogicModel::setPropertyOfModule(int id, const std::string& name, const std::string& value) {
+  try {
+    Tmodule& m = FindModule(id);
+    if (strLike(name, "Clase")) return "El nombre de la clase de un modulo NO puede ser modificado";
+    if (strLike(name, "Etiqueta")) {
+      m.setCaption(value);
+    } else if (strLike(name, "Nombre")) {
+      m.setName(value);
+      if (id == 0) ModelName = m.getName();
+    } else if (strLike(name, "Marca")) {
+      m.setMark(std::stoi(value));
+    } else {
+      m.setPropertyValue(name, value);
+    }
+  } catch (const Error& e) {
+    return e.what();
+  } catch (const std::logic_error&) {  // a mark that is no number
+    return "El valor " + value + " no es un numero válido.";
+  }
+  return {};
+}
+
+std::string TlogicModel::getPropertyValueOfModule(int id, const std::string& name) const {
+  const Tmodule& m = FindModule(id);
+  if (strLike(name, "Clase")) return m.getClassModuleName();
+  if (strLike(name, "Etiqueta")) return m.getCaption();
+  if (strLike(name, "Nombre")) return m.getName();
+  return m.getPropertyValueByName(name);
+}
+
+void TlogicModel::ListModuleProps(std::vector<std::string>& lines, int id) const {
+  const Tmodule& m = FindModule(id);
+  auto row = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                const std::string& e, const std::string& f) {
+    return fmt::format("{:<20} {:<15} {:<15} {:<15} {:<5} {:<5}", a, b, c, d, e, f);
+  };
+  lines.push_back(row("Nombre Prop", "Tipo", "Clase", "Valor", "Uni", "Vis"));
+  for (int i = 0; i < m.getPropertiesCount(); ++i) {
+    const TModuleProperty& p = *m.getPropertyAt(i);
+    lines.push_back(row(p.getName(), p.getType(), p.getSubType(), p.getExplisitValue(), p.isUnique() ? "Si" : "No",
+                        p.isVisible() ? "Si" : "No"));
+  }
+}
+
+std::string TlogicModel::getModuleLeyend(int id) const {
+  const Tmodule& m = FindModule(id);
+  std::string out = m.getKind() == "C" ? m.getName() : m.getName() + " (" + m.getClassModuleName() + ")";
+  for (int i = 0; i < m.getPropertiesCount(); ++i) {
+    const TModuleProperty& p = *m.getPropertyAt(i);
+    if (p.isVisible()) out += "\r\n" + p.getName() + ": " + p.getExplisitValue();
+  }
+  return out;
+}
+
+std::string TlogicModel::getIOHint(int id, int ioID) const {
+  const TInputOutput* io = FindModule(id).getInputOutput(ioID);
+  return io ? io->getHint() : std::string();
+}
+
+std::string TlogicModel::getIOCaption(int id, int ioID) const {
+  const TInputOutput* io = FindModule(id).getInputOutput(ioID);
+  return io ? io->getCaption() : std::string();
+}
+
+std::vector<TLogicIODescription> TlogicModel::getInputsDescription(int id) const {
+  return describe(FindModule(id), true);
+}
+
+std::vector<TLogicIODescription> TlogicModel::getOutputsDescription(int id) const {
+  return describe(FindModule(id), false);
+}
+
+void TlogicModel::setInputsDescription(int id, const std::vector<TLogicIODescription>& list) {
+  setDescriptions(FindModule(id), true, list);
+}
+
+void TlogicModel::setOutputsDescription(int id, const std::vector<TLogicIODescription>& list) {
+  setDescriptions(FindModule(id), false, list);
+}
+
+// ---- Entities ----
+
+TSortedStringList<> TlogicModel::getEntityDefList(const std::string& entClass, bool notUniquesOnly) const {
+  TSortedStringList<> all, uniques;
+  walk(*MainModule, [&](Tmodule& m) {
+    for (int i = 0; i < m.getPropertiesCount(); ++i) {
+      m.getPropertyAt(i)->getEntityDefValues(all, entClass, false);
+      if (notUniquesOnly) m.getPropertyAt(i)->getEntityDefValues(uniques, entClass, true);
+    }
+  });
+  if (!notUniquesOnly) return all;
+  TSortedStringList<> out;
+  for (const auto& item : all) {
+    if (uniques.indexOf(item.key) < 0) out.add(item.key);
+  }
+  return out;
+}
+
+TSortedStringList<> TlogicModel::getEntityUseList(const std::string& entClass) const {
+  TSortedStringList<> out;
+  walk(*MainModule, [&](Tmodule& m) {
+    for (int i = 0; i < m.getPropertiesCount(); ++i) m.getPropertyAt(i)->getEntityUseValues(out, entClass);
+  });
+  return out;
+}
+
+TEntitiesMananer TlogicModel::getEntitiesValuesOf(int id) const {
+  TEntitiesMananer out;
+  FindModule(id).publishEntities(out);
+  return out;
+}
+
+// ---- Marks ----
+
+void TlogicModel::markWhoWrite(int line) {
+  walk(*MainModule, [&](Tmodule& m) {
+    if (wroteLine(m, line)) m.setMark(1);
+  });
+}
+
+void TlogicModel::markCodeError(int line, const std::string& text, int kind) {
+  walk(*MainModule, [&](Tmodule& m) {
+    if (!wroteLine(m, line)) return;
+    m.addMsg(text);
+    m.setMark(kind);
+  });
+}
+
+void TlogicModel::markWhoHas(const std::string& text, const TSearchSetings& options) {
+  resetMarks();
+  MainModule->searchAndMarck(text, options);
+}
+
+std::vector<int> TlogicModel::getMarkModules() const {
+  std::vector<int> out;
+  for (const auto& r : getMarkOfEachModule()) out.push_back(r.ModuleId);
+  return out;
+}
+
+std::vector<TMarkReg> TlogicModel::getMarkOfEachModule() const {
+  std::vector<TMarkReg> out;
+  walk(*MainModule, [&](Tmodule& m) {
+    if (m.getMark() != 0) out.push_back({m.getModuleID(), m.getMark(), m.getKind()});
+  });
+  return out;
+}
+
+std::vector<TMarkReg> TlogicModel::getMarkOfModule(int id) const {
+  std::vector<TMarkReg> out;
+  if (auto* c = composed(id)) {
+    for (int i = 0; i < c->getModulesCount(); ++i) {
+      const Tmodule& m = *c->getModule(i);
+      if (m.getMark() != 0) out.push_back({m.getModuleID(), m.getMark(), m.getKind()});
+    }
+  }
+  return out;
+}
+
+// ---- Classes ----
+
+std::vector<std::string> TlogicModel::getClassesList() const {
+  TSortedStringList<> names;
+  walk(*MainModule, [&](Tmodule& m) {
+    if (m.getKind() == "A") names.add(m.getClassModuleName());
+  });
+  std::vector<std::string> out;
+  for (const auto& n : names) out.push_back(n.key);
+  return out;
+}
+
+int TlogicModel::CountModulesOfClass(const PModuleClass& moduleClass) const {
+  int count = 0;
+  walk(*MainModule, [&](Tmodule& m) {
+    if (auto* a = dynamic_cast<TAtomicModule*>(&m); a && a->getModuleClass() == moduleClass) ++count;
+  });
+  return count;
+}
+
+std::string TlogicModel::resetModuleClass(int id, const PModuleClass& moduleClass) {
+  auto* a = dynamic_cast<TAtomicModule*>(&FindModule(id));
+  if (!a) return "No es un módulo atómico";
+  a->resetModuleClass(moduleClass);
+  return a->hasMsgs() ? a->getHint() : std::string();
+}
+
+std::string testCompatibility(const TModuleClass& a, const TModuleClass& b) {
+  // How many leading names agree, for inputs or outputs.
+  auto agreeing = [](int na, int nb, auto nameA, auto nameB) {
+    int i = 0;
+    while (i < std::min(na, nb) && strLike(nameA(i), nameB(i))) ++i;
+    return i;
+  };
+  const int ia = a.getInputsCount(), ib = b.getInputsCount();
+  const int oa = a.getOutputsCount(), ob = b.getOutputsCount();
+  const int inputs = agreeing(ia, ib, [&](int i) { return a.getInputName(i); }, [&](int i) { return b.getInputName(i); });
+  const int outputs =
+      agreeing(oa, ob, [&](int i) { return a.getOutputName(i); }, [&](int i) { return b.getOutputName(i); });
+  if (inputs == ia && outputs == oa && ia == ib && oa == ob) return "Alta";
+  if (inputs == ia && outputs == oa) return "Media";
+  return "Baja";
+}
+
+// ---- Preferences ----
+
+TGenPreferences TlogicModel::GetGenPreferences(int id) const {
+  auto* c = composed(id);
+  return c ? c->GetGenPreferences() : getGenPreferencesDefault();
+}
+
+void TlogicModel::setGenPreferences(int id, const TGenPreferences& p) {
+  if (auto* c = composed(id)) c->SetGenPreferences(p);
+}
+
+THeadAndFoot TlogicModel::getHeadAndFoot(int id) const {
+  auto* c = composed(id);
+  return c ? c->getHeadAndFoot() : THeadAndFoot{};
+}
+
+void TlogicModel::SetHeadAndFoot(int id, const THeadAndFoot& h) {
+  if (auto* c = composed(id)) c->SetHeadAndFoot(h);
+}
+
+void TlogicModel::ProrrogeGenPreferen(int id) {
+  if (auto* c = composed(id)) c->ProrrogeGenPreferen();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+
+namespace kavrel {
+
+// The model-wide spaces of unique texts: one set per key ("ModuleName",
+// "Label" and the subtypes of unique properties). Keys and values compare
+// ignoring case, so Caja and CAJA collide.
+class TUniquesManager {
+ public:
+  // Reserves value under key and answers the text actually reserved: value
+  // itself when free, else the first free variant (value1, value2, ... or,
+  // for a whole number, value+1, value+2, ...). Never fails.
+  std::string seizeValue(std::string_view key, std::string_view value);
+  // Gives value back; a value not held is ignored.
+  void releaseValue(std::string_view key, std::string_view value);
+  bool isTaken(std::string_view key, std::string_view value) const;
+  // Per key a line "key:" and a line TAB + its values joined with ", ".
+  void UniquesList(std::vector<std::string>& lines) const;
+  void clear() { uniques_.clear(); }
+
+ private:
+  // Each key's values sorted ignoring case; keys in order of first use.
+  using Values = std::vector<std::string>;
+  std::vector<std::pair<std::string, Values>> uniques_;
+  Values* find(std::string_view key);
+  const Values* find(std::string_view key) const;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,271 @@
+// Whole models as data: each classic model, built from the shipped classes,
+// beside data/<name>.gps (the program it generates), data/<name>.traza (the
+// module path of each program line) and data/<name>.reporte (its standard
+// report, run with seed 1). A missing file fails the test and is written as
+// data/<name>.<ext>.nuevo for review.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "logicEngine/model/model_builder.h"
+#include "logicEngine/model/model_fixture.h"
+#include "simulator/compiler/editor.h"
+#include "simulator/frontend/simulator.h"
+
+namespace kavrel {
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing::ModelBuilder;
+
+std::string dataPath(const std::string& file) {
+  return std::string(KAVREL_SOURCE_DIR) + "/tests/logicEngine/model/data/" + file;
+}
+
+std::string join(const Lines& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+void expectFile(const std::string& file, const std::string& actual) {
+  std::ifstream f(dataPath(file), std::ios::binary);
+  if (!f) {
+    std::ofstream(dataPath(file + ".nuevo"), std::ios::binary) << actual;
+    ADD_FAILURE() << "missing " << file << ", candidate written beside it";
+    return;
+  }
+  std::stringstream s;
+  s << f.rdbuf();
+  EXPECT_EQ(actual, s.str()) << file;
+}
+
+struct GoldenModel {
+  const char* name;
+  int terminations;  // the run's termination count
+  std::function<void(ModelBuilder&, TlogicModel&)> build;
+};
+
+void PrintTo(const GoldenModel& g, std::ostream* os) { *os << g.name; }
+
+const GoldenModel kModels[] = {
+    {"servidor_tabla", 100,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Llegada");
+       b.atomic("Servidor", "Caja");
+       b.atomic("Tabla", "Tiempos");
+       b.atomic("Sumidero", "Salida");
+       b.set("Llegada", "Desvio", "5");
+       b.set("Caja", "Media", "8");
+       b.set("Caja", "Desvio", "3");
+       b.link("Llegada.Salida", "Caja.Entrada");
+       b.link("Caja.Salida", "Tiempos.Entrada");
+       b.link("Tiempos.Salida", "Salida.Entrada");
+     }},
+    {"banco", 1,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Clientes");
+       b.atomic("Almacen", "Cajeros");
+       b.atomic("TablaCola", "Esperas");
+       b.atomic("Sumidero", "Salida");
+       b.atomic("Temporizador", "Jornada");
+       b.set("Clientes", "Media", "4");
+       b.set("Clientes", "Desvio", "2");
+       b.set("Cajeros", "Capacidad", "3");
+       b.set("Cajeros", "Desvio", "4");
+       b.set("Salida", "Cuenta", "0");
+       b.link("Clientes.Salida", "Cajeros.Entrada");
+       b.link("Cajeros.Salida", "Salida.Entrada");
+     }},
+    {"ensamble", 50,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Piezas");
+       b.atomic("Division", "Partir");
+       b.atomic("Demora", "Torno");
+       b.atomic("Demora", "Tornos");
+       b.atomic("Union", "Ensamble");
+       b.atomic("Sumidero", "Salida");
+       b.set("Tornos", "Media", "7");
+       b.link("Piezas.Salida", "Partir.Entrada");
+       b.link("Partir.Salida", "Torno.Entrada");
+       b.link("Partir.Copia", "Tornos.Entrada");
+       b.link("Torno.Salida", "Ensamble.Entrada");
+       b.link("Tornos.Salida", "Ensamble.Entrada");
+       b.link("Ensamble.Salida", "Salida.Entrada");
+     }},
+    {"prioridades", 50,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Normales");
+       b.atomic("Servidor", "Caja");
+       b.atomic("Sumidero", "Salida");
+       b.atomic("Llegadas", "Urgentes");
+       b.atomic("Prioridad", "Alta");
+       b.atomic("Interrupcion", "Urgencia");
+       b.atomic("Sumidero", "Atendidas");
+       b.set("Normales", "Desvio", "5");
+       b.set("Caja", "Media", "8");
+       b.set("Urgentes", "Media", "30");
+       b.set("Alta", "Prioridad", "5");
+       b.set("Urgencia", "Cola", "URGENTES");
+       b.set("Urgencia", "Media", "4");
+       b.set("Atendidas", "Cuenta", "0");
+       b.link("Normales.Salida", "Caja.Entrada");
+       b.link("Caja.Salida", "Salida.Entrada");
+       b.link("Urgentes.Salida", "Alta.Entrada");
+       b.link("Alta.Salida", "Urgencia.Entrada");
+       b.link("Urgencia.Salida", "Atendidas.Entrada");
+     }},
+    {"bifurcacion", 100,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Llegada");
+       b.atomic("Bifurcacion", "Reparto");
+       b.atomic("Servidor", "CajaB");
+       b.atomic("Servidor", "CajaC");
+       b.atomic("Sumidero", "Salida");
+       b.set("Reparto", "Fraccion", ".3");
+       b.set("CajaB", "Media", "7");
+       b.set("CajaC", "Media", "20");
+       b.link("Llegada.Salida", "Reparto.Entrada");
+       b.link("Reparto.SalidaB", "CajaB.Entrada");
+       b.link("Reparto.SalidaC", "CajaC.Entrada");
+       b.link("CajaB.Salida", "Salida.Entrada");
+       b.link("CajaC.Salida", "Salida.Entrada");
+     }},
+    {"cola", 100,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Llegada");
+       b.atomic("Espera", "Fila");
+       b.atomic("Sumidero", "Salida");
+       b.set("Llegada", "Desvio", "4");
+       b.set("Fila", "Desvio", "3");
+       b.link("Llegada.Salida", "Fila.Entrada");
+       b.link("Fila.Salida", "Salida.Entrada");
+     }},
+    {"compuesto", 100,
+     [](ModelBuilder& b, TlogicModel& model) {
+       b.atomic("Llegadas", "Llegada");
+       TComposedModule& atencion = b.composed("Atencion", 1, 1);
+       b.atomic("Servidor", "Caja", "Atencion");
+       b.atomic("Sumidero", "Salida");
+       b.set("Llegada", "Desvio", "5");
+       b.set("Caja", "Media", "[Tiempo:'Tiempo de atención'='12']");
+       b.set("Atencion", "Tiempo", "9");
+       b.link("Llegada.Salida", "Atencion.Entrada 1");
+       b.link("Atencion.Entrada 1", "Caja.Entrada");
+       b.link("Caja.Salida", "Atencion.Salida 1");
+       b.link("Atencion.Salida 1", "Salida.Entrada");
+       TGenPreferences p = model.GetGenPreferences(0);
+       p.GenAddExeModName = true;
+       model.setGenPreferences(0, p);
+       model.ProrrogeGenPreferen(0);
+       EXPECT_TRUE(atencion.GetGenPreferences().GenAddExeModName);
+     }},
+};
+
+class GoldenModels : public testing::ShippedClassesFixture, public ::testing::WithParamInterface<GoldenModel> {};
+
+TEST_P(GoldenModels, GenerateCompileTraceAndRun) {
+  const GoldenModel& g = GetParam();
+  ModelBuilder b(model, *shipped_);
+  g.build(b, model);
+  Lines program;
+  model.GenerateGPSSCode(program);
+  EXPECT_TRUE(model.getGenerationWarnings().empty()) << join(model.getGenerationWarnings());
+  expectFile(std::string(g.name) + ".gps", join(program));
+
+  Lines trace;
+  for (int i = 0; i < static_cast<int>(program.size()); ++i) {
+    const std::string path = model.getTraceByLine(i);
+    trace.push_back(path.empty() ? "-" : path);
+  }
+  expectFile(std::string(g.name) + ".traza", join(trace));
+
+  std::string src;
+  for (const auto& l : program) src += l + "\r\n";
+  TEditor editor;
+  const TResultadoCompilacion compiled = editor.Compilar(src);
+  EXPECT_TRUE(compiled.Exito()) << compiled.errores << compiled.mensajeFallo;
+  EXPECT_TRUE(compiled.errores.empty()) << compiled.errores;
+
+  TSimulator sim;
+  sim.setSemilla(1);
+  ASSERT_TRUE(sim.inicialize(program)) << join(sim.getErrorMsgs());
+  EXPECT_FALSE(sim.hasWarnings()) << join(sim.getWarings());
+  sim.play(g.terminations);
+  while (sim.step()) {
+  }
+  EXPECT_TRUE(sim.isFinalized()) << sim.getStatus() << join(sim.getErrorMsgs());
+  Lines report;
+  sim.getStrReport(report);
+  expectFile(std::string(g.name) + ".reporte", join(report));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clasicos, GoldenModels, ::testing::ValuesIn(kModels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// Messages of the compiler and the engine lead back to the module that wrote
+// the line: compiler lines are 1-based, the engine's current line and the
+// line map 0-based.
+class MarkingFromMessages : public testing::ShippedClassesFixture {
+ protected:
+  ModelBuilder b{model, *shipped_};
+};
+
+TEST_F(MarkingFromMessages, ACompileErrorMarksTheModuleThatWroteTheLine) {
+  // A class whose literal code the compiler refuses.
+  auto rara = makeClass("Rara", {"IN Entrada:'Entrada'='moduleName'", "<EXEC>", "         NOEXISTE 3", "</EXEC>",
+                                 "OUT Salida"});
+  b.composed("Taller", 0, 0);
+  b.atomic("Llegadas", "Llegada", "Taller");
+  Tmodule& mal = *model.CreateAtomicModule(b.find("Taller").getModuleID(), rara);
+  b.atomic("Sumidero", "Salida", "Taller");
+  b.link("Llegada.Salida", "Rara.Entrada");
+  b.link("Rara.Salida", "Salida.Entrada");
+  Lines program;
+  model.GenerateGPSSCode(program);
+  TSimulator sim;
+  EXPECT_FALSE(sim.inicialize(program));
+  ASSERT_EQ(sim.getErrorMsgs().size(), 1u);
+  const std::string& messages = sim.getErrorMsgs()[0];
+  const std::string key = "Error en linea ";
+  const size_t at = messages.find(key);
+  ASSERT_NE(at, std::string::npos) << messages;
+  const int line = std::stoi(messages.substr(at + key.size())) - 1;  // stoi skips the alignment blanks
+  EXPECT_EQ(model.getTraceByLine(line), "Modelo/Taller/Rara") << join(program);
+  model.markCodeError(line, messages, 99);
+  EXPECT_EQ(model.getMarkModules(), (std::vector<int>{0, b.find("Taller").getModuleID(), mal.getModuleID()}));
+}
+
+TEST_F(MarkingFromMessages, ARunTimeErrorMarksTheModuleOfTheCurrentLine) {
+  auto suelta = makeClass("Suelta", {"IN Entrada:'Entrada'='moduleName'", "RELEASE [Otra:'Facility'='OTRA']",
+                                     "OUT Salida"});
+  b.atomic("Llegadas", "Llegada");
+  Tmodule& mal = *model.CreateAtomicModule(0, suelta);
+  b.atomic("Sumidero", "Salida");
+  b.link("Llegada.Salida", "Suelta.Entrada");
+  b.link("Suelta.Salida", "Salida.Entrada");
+  Lines program;
+  model.GenerateGPSSCode(program);
+  TSimulator sim;
+  sim.setSemilla(1);
+  ASSERT_TRUE(sim.inicialize(program)) << join(sim.getErrorMsgs());
+  sim.play(5);
+  while (sim.step()) {
+  }
+  ASSERT_TRUE(sim.hasErrors());
+  model.markCodeError(sim.getlineaActual(), sim.getTipoErrorExec(), 99);
+  EXPECT_EQ(model.getTraceByLine(sim.getlineaActual()), "Modelo/Suelta");
+  EXPECT_EQ(mal.getMark(), 99);
+  EXPECT_EQ(mal.getHint(), sim.getTipoErrorExec());
+}
+
+}  // namespace
+}  // namespace kavrel

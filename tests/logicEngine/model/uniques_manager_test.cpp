@@ -1,0 +1,29 @@
+#include "logicEngine/model/uniques_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrel {
+namespace {
+
+TEST(UniquesManager, TakenValuesGetTheFirstFreeVariantIgnoringCase) {
+  TUniquesManager u;
+  EXPECT_EQ(u.seizeValue("Label", "Lbl"), "Lbl");
+  EXPECT_EQ(u.seizeValue("Label", "LBL"), "LBL1");
+  EXPECT_EQ(u.seizeValue("label", "Lbl"), "Lbl2");
+  EXPECT_EQ(u.seizeValue("Facility", "7"), "7");
+  EXPECT_EQ(u.seizeValue("Facility", "7"), "8");
+  EXPECT_EQ(u.seizeValue("Facility", "lbl"), "lbl") << "each key is its own space";
+
+  u.releaseValue("LABEL", "lbl1");
+  EXPECT_FALSE(u.isTaken("Label", "LBL1"));
+  EXPECT_EQ(u.seizeValue("Label", "Lbl"), "Lbl1");
+  u.releaseValue("Label", "Nada");
+  u.releaseValue("NoKey", "Lbl");
+
+  std::vector<std::string> lines;
+  u.UniquesList(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Label:", "\tLbl, Lbl1, Lbl2", "Facility:", "\t7, 8, lbl"}));
+}
+
+}  // namespace
+}  // namespace kavrel
