@@ -11,8 +11,11 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; for f in "$tmp"/err "$tmp"/out; do echo "--- $f"; head -c 2000 "$f"; done; exit 1; }
 
 # The process has installed its handler for signal number $2 (SigCgt bit).
+# Until the shell's child has become kavrel-cli, the bits are the shell's.
+cli_real="$(readlink -f "$cli")"
 handles() {
   local mask
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$cli_real" ] || return 1
   mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (( (16#$mask >> ($2 - 1)) & 1 ))
 }
