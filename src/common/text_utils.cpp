@@ -83,6 +83,27 @@ size_t skipPair(std::string_view str, size_t open, size_t k, std::string_view in
 
 }  // namespace
 
+std::vector<std::string> splitOutsideBraces(char delimiter, std::string_view text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  out.emplace_back();
+  int depth = 0;
+  for (char c : text) {
+    if (c == '{') ++depth;
+    if (c == '}' && depth > 0) --depth;
+    if (c == delimiter && depth == 0) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+bool isIdentChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 std::vector<std::string> explodeEx(char delimiter, std::string_view str, char iniEx, char endEx) {
   return split(delimiter, str, true, iniEx, endEx);
 }

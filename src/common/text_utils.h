@@ -34,6 +34,13 @@ std::vector<std::string> explodeEx(char delimiter, std::string_view str, char in
 // The same split without quote handling.
 std::vector<std::string> explode(char delimiter, std::string_view str);
 
+// Split at `delimiter` outside nested braces (the rows of a matrix "{..};{..}").
+// An empty text gives no element.
+std::vector<std::string> splitOutsideBraces(char delimiter, std::string_view text);
+
+// A letter, digit or underscore: a character that continues a word.
+bool isIdentChar(char c);
+
 // Bracket-aware split in two at the first delimiter outside brackets.
 // iniEx and endEx pair opening and closing characters by position (as "[("
 // and "])"); nested pairs are skipped and an opener never closed skips to the

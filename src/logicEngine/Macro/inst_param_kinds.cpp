@@ -48,28 +48,6 @@ std::string decimalText(std::string_view v) {
   return std::string(v);
 }
 
-bool isIdentChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Splits at `delimiter` outside braces (the rows of a matrix).
-std::vector<std::string> splitOutsideBraces(char delimiter, const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  out.emplace_back();
-  int depth = 0;
-  for (char c : text) {
-    if (c == '{') ++depth;
-    if (c == '}' && depth > 0) --depth;
-    if (c == delimiter && depth == 0) {
-      out.emplace_back();
-    } else {
-      out.back() += c;
-    }
-  }
-  return out;
-}
-
 template <typename List>
 std::string joinValues(const List& list, const std::string& sep) {
   std::string out;

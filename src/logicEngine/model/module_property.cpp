@@ -34,28 +34,6 @@ std::string joinValues(const std::vector<std::unique_ptr<TModuleProperty>>& part
   return out;
 }
 
-bool isIdentChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Splits at `delimiter` outside nested braces (the rows of a matrix).
-std::vector<std::string> splitOutsideBraces(char delimiter, std::string_view text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  out.emplace_back();
-  int depth = 0;
-  for (char c : text) {
-    if (c == '{') ++depth;
-    if (c == '}' && depth > 0) --depth;
-    if (c == delimiter && depth == 0) {
-      out.emplace_back();
-    } else {
-      out.back() += c;
-    }
-  }
-  return out;
-}
-
 // ---- Checked texts: the value itself goes to generation ---------------------
 
 using Rule = bool (*)(std::string_view);
