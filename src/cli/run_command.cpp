@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/model_command.h"
 #include "cli/parada_por_senal.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
@@ -55,6 +56,7 @@ const char* NombreEstado(int32_t estado) {
 }
 
 int Run(const RunOptions& o) {
+  if (EsArchivoDeModelo(o.archivo)) return RunModel({o.archivo, o.start, o.semilla, o.quiet});
   std::string fuente, error;
   if (!LeerTextoFuente(o.archivo, fuente, error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
@@ -114,8 +116,8 @@ int Run(const RunOptions& o) {
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
   auto* sub = app.add_subcommand("run", "Compile and run a GPSS program, printing the standard report");
   auto o = std::make_shared<RunOptions>();
-  sub->add_option("file", o->archivo, "GPSS program (.gps)")->required();
-  sub->add_option("--start", o->start, "Termination count (default: the program's START count)")
+  sub->add_option("file", o->archivo, "GPSS program (.gps) or model (.gmdl)")->required();
+  sub->add_option("--start", o->start, "Termination count (default: the program's START count; required for a model)")
       ->check(CLI::NonNegativeNumber);
   sub->add_option("--seed", o->semilla, "Seed of the random number generator (default 1; RMULT overrides it)");
   sub->add_flag("--quiet", o->quiet, "Do not print the report");

@@ -103,10 +103,15 @@ TInputOutput* Tmodule::getInputOutput(int id) const {
   return io ? io : searchOutput(id);
 }
 
-TInputOutput* Tmodule::appendIO(bool isInputList, std::string name, bool aSource, bool aTarget) {
+TInputOutput* Tmodule::appendIO(bool isInputList, std::string name, bool aSource, bool aTarget, int id) {
   auto& list = isInputList ? Inputs : OutPuts;
-  ++IOCount;
-  list.push_back(std::make_unique<TInputOutput>(*this, IOCount, std::move(name), isInputList, aSource, aTarget));
+  if (id > 0) {
+    if (getInputOutput(id)) throw Error("El módulo " + Name + " ya tiene la entrada o salida " + std::to_string(id) + ".");
+    IOCount = std::max(IOCount, id);
+  } else {
+    id = ++IOCount;
+  }
+  list.push_back(std::make_unique<TInputOutput>(*this, id, std::move(name), isInputList, aSource, aTarget));
   return list.back().get();
 }
 
@@ -523,15 +528,15 @@ void TComposedModule::reSetProperty(const std::string& name, const std::string& 
   if (p->getRefernceCount() <= 0) p->setRemoved(true);
 }
 
-TInputOutput* TComposedModule::addNewInput() {
-  TInputOutput* io = appendIO(true, {}, true, true);
+TInputOutput* TComposedModule::addNewInput(int id) {
+  TInputOutput* io = appendIO(true, {}, true, true, id);
   io->setAsFirst();
   renameIOs(true);
   return io;
 }
 
-TInputOutput* TComposedModule::addNewOutput() {
-  TInputOutput* io = appendIO(false, {}, true, true);
+TInputOutput* TComposedModule::addNewOutput(int id) {
+  TInputOutput* io = appendIO(false, {}, true, true, id);
   renameIOs(false);
   return io;
 }

@@ -174,8 +174,8 @@ class Tmodule : public IPropertyOwner {
   void recoverNameAndLabels();
   bool matches(const std::string& candidate, const std::string& text, const TSearchSetings& options) const;
   std::unique_ptr<TInputOutput> removeIO(bool input, int id);
-  // Appends an IO with the next identifier.
-  TInputOutput* appendIO(bool isInputList, std::string name, bool aSource, bool aTarget);
+  // Appends an IO with the next identifier, or with `id` when positive.
+  TInputOutput* appendIO(bool isInputList, std::string name, bool aSource, bool aTarget, int id = 0);
   virtual void onIORemoved(bool input) { (void)input; }
   void refreshIOLabels();
 
@@ -273,9 +273,11 @@ class TComposedModule : public Tmodule {
   void reSetProperty(const std::string& name, const std::string& value, const std::string& hint,
                      const std::string& type, const std::string& subtype, bool unique) override;
 
-  // Inputs are named "Entrada n" and outputs "Salida n" by position.
-  TInputOutput* addNewInput();
-  TInputOutput* addNewOutput();
+  // Inputs are named "Entrada n" and outputs "Salida n" by position. A
+  // positive id (reading a model) is used as the IO's identifier; it must be
+  // new in this module.
+  TInputOutput* addNewInput(int id = 0);
+  TInputOutput* addNewOutput(int id = 0);
 
   // --- Children ---
   // A composed child whose preferences were never set takes this module's.

@@ -1,0 +1,128 @@
+#include "gpssModel/gpss_model.h"
+
+#include <algorithm>
+
+namespace kavrel {
+
+TMarkStyle markStyle(int kind) {
+  switch (kind) {
+    case 1: return {"#A8D3F7", "InfoImage"};
+    case 3:
+    case 99: return {"#FFC6C6", "ErrorImage"};
+    case 4: return {"#BFF0C2", "SearchImage"};
+    case 5: return {"#FFC6C6", "TrCHAIN"};
+    case 6: return {"#D2D2D2", "TrCHAIN"};
+    case 7: return {"#CBB3FD", "TrFEC"};
+    case 8: return {"#D0E68E", "TrFutura"};
+    case 9: return {"#BFD3DD", "TrCEC"};
+    case 10: return {"#98C9FE", "TrActive"};
+    case 20: return {"#D7FB6A", "locateimage"};
+    default: return {"#FFD06F", "warningImage"};
+  }
+}
+
+const char* treeMarkColour(int kind) {
+  switch (kind) {
+    case 1: return "#000080";
+    case 3: return "#800000";
+    case 4: return "#008000";
+    default: return "#808000";
+  }
+}
+
+TgpssModel::TgpssModel(const TMacroEnv& env, const TISystemClassesManager& systemClasses)
+    : logic_(env, "Modelo"), classes_(systemClasses) {}
+
+// Monitors may be gone before the model: CloseModel is the one that tells them.
+TgpssModel::~TgpssModel() = default;
+
+void TgpssModel::loadBlankModel() {
+  logic_.reSetModel();
+  graph_.clear();
+  for (const std::string& name : classes_.getModelClassesNames()) classes_.deleteModelClass(name);
+  saveFileName_.clear();
+  notifyChangesPendingForSave();
+}
+
+int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
+  const int answer = factory.load(path, parts());
+  if (answer <= kModelAdapted) {
+    saveFileName_ = path;
+    changesPending_ = false;
+  } else {
+    saveFileName_.clear();
+    changesPending_ = true;
+  }
+  notifyMonitors();
+  return answer;
+}
+
+void TgpssModel::save(const std::string& path, TSystemModelFactory& factory) {
+  factory.save(path, parts());
+  saveFileName_ = path;
+  notifyChangesHasBeenSaved();
+  notifyMonitors();
+}
+
+void TgpssModel::CloseModel() {
+  notifications_ = false;
+  removeMonitors();
+}
+
+void TgpssModel::notifyChangesPendingForSave() {
+  changesPending_ = true;
+  notifyMonitors();
+}
+
+void TgpssModel::addMonitor(IModelMonitor* m) {
+  if (m && std::find(monitors_.begin(), monitors_.end(), m) == monitors_.end()) monitors_.push_back(m);
+}
+
+void TgpssModel::notifyMonitors() {
+  if (!notifications_) return;
+  // A monitor may add or drop monitors while told: tell a copy.
+  const std::vector<IModelMonitor*> now = monitors_;
+  for (IModelMonitor* m : now) m->ModelChange(this);
+}
+
+void TgpssModel::enebleNotifications() {
+  notifications_ = true;
+  notifyMonitors();
+}
+
+void TgpssModel::removeMonitors() {
+  const std::vector<IModelMonitor*> now = std::move(monitors_);
+  monitors_.clear();
+  for (IModelMonitor* m : now) m->ModelChange(nullptr);
+}
+
+std::vector<int> TgpssModel::getLinesfromSelectedModules(const std::vector<int>& selected) const {
+  std::vector<int> lines;
+  for (int id : selected) {
+    const std::vector<int> own = logic_.getModuleGenLines(id);
+    lines.insert(lines.end(), own.begin(), own.end());
+  }
+  return lines;
+}
+
+void TgpssModel::notifyMonitorSelectedModule(const std::vector<int>& selected) {
+  const std::vector<int> lines = getLinesfromSelectedModules(selected);
+  const std::vector<IModelMonitor*> now = monitors_;
+  for (IModelMonitor* m : now) m->MarckCodeLines(lines, static_cast<int>(lines.size()) - 1);
+}
+
+std::vector<std::string> TgpssModel::getCodeLines() {
+  std::vector<std::string> lines;
+  logic_.GenerateGPSSCode(lines);
+  return lines;
+}
+
+std::vector<std::string> TgpssModel::refreshSimResult(int id) const {
+  std::vector<std::string> texts;
+  if (!showSimResult_) return texts;
+  int current = 0, entry = 0;
+  logic_.FindModule(id).getSimResult(current, entry, texts);
+  return texts;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "logicEngine/Macro/macro_env.h"
+#include "logicEngine/classes/system_class_factory.h"
+
+// The program of a model file, as the command line and the remote runs use
+// it: read the file, generate, and keep which module wrote each line.
+namespace kavrel {
+
+// The lines one atomic module wrote, 0-based [ini, end) in the program.
+struct TModuleLines {
+  std::string path;  // "Modelo/Atencion/Caja"
+  int execIni = 0, execEnd = 0, nonExecIni = 0, nonExecEnd = 0;
+};
+
+struct TModelProgram {
+  int answer = 3;                     // the file read's answer (TSystemModelFactory::load)
+  std::string error;                  // why the file or the generation failed
+  std::vector<std::string> missingClasses;
+  std::vector<std::string> messages;  // "path: text" per module with messages (answer 1)
+  bool generated = false;
+  std::vector<std::string> lines;     // the program
+  std::vector<std::string> trace;     // per line, the path of the module that wrote it ("" for none)
+  std::vector<TModuleLines> map;      // atomic modules in tree order
+  std::vector<std::string> warnings;  // outputs left unconnected
+  // The path of the module that wrote the 0-based line, "" when none.
+  std::string pathOfLine(int line) const;
+};
+
+// Reads the model file over the system classes and generates its program.
+// Never throws: a file that cannot be read leaves answer 2 or 3, a failing
+// generation leaves generated false, each with `error` set.
+TModelProgram generateModelProgram(const std::string& path, const TMacroEnv& env,
+                                   const TISystemClassesManager& systemClasses);
+
+}  // namespace kavrel

@@ -1,0 +1,132 @@
+#include "gpssModel/system_analizer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "common/error.h"
+#include "common/text_utils.h"
+
+namespace kavrel {
+
+int requiredInt(const pugi::xml_node& node, const char* attribute) {
+  const pugi::xml_attribute a = node.attribute(attribute);
+  const std::string text = trim(a.value());
+  int v = 0;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (!a || text.empty() || ec != std::errc() || p != text.data() + text.size())
+    throw Error("El atributo " + std::string(attribute) + " del elemento " + node.name() + " falta o no es un número.");
+  return v;
+}
+
+void TSystemAnalizer::addUniqueOrdStr(std::vector<std::string>& list, const std::string& name) {
+  const std::string key = upperCase(name);
+  auto it = std::lower_bound(list.begin(), list.end(), key,
+                             [](const std::string& item, const std::string& k) { return upperCase(item) < k; });
+  if (it != list.end() && upperCase(*it) == key) return;
+  list.insert(it, name);
+}
+
+bool TSystemAnalizer::Exists(const std::vector<std::string>& list, const std::string& name) {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return strLike(s, name); });
+}
+
+std::vector<std::string> TSystemAnalizer::Union(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& s : a) addUniqueOrdStr(out, s);
+  for (const auto& s : b) addUniqueOrdStr(out, s);
+  return out;
+}
+
+std::vector<std::string> TSystemAnalizer::Intersection(const std::vector<std::string>& a,
+                                                       const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& s : a)
+    if (Exists(b, s)) addUniqueOrdStr(out, s);
+  return out;
+}
+
+std::vector<std::string> TSystemAnalizer::Menos(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& s : a)
+    if (!Exists(b, s)) addUniqueOrdStr(out, s);
+  return out;
+}
+
+std::string TSystemAnalizer::normalizedKind(const pugi::xml_node& module) {
+  const std::string k = upperCase(trim(module.attribute("kind").value()));
+  return k == "A" || k == "C" ? k : std::string();
+}
+
+bool TSystemAnalizer::isMainElement(const pugi::xml_node& module) {
+  return strLike(module.attribute("moduleclass").value(), "main");
+}
+
+std::vector<std::string> TSystemAnalizer::getUsedClasses(const pugi::xml_node& modules) {
+  std::vector<std::string> used;
+  for (const pugi::xml_node m : modules.children("module"))
+    if (normalizedKind(m) == "A") addUniqueOrdStr(used, m.attribute("moduleclass").value());
+  return used;
+}
+
+std::vector<std::string> TSystemAnalizer::AnalizeCanLoad(const std::vector<std::string>& used,
+                                                         const std::vector<std::string>& systemNames,
+                                                         const std::vector<std::string>& registered) {
+  return Menos(used, Union(systemNames, registered));
+}
+
+void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
+  std::map<int, int> position;  // file id -> position
+  std::vector<pugi::xml_node> elements;
+  for (pugi::xml_node m : modules.children("module")) {
+    const int id = requiredInt(m, "moduleid");
+    if (!position.emplace(id, static_cast<int>(elements.size())).second)
+      throw Error("El identificador de módulo " + std::to_string(id) + " está repetido.");
+    if (normalizedKind(m).empty())
+      throw Error("El módulo " + std::to_string(id) + " tiene un tipo desconocido: \"" +
+                  m.attribute("kind").value() + "\".");
+    elements.push_back(m);
+  }
+  if (elements.empty()) throw Error("El archivo no tiene módulos.");
+  if (!isMainElement(elements[0]) || normalizedKind(elements[0]) != "C")
+    throw Error("El primer módulo del archivo no es el módulo principal.");
+
+  auto renumber = [&](int id) {
+    auto it = position.find(id);
+    if (it == position.end()) throw Error("El identificador de módulo " + std::to_string(id) + " no existe.");
+    return it->second;
+  };
+  std::vector<int> owner(elements.size(), 0);
+  for (size_t i = 1; i < elements.size(); ++i) {
+    if (isMainElement(elements[i])) throw Error("El archivo tiene más de un módulo principal.");
+    owner[i] = renumber(requiredInt(elements[i], "owner"));
+    if (normalizedKind(elements[static_cast<size_t>(owner[i])]) != "C")
+      throw Error("El dueño del módulo " + std::string(elements[i].attribute("name").value()) +
+                  " no es un módulo compuesto.");
+  }
+  // Every owner chain must end at the main module: at most n steps.
+  for (size_t i = 1; i < elements.size(); ++i) {
+    size_t at = i, steps = 0;
+    while (at != 0) {
+      if (++steps > elements.size() || static_cast<size_t>(owner[at]) == at)
+        throw Error("Los dueños del módulo " + std::string(elements[i].attribute("name").value()) +
+                    " forman un ciclo (error en carga).");
+      at = static_cast<size_t>(owner[at]);
+    }
+  }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    elements[i].attribute("moduleid").set_value(static_cast<int>(i));
+    if (i > 0) elements[i].attribute("owner").set_value(owner[i]);
+    if (normalizedKind(elements[i]) != "C") continue;
+    for (pugi::xml_node l : elements[i].child("links").children("link")) {
+      const int from = renumber(requiredInt(l, "frommoduleid"));
+      const int to = renumber(requiredInt(l, "tomoduleid"));
+      requiredInt(l, "fromioid");
+      requiredInt(l, "toioid");
+      l.attribute("frommoduleid").set_value(from);
+      l.attribute("tomoduleid").set_value(to);
+    }
+  }
+}
+
+}  // namespace kavrel

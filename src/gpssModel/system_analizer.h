@@ -1,0 +1,48 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+// Class-name lists and the structural checks a model document passes before
+// anything of it is built.
+namespace kavrel {
+
+class TSystemAnalizer {
+ public:
+  // Lists of class names: sorted by upper-cased text, unique ignoring case.
+  static void addUniqueOrdStr(std::vector<std::string>& list, const std::string& name);
+  static bool Exists(const std::vector<std::string>& list, const std::string& name);
+  static std::vector<std::string> Union(const std::vector<std::string>& a, const std::vector<std::string>& b);
+  static std::vector<std::string> Intersection(const std::vector<std::string>& a, const std::vector<std::string>& b);
+  static std::vector<std::string> Menos(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+  // "A" or "C" from the `kind` attribute (trimmed, any case); "" otherwise.
+  // The one reading of `kind` for every reader.
+  static std::string normalizedKind(const pugi::xml_node& module);
+  // Whether the element is the main module or a container (`moduleclass`
+  // "main", any case).
+  static bool isMainElement(const pugi::xml_node& module);
+
+  // The classes the atomic modules of `modules` use.
+  static std::vector<std::string> getUsedClasses(const pugi::xml_node& modules);
+  // Used minus (system names and registered names).
+  static std::vector<std::string> AnalizeCanLoad(const std::vector<std::string>& used,
+                                                 const std::vector<std::string>& systemNames,
+                                                 const std::vector<std::string>& registered);
+
+  // Renumbers the `module` elements by position from 0: `moduleid`, `owner`
+  // and the module ids of the links of composed modules. The document must
+  // hold exactly one main module, first, every other module's owner chain
+  // must reach it through composed modules, and every `kind` must be "A" or
+  // "C". Input and output ids are kept. Throws kavrel::Error naming the fault;
+  // the document may then be partly rewritten.
+  static void NormalizeIdsForImport(pugi::xml_node modules);
+};
+
+// The attribute as an integer; throws kavrel::Error naming element and
+// attribute when it is missing or not a whole number.
+int requiredInt(const pugi::xml_node& node, const char* attribute);
+
+}  // namespace kavrel

@@ -1,0 +1,127 @@
+#include <cctype>
+#include <map>
+
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "common/text_utils.h"
+#include "gpssModel/system_analizer.h"
+#include "gpssModel/system_model_factory.h"
+
+namespace kavrel {
+
+namespace {
+
+void setGeometry(pugi::xml_node e, int width, int height, int x, int y) {
+  e.append_attribute("width") = width;
+  e.append_attribute("height") = height;
+  e.append_attribute("x") = x;
+  e.append_attribute("y") = y;
+}
+
+const TInputOutputPersistentRecord* findIO(const std::vector<TInputOutputPersistentRecord>& list, int id) {
+  for (const auto& r : list)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+// Upper-case hex of a JPEG picture; "" for anything else. A trailing odd
+// digit is dropped.
+std::string readPicture(const std::string& value) {
+  std::string hex = upperCase(trim(value));
+  if (hex.size() % 2) hex.pop_back();
+  for (char c : hex)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+  return hex.rfind("FFD8FF", 0) == 0 ? hex : std::string();
+}
+
+void readIOs(const pugi::xml_node& list, const char* name, bool withGeometry,
+             std::vector<TInputOutputPersistentRecord>& out) {
+  for (const pugi::xml_node io : list.children(name)) {
+    TInputOutputPersistentRecord r;
+    r.id = requiredInt(io, "ioid");
+    if (withGeometry) {
+      r.width = io.attribute("width").as_int();
+      r.height = io.attribute("height").as_int();
+      r.x = io.attribute("x").as_int();
+      r.y = io.attribute("y").as_int();
+    }
+    out.push_back(r);
+  }
+}
+
+}  // namespace
+
+void TSystemGraphModelFactory::saveModule(const TGraphRecordStore& store, int rootID, pugi::xml_node modules) const {
+  std::map<int, pugi::xml_node> byId;
+  for (pugi::xml_node m : modules.children("module")) byId[m.attribute("moduleid").as_int()] = m;
+  for (const TPersistentGraphModule& r : store.getModulePersistentStructure(rootID)) {
+    auto it = byId.find(r.id);
+    if (it == byId.end()) throw Error(getMSG("DLG_GRAPHSAVEANDLOGICNOT"));
+    pugi::xml_node e = it->second;
+    if (r.id != rootID) setGeometry(e, r.width, r.height, r.x, r.y);
+    if (r.kind != kGraphComposed) continue;
+    for (pugi::xml_node l : e.child("links").children("link")) {
+      for (const TLinksPersistentRecord& lr : r.links) {
+        if (lr.from_moduleID != l.attribute("frommoduleid").as_int() ||
+            lr.from_outputID != l.attribute("fromioid").as_int() || lr.breakPoints.empty())
+          continue;
+        l.append_attribute("breakpoints") = formatBreakPoints(lr.breakPoints).c_str();
+        break;
+      }
+    }
+    for (const char* list : {"inputs", "outputs"}) {
+      const bool in = list[0] == 'i';
+      for (pugi::xml_node io : e.child(list).children(in ? "input" : "output")) {
+        const TInputOutputPersistentRecord* ior = findIO(in ? r.inputs : r.outputs, io.attribute("ioid").as_int());
+        setGeometry(io, ior ? ior->width : 0, ior ? ior->height : 0, ior ? ior->x : 0, ior ? ior->y : 0);
+      }
+    }
+    if (!r.imgHexStr.empty()) {
+      pugi::xml_node h = e.append_child("binary").append_child("hexstr");
+      h.append_attribute("name") = "image";
+      h.append_attribute("value") = r.imgHexStr.c_str();
+    }
+  }
+}
+
+std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const pugi::xml_node& modules,
+                                                                          int rootID) const {
+  std::vector<TPersistentGraphModule> out;
+  for (const pugi::xml_node e : modules.children("module")) {
+    TPersistentGraphModule r;
+    r.id = requiredInt(e, "moduleid");
+    r.parentID = r.id == rootID ? -1 : requiredInt(e, "owner");
+    const std::string kind = TSystemAnalizer::normalizedKind(e);
+    if (kind.empty()) throw Error(getMSG("DLG_MODULENOTDEFINED"));
+    r.kind = kind == "A" ? kGraphAtomic : kGraphComposed;
+    if (r.id != rootID) {
+      r.width = requiredInt(e, "width");
+      r.height = requiredInt(e, "height");
+      r.x = requiredInt(e, "x");
+      r.y = requiredInt(e, "y");
+    }
+    const bool composed = r.kind == kGraphComposed;
+    readIOs(e.child("inputs"), "input", composed, r.inputs);
+    readIOs(e.child("outputs"), "output", composed, r.outputs);
+    if (composed) {
+      for (const pugi::xml_node h : e.child("binary").children("hexstr")) {
+        if (upperCase(h.attribute("name").value()) != "IMAGE") continue;
+        r.imgHexStr = readPicture(h.attribute("value").value());
+        break;
+      }
+      for (const pugi::xml_node l : e.child("links").children("link")) {
+        TLinksPersistentRecord lr;
+        lr.from_moduleID = requiredInt(l, "frommoduleid");
+        lr.from_outputID = requiredInt(l, "fromioid");
+        lr.to_moduleID = requiredInt(l, "tomoduleid");
+        lr.to_inputID = requiredInt(l, "toioid");
+        lr.breakPoints = parseBreakPoints(l.attribute("breakpoints").value());
+        r.links.push_back(std::move(lr));
+      }
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,151 @@
+#include "gpssModel/system_model_factory.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "common/atomic_file.h"
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "gpssModel/system_analizer.h"
+#include "logicEngine/classes/class_files.h"
+#include "logicEngine/classes/classes_saver.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr const char* kVersionCode = "1.00.2008.03.23";
+constexpr int kComposedWidth = 100;
+constexpr int kComposedHeight = 50;
+
+void emptyModel(TModelParts model) {
+  model.logic.reSetModel();
+  model.graph.clear();
+  for (const std::string& name : model.classes.getModelClassesNames()) model.classes.deleteModelClass(name);
+}
+
+}  // namespace
+
+void TSystemModelFactory::clearLists() {
+  adapted_.clear();
+  missing_.clear();
+  fileClasses_.clear();
+  lastError_.clear();
+}
+
+void TSystemModelFactory::completeRecords(TModelParts model) const {
+  std::function<void(const Tmodule&)> walk = [&](const Tmodule& m) {
+    const TComposedModule* owner = m.getOwnerModule();
+    int width = kComposedWidth, height = kComposedHeight, kind = kGraphComposed;
+    if (m.getKind() == "A") {
+      kind = kGraphAtomic;
+      if (const PClassClass c = model.classes.getPrioritizedClassByName(m.getClassModuleName())) {
+        width = c->getWidth();
+        height = c->getHeight();
+      }
+    }
+    model.graph.ensureRecord(m.getModuleID(), owner ? owner->getModuleID() : -1, kind, width, height);
+    if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
+      for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i));
+  };
+  walk(model.logic.getMainModule());
+}
+
+void TSystemModelFactory::buildDocument(TModelParts model, pugi::xml_document& doc) {
+  completeRecords(model);
+  pugi::xml_node root = doc.append_child("gmodel");
+  root.append_attribute("versioncode") = kVersionCode;
+  TClassesSaver().setClassesToXML(model.classes.getModelClasses(), root.append_child("gclasses"));
+  pugi::xml_node modules = root.append_child("modules");
+  logicFactory_.save(model.logic, modules);
+  graphFactory_.saveModule(model.graph, model.logic.getMainModuleId(), modules);
+}
+
+std::string TSystemModelFactory::saveToText(TModelParts model) {
+  pugi::xml_document doc;
+  buildDocument(model, doc);
+  std::ostringstream text;
+  doc.save(text, "  ");
+  return text.str();
+}
+
+void TSystemModelFactory::save(const std::string& path, TModelParts model) {
+  const std::string text = saveToText(model);
+  std::string why;
+  if (!EscribirArchivoAtomico(path, text, why)) throw Error("No se pudo guardar \"" + path + "\": " + why);
+}
+
+int TSystemModelFactory::load(const std::string& path, TModelParts model) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    clearLists();
+    emptyModel(model);
+    lastError_ = getMSG("OPEN_MODEL_FATALERROR") + " No se pudo leer \"" + path + "\".";
+    return kModelFatal;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return loadFromText(text.str(), model);
+}
+
+int TSystemModelFactory::loadFromText(std::string_view text, TModelParts model) {
+  clearLists();
+  pugi::xml_document doc;
+  int answer = kModelFatal;
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  try {
+    if (!parsed) throw Error(std::string("XML inválido: ") + parsed.description());
+    answer = loadDocument(doc, model);
+  } catch (const std::exception& e) {
+    lastError_ = getMSG("OPEN_MODEL_FATALERROR") + " " + e.what();
+    answer = kModelFatal;
+  }
+  if (answer >= kModelMissingClasses) emptyModel(model);
+  return answer;
+}
+
+int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model) {
+  const pugi::xml_node root = doc.child("gmodel");
+  if (!root) throw Error("El archivo no es un modelo.");
+  pugi::xml_node modules = root.child("modules");
+  TSystemAnalizer::NormalizeIdsForImport(modules);
+
+  // Only classes that can be built count as present.
+  const TClassesLoader loader(model.logic.env());
+  fileClasses_ = loader.getClassesFromXML(root.child("gclasses"));
+  std::vector<std::string> registered, system;
+  for (const PClassClass& c : fileClasses_) registered.push_back(c->getClassName());
+  for (const PClassClass& c : systemClasses_.getRegisteredSystemClasses()) system.push_back(c->getClassName());
+  missing_ = TSystemAnalizer::AnalizeCanLoad(TSystemAnalizer::getUsedClasses(modules), system, registered);
+  if (!missing_.empty()) {
+    lastError_ = getMSG("OPEN_MODEL_CLASSESERROR");
+    for (const std::string& name : missing_) lastError_ += "\r\n- " + name;
+    return kModelMissingClasses;
+  }
+
+  emptyModel(model);
+  for (const PClassClass& c : fileClasses_) {
+    if (model.classes.classIsDefinedInsideModel(c->getClassName())) continue;
+    c->setAsModelClass();
+    model.classes.addModelClass(c);
+  }
+  logicFactory_.load(modules, model.logic, model.classes);
+  model.graph.loadModel(graphFactory_.getEntities(modules, model.logic.getMainModuleId()));
+  return model.logic.hasMsgs() ? kModelAdapted : kModelLoaded;
+}
+
+std::vector<std::string> TSystemModelFactory::getFileClasses(const std::string& path) {
+  pugi::xml_document doc;
+  if (!doc.load_file(path.c_str())) throw Error(getMSG("OPEN_MODEL_FATALERROR") + " No se pudo leer \"" + path + "\".");
+  std::vector<std::string> names;
+  for (const pugi::xml_node c : doc.child("gmodel").child("gclasses").children("moduleclass"))
+    names.push_back(c.attribute("className").value());
+  return names;
+}
+
+void TSystemModelFactory::exportClasses(const std::vector<PClassClass>& classes, const std::string& path) {
+  kavrel::exportClasses(classes, path);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,111 @@
+#include "graphEngine/graph_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "common/error.h"
+#include "common/text_utils.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kGridColumns = 5;
+constexpr int kGridWidth = 140;
+constexpr int kGridHeight = 100;
+constexpr int kGridMargin = 20;
+
+int parseInt(std::string_view s) {
+  int v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty())
+    throw Error("Punto de quiebre inválido: " + std::string(s));
+  return v;
+}
+
+}  // namespace
+
+std::string formatBreakPoints(const TBreakPoints& points) {
+  std::string out;
+  for (const auto& [x, y] : points) {
+    if (!out.empty()) out += ';';
+    out += std::to_string(x) + "," + std::to_string(y);
+  }
+  return out;
+}
+
+TBreakPoints parseBreakPoints(const std::string& text) {
+  TBreakPoints points;
+  const std::string t = trim(text);
+  if (t.empty()) return points;
+  size_t start = 0;
+  while (start <= t.size()) {
+    const size_t end = std::min(t.find(';', start), t.size());
+    const std::string_view pair(t.data() + start, end - start);
+    const size_t comma = pair.find(',');
+    if (comma == std::string_view::npos) throw Error("Punto de quiebre inválido: " + std::string(pair));
+    points.emplace_back(parseInt(pair.substr(0, comma)), parseInt(pair.substr(comma + 1)));
+    start = end + 1;
+  }
+  return points;
+}
+
+void TGraphRecordStore::loadModel(const std::vector<TPersistentGraphModule>& records) {
+  clear();
+  for (const auto& r : records) {
+    if (records_.emplace(r.id, r).second) order_.push_back(r.id);
+  }
+}
+
+TPersistentGraphModule& TGraphRecordStore::ensureRecord(int id, int parentID, int kind, int width, int height) {
+  if (TPersistentGraphModule* r = find(id)) return *r;
+  const auto siblings = std::count_if(order_.begin(), order_.end(),
+                                      [&](int other) { return records_.at(other).parentID == parentID; });
+  TPersistentGraphModule r;
+  r.id = id;
+  r.parentID = parentID;
+  r.kind = kind;
+  r.width = width;
+  r.height = height;
+  r.x = kGridMargin + static_cast<int>(siblings % kGridColumns) * kGridWidth;
+  r.y = kGridMargin + static_cast<int>(siblings / kGridColumns) * kGridHeight;
+  order_.push_back(id);
+  return records_.emplace(id, std::move(r)).first->second;
+}
+
+TPersistentGraphModule* TGraphRecordStore::find(int id) {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+const TPersistentGraphModule* TGraphRecordStore::find(int id) const {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+void TGraphRecordStore::remove(int id) {
+  if (records_.erase(id)) order_.erase(std::find(order_.begin(), order_.end(), id));
+}
+
+std::vector<TPersistentGraphModule> TGraphRecordStore::getModulePersistentStructure(int rootID) const {
+  std::vector<TPersistentGraphModule> out;
+  if (!find(rootID)) return out;
+  std::set<int> inside{rootID};
+  out.push_back(records_.at(rootID));
+  // Repeated passes, so that a child recorded before its owner is found too.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int id : order_) {
+      const TPersistentGraphModule& r = records_.at(id);
+      if (!inside.count(id) && inside.count(r.parentID)) {
+        inside.insert(id);
+        out.push_back(r);
+        grew = true;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The diagram side of a model as plain records: where each module's figure
+// stands, the figures of a composed module's own inputs and outputs, the bend
+// points of links and a composed module's picture. Kept without any window so
+// that models can be read, edited and saved headless; the desktop's scenes
+// mirror this store.
+namespace kavrel {
+
+inline constexpr int kGraphAtomic = 1;
+inline constexpr int kGraphComposed = 2;
+inline constexpr int kGraphUndefined = 255;
+
+struct TInputOutputPersistentRecord {
+  int id = 0;
+  int width = 0, height = 0, x = 0, y = 0;
+  std::string tag;
+};
+
+using TBreakPoints = std::vector<std::pair<int, int>>;
+
+struct TLinksPersistentRecord {
+  int from_moduleID = 0, from_outputID = 0, to_moduleID = 0, to_inputID = 0;
+  TBreakPoints breakPoints;
+  std::string tag;
+};
+
+struct TPersistentGraphModule {
+  int id = 0;
+  int parentID = -1;  // -1 for the main module
+  int kind = kGraphAtomic;
+  std::string imgHexStr;  // a composed module's picture, upper-case hex, kept as given
+  int width = 0, height = 0, x = 0, y = 0;
+  std::vector<TInputOutputPersistentRecord> inputs;
+  std::vector<TInputOutputPersistentRecord> outputs;
+  std::vector<TLinksPersistentRecord> links;  // the links drawn in this composed module's diagram
+};
+
+// "x,y;x,y" (no trailing ";"); an empty list gives "".
+std::string formatBreakPoints(const TBreakPoints& points);
+// The inverse, after trimming; throws kavrel::Error on anything else.
+TBreakPoints parseBreakPoints(const std::string& text);
+
+// One record per module, by module identifier.
+class TGraphRecordStore {
+ public:
+  // Replaces every record.
+  void loadModel(const std::vector<TPersistentGraphModule>& records);
+  void clear() { records_.clear(); order_.clear(); }
+
+  // The record of id, made when missing: the given figure size, placed on a
+  // grid of its owner's diagram in creation order.
+  TPersistentGraphModule& ensureRecord(int id, int parentID, int kind, int width, int height);
+  TPersistentGraphModule* find(int id);
+  const TPersistentGraphModule* find(int id) const;
+  void remove(int id);
+  bool empty() const { return records_.empty(); }
+
+  // The records of root and every module below it, root first, in creation order.
+  std::vector<TPersistentGraphModule> getModulePersistentStructure(int rootID) const;
+
+ private:
+  std::map<int, TPersistentGraphModule> records_;
+  std::vector<int> order_;  // creation order
+};
+
+}  // namespace kavrel

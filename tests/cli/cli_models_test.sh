@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# kavrel-cli with model files: run prints the model's report, generate writes
+# its program and line map; errors name the module that wrote the line and
+# exit 1 (compiler, generation), 2 (unreadable model, bad --start) or 3 (run).
+#   $1 the kavrel-cli binary, $2 the source folder
+set -u
+cli="$1"
+cd "$2" || exit 1
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fallas=0
+falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+m=examples/models
+
+"$cli" run $m/single_server.gmdl --start 100 >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "single_server: exit $rc $(cat "$tmp/err")"
+cmp -s "$tmp/out" tests/logicEngine/model/data/servidor_tabla.reporte || falla "single_server: report differs"
+
+"$cli" generate $m/composed.gmdl -o "$tmp/c.gps" --map >"$tmp/map" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "generate: exit $rc $(cat "$tmp/err")"
+cmp -s "$tmp/c.gps" $m/composed.gps || falla "generate -o: program differs"
+grep -qxF 'Modelo/Atencion/Caja  ejecutables [3,8)  no ejecutables [0,0)' "$tmp/map" || falla "--map: $(cat "$tmp/map")"
+"$cli" generate $m/queue.gmdl --numbered 2>/dev/null | head -2 | grep -qE '^20: Fila +QUEUE' || falla "--numbered"
+
+# exit code, file, --start, and a text the error output must hold
+while IFS='|' read -r esperado archivo start texto; do
+  "$cli" run "$archivo" $start >/dev/null 2>"$tmp/err"; rc=$?
+  [ "$rc" -eq "$esperado" ] || falla "$archivo: exit $rc, expected $esperado $(cat "$tmp/err")"
+  grep -qF -- "$texto" "$tmp/err" || falla "$archivo: no \"$texto\" in $(cat "$tmp/err")"
+done <<TABLA
+1|$m/errors/compile_error.gmdl|--start 5|Error en linea     2 -> Bloque inválido [Modelo/Fila]
+3|$m/errors/run_error.gmdl|--start 5|RELEASE. [Modelo/Fila]
+1|$m/errors/unconnected_output.gmdl|--start 5|La salida Salida del módulo Modelo/Fila no está conectada.
+2|$m/single_server.gmdl||El Start debe ser mayor a cero.
+2|$m/single_server.gmdl|--start 0|El Start debe ser mayor a cero.
+2|$m/broken/missing_class.gmdl|--start 5|- Inexistente
+2|$m/broken/truncated.gmdl|--start 5|errores estructurales
+2|$tmp/no_existe.gmdl|--start 5|errores estructurales
+TABLA
+
+# a .gps program still runs as before
+printf '         GENERATE 10\n         TERMINATE 1\n         START    5\n' >"$tmp/p.gps"
+"$cli" run "$tmp/p.gps" --quiet 2>"$tmp/err" || falla "run FILE.gps: $(cat "$tmp/err")"
+
+[ "$fallas" -eq 0 ] && echo "cli models: ok"
+exit "$fallas"

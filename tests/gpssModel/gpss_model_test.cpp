@@ -1,0 +1,118 @@
+// The model facade without windows: monitors, changes pending, marks and the
+// program seen through the simulation interface.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "common/error.h"
+#include "gpssModel/gpss_model.h"
+#include "logicEngine/model/model_builder.h"
+#include "logicEngine/model/model_fixture.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Recorder : IModelMonitor {
+  explicit Recorder(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+  void ModelChange(TgpssModel* m) override { log.push_back(name + (m ? ":change" : ":gone")); }
+  void MarckCodeLines(const std::vector<int>& l, int last) override {
+    lines = l;
+    lastIndex = last;
+  }
+  std::vector<std::string>& log;
+  std::string name;
+  std::vector<int> lines;
+  int lastIndex = -2;
+};
+
+class ModelFacade : public testing::ShippedClassesFixture {
+ protected:
+  TgpssModel facade{*env_, *shipped_};
+  TSystemModelFactory factory{*shipped_};
+  std::string example = std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl";
+};
+
+TEST_F(ModelFacade, MonitorsAreToldInOrderUnlessNotificationsAreOff) {
+  std::vector<std::string> log;
+  Recorder a(log, "a"), b(log, "b");
+  facade.addMonitor(&a);
+  facade.addMonitor(&b);
+  facade.addMonitor(&a);  // once only
+  facade.notifyChangesPendingForSave();
+  facade.diseaableNofications();
+  facade.notifyMonitors();
+  facade.enebleNotifications();
+  facade.removeMonitors();
+  facade.notifyMonitors();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:change", "b:change", "a:change", "b:change", "a:gone", "b:gone"}));
+}
+
+TEST_F(ModelFacade, ChangesPendingFollowOpeningEditingAndSaving) {
+  EXPECT_TRUE(facade.changesPendingForSave());  // a new model is unsaved
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  EXPECT_FALSE(facade.changesPendingForSave());
+  EXPECT_EQ(facade.getSaveFileName(), example);
+  facade.notifyChangesPendingForSave();
+
+  const fs::path dir = fs::temp_directory_path() / ("kavrel_facade_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sub");
+  EXPECT_THROW(facade.save((dir / "sub").string(), factory), Error);  // a folder cannot be replaced
+  EXPECT_TRUE(facade.changesPendingForSave());
+  facade.save((dir / "m.gmdl").string(), factory);
+  EXPECT_FALSE(facade.changesPendingForSave());
+  EXPECT_EQ(facade.getSaveFileName(), (dir / "m.gmdl").string());
+  fs::remove_all(dir);
+
+  facade.loadBlankModel();
+  EXPECT_TRUE(facade.changesPendingForSave());
+  EXPECT_EQ(facade.getLogicModel().getMainModule().getModulesCount(), 0);
+  EXPECT_EQ(facade.load(example + ".no", factory), kModelFatal);
+  EXPECT_TRUE(facade.changesPendingForSave());
+  EXPECT_TRUE(facade.getSaveFileName().empty());
+}
+
+TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  IModelForSimulations& sim = facade;
+  const std::vector<std::string> program = sim.getCodeLines();
+  ASSERT_EQ(program.size(), 9u);
+  std::vector<std::string> log;
+  Recorder r(log, "r");
+  facade.addMonitor(&r);
+  facade.notifyMonitorSelectedModule({4, 1});  // Salida, then Llegada
+  EXPECT_EQ(r.lines, (std::vector<int>{8, 1}));
+  EXPECT_EQ(r.lastIndex, 1);
+  EXPECT_EQ(sim.getLocationByLine(5), "Modelo/Atencion/Caja");
+  sim.markOnCodeLine(5, "Error en la línea", 99);
+  EXPECT_EQ(facade.getLogicModel().getModuleMark(3), 99);
+  sim.resetMarks();
+  EXPECT_EQ(facade.getLogicModel().getModuleMark(3), 0);
+
+  sim.setSimResult(2, 7, 3);
+  EXPECT_TRUE(facade.refreshSimResult(3).empty());  // counters hidden
+  facade.showSimResult(true);
+  EXPECT_FALSE(facade.refreshSimResult(3).empty());
+}
+
+TEST(MarkStyles, EachMarkKindHasItsColourAndIcon) {
+  const struct {
+    int kind;
+    std::string colour, icon, tree;
+  } cases[] = {{1, "#A8D3F7", "InfoImage", "#000080"},  {2, "#FFD06F", "warningImage", "#808000"},
+               {3, "#FFC6C6", "ErrorImage", "#800000"}, {99, "#FFC6C6", "ErrorImage", "#808000"},
+               {4, "#BFF0C2", "SearchImage", "#008000"}, {5, "#FFC6C6", "TrCHAIN", "#808000"},
+               {6, "#D2D2D2", "TrCHAIN", "#808000"},    {7, "#CBB3FD", "TrFEC", "#808000"},
+               {8, "#D0E68E", "TrFutura", "#808000"},   {9, "#BFD3DD", "TrCEC", "#808000"},
+               {10, "#98C9FE", "TrActive", "#808000"},  {20, "#D7FB6A", "locateimage", "#808000"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(markStyle(c.kind).colour, c.colour) << c.kind;
+    EXPECT_EQ(markStyle(c.kind).icon, c.icon) << c.kind;
+    EXPECT_EQ(treeMarkColour(c.kind), c.tree) << c.kind;
+  }
+}
+
+}  // namespace
+}  // namespace kavrel
