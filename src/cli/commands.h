@@ -18,5 +18,6 @@ std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app);
 
 }  // namespace kavrel::cli
