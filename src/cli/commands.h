@@ -19,5 +19,6 @@ std::pair<CLI::App*, Action> addCompileCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

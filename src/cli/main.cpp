@@ -27,6 +27,7 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addRunCommand(app));
   commands.push_back(kavrel::cli::addClassesCommand(app));
   commands.push_back(kavrel::cli::addGenerateCommand(app));
+  commands.push_back(kavrel::cli::addTessaroCommand(app));
 
   try {
     app.parse(argc, argv);

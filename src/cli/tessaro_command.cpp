@@ -1,0 +1,198 @@
+// kavrel-cli tessaro: hands a GPSS program to the external simulator and
+// drives it as the remote-control window would, printing the status texts
+// and the dialogs, and at the end the report the simulator wrote. The
+// simulator is started when none answers (by default kavrel-tessaro beside
+// this program). Exit codes: 0 the run (or the compilation) ended well,
+// 1 compile errors, 2 no conversation, a lost one, a wait that ran out or a
+// bad option, 3 a run-time error.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/salida.h"
+#include "cli/texto_fuente.h"
+#include "common/headless_message_dialog.h"
+#include "common/text_utils.h"
+#include "simulator/compiler/compiled_program.h"
+#include "simulator/frontend/remote_control.h"
+#include "simulator/frontend/socket_conversation.h"
+#include "simulator/frontend/tessaro_handover.h"
+
+namespace kavrel::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TessaroOptions {
+  std::string archivo;
+  std::string start = "1";
+  bool compileOnly = false;
+  std::string server;
+  int timeout = 30;
+};
+
+// A GPSS program file as the model of the hand-over: its lines are the
+// program, and a mark is printed with its 0-based line.
+class TModeloGps : public IRemoteModel {
+ public:
+  TModeloGps(std::string nombre, std::vector<std::string> lineas)
+      : nombre_(std::move(nombre)), lineas_(std::move(lineas)) {}
+  std::string getGPSSModelName() const override { return nombre_; }
+  std::vector<std::string> getCodeLines() override { return lineas_; }
+  void resetMarks() override {}
+  void markCodeError(int line, const std::string& text, int kind) override {
+    Imprimir(stdout, "Marca {} en la línea {}: {}\n", kind, line, text);
+  }
+  void highlightModel() override {}
+
+ private:
+  std::string nombre_;
+  std::vector<std::string> lineas_;
+};
+
+// The timer of a blocking loop: it only remembers whether it is armed.
+class TTimerDeLazo : public IOneShotTimer {
+ public:
+  void start(int milliseconds) override {
+    armado = true;
+    intervalo = milliseconds;
+  }
+  void stop() override { armado = false; }
+  bool armado = false;
+  int intervalo = kTessaroPollMs;
+};
+
+// The default simulator: kavrel-tessaro in this program's folder.
+std::string ServidorPorOmision() {
+  std::error_code ec;
+  const fs::path yo = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("kavrel-tessaro") : (yo.parent_path() / "kavrel-tessaro").string();
+}
+
+class TSesion {
+ public:
+  TSesion(const TessaroOptions& o, IRemoteModel& modelo, THeadlessMessageDialog& dialogo)
+      : o_(o), modelo_(modelo), dialogo_(dialogo) {}
+
+  int codigo() const { return codigo_; }
+
+  // One session; answers whether the user asked to reconnect.
+  bool operator()(const std::string& ruta) {
+    std::vector<std::string> comando = explode(' ', o_.server.empty() ? ServidorPorOmision() : o_.server);
+    std::erase_if(comando, [](const std::string& s) { return s.empty(); });
+    TSocketConversation conv(comando, std::chrono::seconds(o_.timeout));
+    TTimerDeLazo timer;
+    TRemoteControl rc(conv, timer, dialogo_);
+    rc.setWaitLimit(std::chrono::seconds(o_.timeout));
+    rc.setOnStatus([](const std::string& s) { Imprimir(stdout, "Estado: {}\n", s); });
+    codigo_ = 2;
+    if (!rc.Simulate(ruta, modelo_)) {
+      if (!conv.getError().empty()) Imprimir(stderr, "kavrel-cli: {}\n", conv.getError());
+      return false;
+    }
+    Imprimir(stdout, "{}\n", trim(rc.getCaption()));
+    if (o_.compileOnly) {
+      rc.acCompile();
+    } else {
+      rc.setStartText(o_.start);
+      rc.acPlay();
+    }
+    Esperar(rc, timer);
+    if (rc.isClosed()) return rc.fReconnect;
+    switch (rc.getOutcome()) {
+      case TRemoteOutcome::Compiled:
+      case TRemoteOutcome::Warnings: codigo_ = 0; break;
+      case TRemoteOutcome::Finished: codigo_ = ImprimirReporte(rc, conv) ? 0 : 2; break;
+      case TRemoteOutcome::CompileError: codigo_ = 1; break;
+      case TRemoteOutcome::RunError:
+      case TRemoteOutcome::OtherError: codigo_ = 3; break;
+      case TRemoteOutcome::None: codigo_ = 2; break;  // refused Start text
+    }
+    if (!rc.isClosed()) rc.acQuit();
+    return rc.fReconnect;
+  }
+
+ private:
+  static void Esperar(TRemoteControl& rc, TTimerDeLazo& timer) {
+    while (!rc.isClosed() && timer.armado) {
+      timer.armado = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(timer.intervalo));
+      rc.onTimer();
+    }
+  }
+
+  // After "REPORT" the simulator names the file it wrote in its last message.
+  // A link lost meanwhile reaches the remote control, which closes.
+  bool ImprimirReporte(const TRemoteControl& rc, IDdeConversation& conv) {
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeout);
+    while (!rc.isClosed() && std::chrono::steady_clock::now() < hasta) {
+      conv.poke(kTessaroItem, "LAST_MESSAGE");
+      const std::string r = rc.isClosed() ? "" : conv.request(kTessaroItem);
+      if (r.rfind("REPORT ", 0) == 0) {
+        std::string texto, error;
+        if (!LeerTextoFuente(r.substr(7), texto, error)) {
+          Imprimir(stderr, "kavrel-cli: {}\n", error);
+          return false;
+        }
+        Imprimir(stdout, "{}", texto);
+        return true;
+      }
+      if (r.rfind("ERROR", 0) == 0) {
+        Imprimir(stderr, "kavrel-cli: {}\n", r);
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTessaroPollMs));
+    }
+    if (!rc.isClosed()) Imprimir(stdout, "Tessaro no respondió en {} segundos.\n", o_.timeout);
+    return false;
+  }
+
+  const TessaroOptions& o_;
+  IRemoteModel& modelo_;
+  THeadlessMessageDialog& dialogo_;
+  int codigo_ = 2;
+};
+
+int Tessaro(const TessaroOptions& o) {
+  if (fs::path(o.archivo).extension() != ".gps") {
+    Imprimir(stderr, "kavrel-cli: tessaro recibe un programa GPSS (.gps): {}\n", o.archivo);
+    return 2;
+  }
+  std::string fuente, error;
+  if (!LeerTextoFuente(o.archivo, fuente, error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
+    return 2;
+  }
+  TModeloGps modelo(fs::path(o.archivo).stem().string(), DividirLineas(fuente));
+  THeadlessMessageDialog dialogo(&std::cout);
+  TSesion sesion(o, modelo, dialogo);
+  if (!SimulateOnTessaro(&modelo, dialogo, std::ref(sesion))) return 2;
+  std::cout.flush();
+  return sesion.codigo();
+}
+
+}  // namespace
+
+std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app) {
+  auto* sub = app.add_subcommand("tessaro", "Run a GPSS program on the external simulator through its conversation");
+  auto o = std::make_shared<TessaroOptions>();
+  sub->add_option("file", o->archivo, "GPSS program (.gps)")->required();
+  sub->add_option("--start", o->start, "Termination counts separated by \";\" (default 1)");
+  sub->add_flag("--compile-only", o->compileOnly, "Only compile the program on the simulator");
+  sub->add_option("--server", o->server,
+                  "Program (and its arguments, separated by blanks) started when no simulator answers "
+                  "(default: kavrel-tessaro beside kavrel-cli)");
+  sub->add_option("--timeout", o->timeout, "Seconds to wait for any answer (default 30)")
+      ->check(CLI::PositiveNumber);
+  return {sub, [o]() { return Tessaro(*o); }};
+}
+
+}  // namespace kavrel::cli

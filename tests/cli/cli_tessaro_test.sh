@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# kavrel-cli tessaro against the stand-in simulator, which it starts itself:
+# the words sent, the replies understood, and no handed-over file left.
+#   $1 the kavrel-cli binary, $2 the kavrel-tessaro binary
+set -u
+cli="$1"
+server="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -m 700 "$tmp/rt" "$tmp/t"
+export XDG_RUNTIME_DIR="$tmp/rt" TMPDIR="$tmp/t"
+fail() { echo "FAIL: $*"; for f in "$tmp"/out "$tmp"/err "$tmp"/log; do echo "--- $f"; head -c 3000 "$f"; done; exit 1; }
+
+printf '         GENERATE 10\n         ADVANCE 5\n         TERMINATE 1\n         START 1\n' >"$tmp/bien.gps"
+printf '         GENERATE 10\n         ADVANCE 5\n         BLOQUEMALO 1\n         TERMINATE 1\n' >"$tmp/mal.gps"
+
+# run NAME PROGRAM EXPECTED_RC [cli options...] -- [server options...]
+run() {
+  local name="$1" prog="$2" want="$3"; shift 3
+  local opts=() sopts=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do opts+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  sopts=("$@")
+  rm -f "$tmp/log"
+  timeout 60 "$cli" tessaro "$tmp/$prog.gps" "${opts[@]}" \
+    --server "$server --idle 20 --log $tmp/log ${sopts[*]}" >"$tmp/out" 2>"$tmp/err"
+  local rc=$?
+  [ "$rc" -eq "$want" ] || fail "$name: exit $rc, expected $want"
+  [ -z "$(ls -A "$tmp/t")" ] || fail "$name: the handed-over program was left behind"
+}
+words() { grep -v '^LAST_MESSAGE$' "$tmp/log" | sed "s|$tmp/t/[^/]*/|DIR/|" | tr '\n' ','; }
+has() { grep -qF -- "$1" "$tmp/out" || fail "$2: missing \"$1\""; }
+
+run counts bien 0 --start "50;50"
+has "La simulación finalizó correctamente." counts
+has "Reporte MicroTessaro" counts
+[ "$(words)" = "OPEN DIR/~Tessaro2-bien.gps,START 50,RESET,START 50,REPORT,QUIT," ] || fail "counts: words $(words)"
+
+run compile-error mal 1 --compile-only
+has "Hubo un error de compilación del código GPSS. " compile-error
+has "Marca 3 en la línea 2: 2:" compile-error
+[ "$(words)" = "OPEN DIR/~Tessaro2-mal.gps,COMPILE,QUIT," ] || fail "compile-error: words $(words)"
+
+# Busy replies are polled through; the simulator compiles itself on START.
+run busy bien 0 --start 3 -- --busy-polls 5
+has "La simulación finalizó correctamente." busy
+[ "$(grep -c '^LAST_MESSAGE$' "$tmp/log")" -ge 6 ] || fail "busy: too few polls"
+
+printf 'COMPILE ERROR C Error en linea: 3 -> El parámetro A no es válido.\\r\\nError en linea    4 -> otro\n' >"$tmp/c.script"
+run scripted-compile bien 1 --compile-only -- --script "$tmp/c.script"
+has "Marca 3 en la línea 2: 2:El parámetro A no es válido." scripted-compile
+has "Marca 3 en la línea 3: 3:otro" scripted-compile
+
+printf 'START#2 ERROR E Falla en el segundo\n' >"$tmp/e.script"
+run error-in-list bien 3 --start "5;5;5" -- --script "$tmp/e.script"
+has "Hubo un error durante la ejecución del modelo." error-in-list
+[ "$(words)" = "OPEN DIR/~Tessaro2-bien.gps,START 5,RESET,START 5,QUIT," ] || fail "error-in-list: words $(words)"
+
+printf 'START @silent\n' >"$tmp/s.script"
+run silent bien 2 --timeout 1 -- --script "$tmp/s.script"
+has "Tessaro no respondió en 1 segundos." silent
+
+printf 'START @drop\n' >"$tmp/d.script"
+run dropped bien 2 -- --script "$tmp/d.script"
+has "Se ha perdido conexión con Tessaro." dropped
+
+run bad-start bien 2 --start "5;x"
+has "El valor de START es incorrecto." bad-start
+echo ok
