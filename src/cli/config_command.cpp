@@ -9,9 +9,9 @@
 namespace kavrel::cli {
 
 std::pair<CLI::App*, Action> addConfigCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("config", "Load the macro configuration and show its tables");
+  auto* sub = app.add_subcommand("config", "Carga la configuración de macros y muestra sus tablas");
   auto file = std::make_shared<std::string>();
-  sub->add_option("--file", *file, "Configuration file to load instead of gmacroconfig.gmcfg");
+  sub->add_option("--file", *file, "Archivo de configuración a cargar en lugar de gmacroconfig.gmcfg");
   return {sub, [file]() {
             TWorkspace ws(TDataFiles::standard());
             if (!file->empty()) ws.overrideConfigPath(*file);

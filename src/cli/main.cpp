@@ -16,7 +16,7 @@ namespace {
 
 int Ejecutar(int argc, char** argv) {
   using kavrel::cli::Action;
-  CLI::App app{"Kavrel command-line tool", "kavrel-cli"};
+  CLI::App app{"Herramienta de línea de órdenes de Kavrel", "kavrel-cli"};
   app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion);
   app.require_subcommand(0, 1);
 

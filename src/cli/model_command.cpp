@@ -133,7 +133,7 @@ int RunModel(const ModelRunOptions& o) {
   if (!cargado) {
     for (const std::string& t : sim.getErrorMsgs())
       for (const std::string& l : DividirLineas(t)) Imprimir(stderr, "{}\n", ConRuta(l, programa));
-    return sim.getStatus() == "Error en tiempo de compilación." ? 1 : 3;
+    return sim.hasCompileErrors() ? 1 : 3;
   }
   sim.play(*o.start);
   while (sim.step()) {
@@ -160,12 +160,12 @@ int RunModel(const ModelRunOptions& o) {
 }
 
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("generate", "Generate the GPSS program of a model (.gmdl)");
+  auto* sub = app.add_subcommand("generate", "Genera el programa GPSS de un modelo (.gmdl)");
   auto o = std::make_shared<GenerateOptions>();
-  sub->add_option("model", o->archivo, "Model file (.gmdl)")->required();
-  sub->add_option("-o", o->salida, "Write the program to this file instead of standard output");
-  sub->add_flag("--map", o->map, "List each atomic module's executable and non-executable line ranges (0-based)");
-  sub->add_flag("--numbered", o->numbered, "Number the lines 10, 20, ... as the code panel saves them");
+  sub->add_option("MODEL", o->archivo, "Archivo de modelo (.gmdl)")->required();
+  sub->add_option("-o", o->salida, "Escribe el programa en este archivo en lugar de la salida estándar");
+  sub->add_flag("--map", o->map, "Lista los rangos de líneas ejecutables y no ejecutables de cada módulo atómico (desde 0)");
+  sub->add_flag("--numbered", o->numbered, "Numera las líneas 10, 20, ... como las guarda el panel de código");
   return {sub, [o]() { return Generate(*o); }};
 }
 

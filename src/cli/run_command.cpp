@@ -79,7 +79,7 @@ int Run(const RunOptions& o) {
   if (!cargado) {
     EscribirLineas(stderr, sim.getErrorMsgs());
     // Compile errors, or a compiled program the engine could not load.
-    return sim.getStatus() == "Error en tiempo de compilación." ? 1 : 3;
+    return sim.hasCompileErrors() ? 1 : 3;
   }
 
   sim.play(o.start.value_or(sim.getStartPrograma()));
@@ -114,14 +114,15 @@ int Run(const RunOptions& o) {
 }  // namespace
 
 std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("run", "Compile and run a GPSS program, printing the standard report");
+  auto* sub = app.add_subcommand("run", "Compila y ejecuta un programa GPSS y escribe el reporte estándar");
   auto o = std::make_shared<RunOptions>();
-  sub->add_option("file", o->archivo, "GPSS program (.gps) or model (.gmdl)")->required();
-  sub->add_option("--start", o->start, "Termination count (default: the program's START count; required for a model)")
+  sub->add_option("FILE", o->archivo, "Programa GPSS (.gps), UTF-8 o Latin-1, o modelo (.gmdl)")->required();
+  sub->add_option("--start", o->start,
+                  "Cuenta de terminaciones (por defecto, la del START del programa; obligatoria para un modelo)")
       ->check(CLI::NonNegativeNumber);
-  sub->add_option("--seed", o->semilla, "Seed of the random number generator (default 1; RMULT overrides it)");
-  sub->add_flag("--quiet", o->quiet, "Do not print the report");
-  sub->add_option("--json", o->json, "Also write the final snapshot's records (entities, blocks, clock) as JSON");
+  sub->add_option("--seed", o->semilla, "Semilla del generador de números aleatorios (por defecto 1; RMULT la reemplaza)");
+  sub->add_flag("--quiet", o->quiet, "No escribe el reporte");
+  sub->add_option("--json", o->json, "Escribe además en JSON los registros de la última foto (entidades, bloques, reloj)");
   return {sub, [o]() { return Run(*o); }};
 }
 

@@ -182,15 +182,15 @@ int Tessaro(const TessaroOptions& o) {
 }  // namespace
 
 std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("tessaro", "Run a GPSS program on the external simulator through its conversation");
+  auto* sub = app.add_subcommand("tessaro", "Ejecuta un programa GPSS en el simulador externo a través de su conversación");
   auto o = std::make_shared<TessaroOptions>();
-  sub->add_option("file", o->archivo, "GPSS program (.gps)")->required();
-  sub->add_option("--start", o->start, "Termination counts separated by \";\" (default 1)");
-  sub->add_flag("--compile-only", o->compileOnly, "Only compile the program on the simulator");
+  sub->add_option("FILE", o->archivo, "Programa GPSS (.gps)")->required();
+  sub->add_option("--start", o->start, "Cuentas de terminación separadas por \";\" (por defecto 1)");
+  sub->add_flag("--compile-only", o->compileOnly, "Solo compila el programa en el simulador");
   sub->add_option("--server", o->server,
-                  "Program (and its arguments, separated by blanks) started when no simulator answers "
-                  "(default: kavrel-tessaro beside kavrel-cli)");
-  sub->add_option("--timeout", o->timeout, "Seconds to wait for any answer (default 30)")
+                  "Programa (y sus argumentos, separados por blancos) que se inicia cuando ningún simulador "
+                  "responde (por defecto, kavrel-tessaro junto a kavrel-cli)");
+  sub->add_option("--timeout", o->timeout, "Segundos de espera de cada respuesta (por defecto 30)")
       ->check(CLI::PositiveNumber);
   return {sub, [o]() { return Tessaro(*o); }};
 }

@@ -226,7 +226,7 @@ class TTessaro {
     sim_.refresh();
     corriendo_ = false;
     if (!sim_.inicialize(programa_)) {
-      const bool deCompilacion = sim_.getStatus() == "Error en tiempo de compilación.";
+      const bool deCompilacion = sim_.hasCompileErrors();
       Responder((deCompilacion ? "ERROR C " : "ERROR E ") + Unir(sim_.getErrorMsgs()));
       return false;
     }

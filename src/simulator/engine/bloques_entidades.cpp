@@ -79,6 +79,7 @@ void TSimulacion::EjecutarPreempt(TBloque& b) {
     if (!owner || owner->prioridad >= t.prioridad) return aDelay();
   } else if (!f.interrupt_chain.empty()) {
     f.pending_chain.push_back(t.id_transaccion);
+    ++en_pending_chains_;
     return;
   }
   LiberarFacility(f);
@@ -199,6 +200,7 @@ void TSimulacion::EjecutarFunavail(TBloque& b) {
     while (!f.pending_chain.empty()) {
       const int32_t tx = f.pending_chain.front();
       f.pending_chain.pop_front();
+      --en_pending_chains_;
       TTransaccion* x = Tx(tx);
       if (!x) continue;
       SacarDeTodasLasEsperas(*x);
@@ -340,10 +342,17 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
   TTransaccion& t = *transaccion_activa;
   const TTiempo entrada = t.TiempoCola(n).tiempo;
   Pasa(b);
-  for (auto& [id, qt] : qtablas) {
-    if (qt.cola != n) continue;
-    Tabular(qt, static_cast<double>(tiempo_simulacion_absoluto - entrada), u);
-    VaciarRetrysVinculadas(qt.retry_chain);
+  if (qtablas.empty()) return;
+  if (!qtablas_indexadas_) {
+    qtablas_por_cola_.clear();
+    for (auto& [id, qt] : qtablas) qtablas_por_cola_[qt.cola].push_back(&qt);  // ascending number within a queue
+    qtablas_indexadas_ = true;
+  }
+  auto it = qtablas_por_cola_.find(n);
+  if (it == qtablas_por_cola_.end()) return;
+  for (TTabla* qt : it->second) {
+    Tabular(*qt, static_cast<double>(tiempo_simulacion_absoluto - entrada), u);
+    VaciarRetrysVinculadas(qt->retry_chain);
   }
 }
 

@@ -164,18 +164,20 @@ void TSimulacion::EjecutarTerminate(TBloque& b) {
     VaciarRetrysVinculadas(retry_chain_TG1);
   }
   const int32_t tx = t.id_transaccion;
-  for (auto& [n, g] : grupos_transacciones) {
-    auto it = std::find(g.cadena.begin(), g.cadena.end(), tx);
-    if (it != g.cadena.end()) g.cadena.erase(it);
-  }
+  SacarDeGruposTx(tx);
   SacarDeRetry(t);
   if (t.en_interrupt > 0) {
     for (auto& [n, f] : facilitys) SacarDeInterrupt(*f, tx);
   }
-  for (auto& [n, f] : facilitys) {
-    if (f->pending_chain.empty()) continue;
-    auto it = std::find(f->pending_chain.begin(), f->pending_chain.end(), tx);
-    if (it != f->pending_chain.end()) f->pending_chain.erase(it);
+  if (en_pending_chains_ > 0) {
+    for (auto& [n, f] : facilitys) {
+      if (f->pending_chain.empty()) continue;
+      auto it = std::find(f->pending_chain.begin(), f->pending_chain.end(), tx);
+      if (it != f->pending_chain.end()) {
+        f->pending_chain.erase(it);
+        --en_pending_chains_;
+      }
+    }
   }
   Avanzar(t, b.numero_bloque + 1);
   EliminarTransaccion(tx);
@@ -576,10 +578,7 @@ void TSimulacion::EjecutarAssemble(TBloque& b) {
   }
   const int32_t espera = it->first;
   const int32_t tx = t.id_transaccion;
-  for (auto& [gn, g] : grupos_transacciones) {
-    auto jt = std::find(g.cadena.begin(), g.cadena.end(), tx);
-    if (jt != g.cadena.end()) g.cadena.erase(jt);
-  }
+  SacarDeGruposTx(tx);
   SacarDeRetry(t);
   if (t.en_interrupt > 0)
     for (auto& [fn, f] : facilitys) SacarDeInterrupt(*f, tx);

@@ -30,6 +30,12 @@ bool Quitar(std::vector<int32_t>& v, int32_t x) {
 }
 }  // namespace
 
+void TSimulacion::SacarDeGruposTx(int32_t tx) {
+  if (miembros_grupos_tx_ == 0) return;
+  for (auto& [n, g] : grupos_transacciones)
+    if (Quitar(g.cadena, tx)) --miembros_grupos_tx_;
+}
+
 void TSimulacion::EjecutarJoin(TBloque& b) {
   if (!b.Tiene(0)) return Error("Join sin operando A.");
   const int32_t n = Op(b, 0);
@@ -38,7 +44,10 @@ void TSimulacion::EjecutarJoin(TBloque& b) {
   const int32_t miembro = numerico ? Op(b, 1) : transaccion_activa->id_transaccion;
   if (ErrorEnEjecucion) return;
   TGrupo& g = Grupo(n, !numerico);
-  if (std::find(g.cadena.begin(), g.cadena.end(), miembro) == g.cadena.end()) g.cadena.push_back(miembro);
+  if (std::find(g.cadena.begin(), g.cadena.end(), miembro) == g.cadena.end()) {
+    g.cadena.push_back(miembro);
+    if (!numerico) ++miembros_grupos_tx_;
+  }
   VaciarRetrysVinculadas(g.retry_chain);
   Pasa(b);
 }
@@ -90,6 +99,7 @@ void TSimulacion::EjecutarRemove(TBloque& b) {
   TGrupo& g = Grupo(n, true);
   if (!b.Tiene(1) && !b.Tiene(3) && !b.Tiene(4)) {
     const bool estaba = Quitar(g.cadena, transaccion_activa->id_transaccion);
+    if (estaba) --miembros_grupos_tx_;
     VaciarRetrysVinculadas(g.retry_chain);
     return irF(!estaba);
   }
@@ -128,7 +138,8 @@ void TSimulacion::EjecutarRemove(TBloque& b) {
     }
   }
   if (ErrorEnEjecucion) return;
-  for (int32_t m : quitar) Quitar(g.cadena, m);
+  for (int32_t m : quitar)
+    if (Quitar(g.cadena, m)) --miembros_grupos_tx_;
   VaciarRetrysVinculadas(g.retry_chain);
   const int32_t hechos = static_cast<int32_t>(quitar.size());
   irF(limite >= 0 ? hechos < limite : hechos == 0);

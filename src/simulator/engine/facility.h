@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -16,6 +17,7 @@ struct TFacility {
   int32_t id_facility;
   int32_t id_owner = 0;
   bool libre = true;
+  size_t pos_ocupada = 0;  // its place among the engine's busy facilities while it has an owner
   bool disponible = true;
   int64_t cantidad_entradas = 0;
   std::deque<int32_t> pending_chain;

@@ -15,6 +15,12 @@ struct TFuncion {
   int32_t tipo_funcion = 0;  // 1 C, 2 D, 3 E, 4 L, 5 M
   int32_t cantidad_lista = 0;
   std::vector<std::pair<TParametro, TParametro>> lista_pares;
+  // When every point is a plain number (the usual case) the points are read
+  // once at load into these arrays; `ordenada` when the x's never decrease,
+  // so the first x not below the argument is found by bisection.
+  bool constante = false;
+  bool ordenada = false;
+  std::vector<double> xs, ys;
   TRetryLinks retry_chain;
   bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };

@@ -19,7 +19,6 @@ struct TParametro {
 
   // Parses the compiled operand text (words separated by blanks).
   void InsertarParametro(std::string_view texto);
-  int32_t GetTipo() const { return tipo1; }
 };
 
 // Truncation toward zero into 32 bits; values outside the range saturate and

@@ -447,6 +447,10 @@ TMatriz* TSimulacion::MatrizOError(int32_t n, const char* mensaje) {
 // Facilities
 
 void TSimulacion::OcuparFacility(TFacility& f, int32_t tx, bool contar) {
+  if (f.libre) {
+    f.pos_ocupada = facilities_ocupadas_.size();
+    facilities_ocupadas_.push_back(&f);
+  }
   f.id_owner = tx;
   f.libre = false;
   if (contar) ++f.cantidad_entradas;
@@ -455,6 +459,7 @@ void TSimulacion::OcuparFacility(TFacility& f, int32_t tx, bool contar) {
 
 void TSimulacion::LiberarFacility(TFacility& f) {
   // Busy periods are disjoint and within the clock: `util` stays below it.
+  QuitarDeOcupadas(f);
   f.id_owner = 0;
   f.libre = true;
   f.util += tiempo_simulacion_relativo - f.inicio;
@@ -462,8 +467,17 @@ void TSimulacion::LiberarFacility(TFacility& f) {
 }
 
 void TSimulacion::DesocuparFacility(TFacility& f) {
+  QuitarDeOcupadas(f);
   f.id_owner = 0;
   f.libre = true;
+}
+
+void TSimulacion::QuitarDeOcupadas(TFacility& f) {
+  if (f.libre) return;
+  TFacility* ultima = facilities_ocupadas_.back();
+  facilities_ocupadas_[f.pos_ocupada] = ultima;
+  ultima->pos_ocupada = f.pos_ocupada;
+  facilities_ocupadas_.pop_back();
 }
 
 void TSimulacion::DescomponerFacility(TFacility& f, bool continuar) {
@@ -498,8 +512,8 @@ bool TSimulacion::SacarDeInterrupt(TFacility& f, int32_t tx) {
 bool TSimulacion::EstaEnAlgunaInterruptChain(const TTransaccion& t) const { return t.en_interrupt > 0; }
 
 bool TSimulacion::EsPropietarioDeAlgunaFacility(int32_t tx) const {
-  for (const auto& [n, f] : facilitys)
-    if (!f->libre && f->id_owner == tx) return true;
+  for (const TFacility* f : facilities_ocupadas_)
+    if (f->id_owner == tx) return true;
   return false;
 }
 
@@ -523,6 +537,7 @@ void TSimulacion::ElegirProximoOwner(TFacility& f) {
   if (!f.pending_chain.empty()) {
     int32_t tx = f.pending_chain.front();
     f.pending_chain.pop_front();
+    --en_pending_chains_;
     AdmitirDesdeEspera(f, tx);
     return;
   }
@@ -546,7 +561,10 @@ void TSimulacion::SacarDeTodasLasEsperas(TTransaccion& t) {
   const int32_t tx = t.id_transaccion;
   for (auto& [n, f] : facilitys) {
     auto it = std::find(f->pending_chain.begin(), f->pending_chain.end(), tx);
-    if (it != f->pending_chain.end()) f->pending_chain.erase(it);
+    if (it != f->pending_chain.end()) {
+      f->pending_chain.erase(it);
+      --en_pending_chains_;
+    }
     f->delay_chain.SacarElemento(tx);
   }
   for (auto& [n, s] : storages) s->delay_chain.SacarElemento(tx);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include <deque>
 
@@ -119,6 +120,7 @@ class TSimulacion {
     return it == savevalues.end() ? 0 : it->second.valor;
   }
   std::string ReemplazaValoresExpresiones(const std::string& expresion);
+  void EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, std::string& salida);
   // Statistics at the current clock: the one computation behind the SNAs,
   // the report and the records.
   TEstadisticaFacility Estadistica(const TFacility& f) const;
@@ -151,7 +153,6 @@ class TSimulacion {
   void VincularPorKind(int32_t kind, int32_t numero, int32_t r, TTransaccion* t);
 
  private:
-  friend class TReporte;
   struct TUnidadFile {
     int32_t id_File = 0;
     std::string ruta;
@@ -183,6 +184,8 @@ class TSimulacion {
   void OcuparFacility(TFacility& f, int32_t tx, bool contar);
   void LiberarFacility(TFacility& f);
   void DesocuparFacility(TFacility& f);
+  void QuitarDeOcupadas(TFacility& f);
+  void SacarDeGruposTx(int32_t tx);  // leaves every transaction group it belongs to
   void DescomponerFacility(TFacility& f, bool continuar);
   void ComponerFacility(TFacility& f);
   void ElegirProximoOwner(TFacility& f);
@@ -347,6 +350,17 @@ class TSimulacion {
   std::map<int32_t, TFuncion> funciones;
   std::map<int32_t, TVariable> variables, bvariables, equs;
   std::map<int32_t, TTabla> tablas, qtablas;
+  // What a terminating or departing transaction must look at, kept as it
+  // changes so that idle entities cost nothing: the facilities that have an
+  // owner, how many transactions wait in pending chains and how many
+  // memberships the transaction groups hold in all; the question tables of
+  // each queue, rebuilt when the tables change.
+  std::vector<TFacility*> facilities_ocupadas_;
+  std::deque<std::string> textos_expresion_;  // a variable's text being evaluated, by depth of nesting
+  int64_t en_pending_chains_ = 0;
+  int64_t miembros_grupos_tx_ = 0;
+  std::unordered_map<int32_t, std::vector<TTabla*>> qtablas_por_cola_;
+  bool qtablas_indexadas_ = false;
   std::vector<TUnidadFile> archivos;
   std::vector<int32_t> asserts_ignorados;
 
@@ -354,7 +368,6 @@ class TSimulacion {
       ListaLogicSwitch, ListaMatrix, ListaParametros, ListaQtables, ListaQueues, ListaSavevalues, ListaStorages,
       ListaTables, ListaTransactionGroups, ListaUserChain, ListaVariables;
   std::vector<std::string> archivo_fuente;
-  std::vector<std::string> BloquesNoEjecutables;
 
   TGeneradorRandom random_;
   uint32_t semilla_ = 1;

@@ -1,6 +1,7 @@
 // Program loading: Initialize, Clear, Reset.
 #include "simulator/engine/simulacion.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -36,16 +37,6 @@ int32_t Entero(const std::string& texto) {
 // A table holds at most this many frequency classes.
 constexpr int32_t kMaxClasesTabla = 8191;
 
-constexpr const char* kNombresSentencia[] = {"BVARIABLE", "EQU",   "FUNCTION", "FVARIABLE", "VARIABLE", "INITIAL",
-                                             "MATRIX",    "QTABLE", "STORAGE",  "TABLE",     "START",    "SIMULATE",
-                                             "CLEAR",     "END",    "RESET",    "RMULT"};
-
-bool EsNombreSentencia(std::string_view w) {
-  for (const char* n : kNombresSentencia)
-    if (strLike(w, n)) return true;
-  return false;
-}
-
 std::string Palabra(const std::string& s, size_t& i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t j = i;
@@ -55,26 +46,17 @@ std::string Palabra(const std::string& s, size_t& i) {
   return w;
 }
 
-// Whether a source line is a block or statement line (its first or second word
-// names a block or a statement).
-bool EsLineaBloque(const std::string& linea) {
-  std::string l = linea.substr(0, linea.find(';'));
-  size_t i = 0;
-  const std::string a = Palabra(l, i);
-  const std::string b = Palabra(l, i);
-  auto nombre = [](const std::string& w) { return EsNombreBloqueFuente(w) || EsNombreSentencia(w); };
-  return (!a.empty() && nombre(a)) || (!b.empty() && nombre(b));
-}
-
 }  // namespace
 
 void TSimulacion::Clear() {
   archivo_fuente.clear();
-  BloquesNoEjecutables.clear();
   FEC.ResetCadena();
   CEC.ResetCadena();
   bloques.clear();
   facilitys.clear();
+  facilities_ocupadas_.clear();
+  en_pending_chains_ = 0;
+  miembros_grupos_tx_ = 0;
   storages.clear();
   colas.clear();
   logicswitchs.clear();
@@ -89,6 +71,8 @@ void TSimulacion::Clear() {
   equs.clear();
   tablas.clear();
   qtablas.clear();
+  qtablas_por_cola_.clear();
+  qtablas_indexadas_ = false;
   for (TUnidadFile& f : archivos)
     if (f.handle) std::fclose(f.handle);
   archivos.clear();
@@ -202,16 +186,6 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     return f[i];
   };
 
-  // The statement's line and its continuation lines (function points).
-  if (s >= 1 && static_cast<size_t>(s) <= archivo_fuente.size()) {
-    BloquesNoEjecutables.push_back(archivo_fuente[static_cast<size_t>(s - 1)]);
-    for (size_t k = static_cast<size_t>(s); k < archivo_fuente.size(); ++k) {
-      const std::string t = trim(archivo_fuente[k]);
-      if (t.empty() || t[0] == '*' || t[0] == ';' || EsLineaBloque(archivo_fuente[k])) break;
-      BloquesNoEjecutables.push_back(archivo_fuente[k]);
-    }
-  }
-
   auto entidad = [this](const std::string& texto) -> int32_t {
     std::string t = trim(texto);
     if (t.rfind("SNA_EQU", 0) == 0) {
@@ -227,6 +201,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     TVariable v;
     v.id_variable = id;
     v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
+    v.trozos = PartirExpresion(v.expresion);
     v.truncar = nombre == "VARIABLE";
     auto& m = nombre == "BVARIABLE" ? bvariables : (nombre == "EQU" ? equs : variables);
     m[id] = std::move(v);
@@ -256,6 +231,16 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
       p = q + 1;
     }
     fn.cantidad_lista = static_cast<int32_t>(fn.lista_pares.size());
+    auto numero = [](const TParametro& q) { return q.tipo1 == SNA_NUMERICO && !q.tipo2; };
+    fn.constante = std::all_of(fn.lista_pares.begin(), fn.lista_pares.end(),
+                               [&](const auto& xy) { return numero(xy.first) && numero(xy.second); });
+    if (fn.constante) {
+      for (const auto& [x, y] : fn.lista_pares) {
+        fn.xs.push_back(x.numero);
+        fn.ys.push_back(y.numero);
+      }
+      fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
+    }
     funciones[id] = std::move(fn);
   } else if (nombre == "MATRIX") {
     TMatriz m;
@@ -280,6 +265,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
       return Error("La tabla " + Nombre(t.es_qtabla ? ListaQtables : ListaTables, t.id_tabla) + " tiene más de " +
                    std::to_string(kMaxClasesTabla) + " clases.");
     t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
+    if (t.es_qtabla) qtablas_indexadas_ = false;
     (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
   } else if (nombre == "STORAGE") {
     const int32_t id = entidad(campo(0));

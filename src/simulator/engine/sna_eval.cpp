@@ -1,6 +1,8 @@
 // SNA evaluation, functions, variables and tables.
 #include "simulator/engine/simulacion.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -383,15 +385,21 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
   if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
-    double r = ValorFloat(f.lista_pares[i].second);
+    double r = f.constante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
     return entero ? std::trunc(r) : r;
   };
-  auto x = [&](size_t i) { return ValorFloat(f.lista_pares[i].first); };
+  auto x = [&](size_t i) { return f.constante ? f.xs[i] : ValorFloat(f.lista_pares[i].first); };
   const size_t np = f.lista_pares.size();
+  // The first point whose x is not below the argument (np when none is).
+  auto primeroNoMenor = [&] {
+    if (f.ordenada) return static_cast<size_t>(std::lower_bound(f.xs.begin(), f.xs.end(), v) - f.xs.begin());
+    size_t i = 0;
+    while (i < np && x(i) < v) ++i;
+    return i;
+  };
   switch (f.tipo_funcion) {
     case 1: {
-      size_t i = 0;
-      while (i < np && x(i) < v) ++i;
+      const size_t i = primeroNoMenor();
       if (i == 0) return y(0);
       if (i >= np) return y(np - 1);
       const double xi = x(i), xa = x(i - 1);
@@ -401,8 +409,7 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
       return entero ? std::trunc(r) : r;
     }
     case 2: case 3: {
-      size_t i = 0;
-      while (i < np && x(i) < v) ++i;
+      const size_t i = primeroNoMenor();
       return y(i >= np ? np - 1 : i);
     }
     case 4: case 5: {
@@ -424,25 +431,43 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
 // ---------------------------------------------------------------------------
 // Variables (tipo 0), Boolean variables (1) and EQU values (2)
 
-std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresion) {
-  std::string e = expresion;
+std::vector<TTrozoExpresion> PartirExpresion(std::string_view e) {
+  std::vector<TTrozoExpresion> trozos;
   size_t desde = 0;
   for (;;) {
-    size_t a = e.find('[', desde);
-    if (a == std::string::npos) break;
-    size_t b = e.find(']', a);
-    if (b == std::string::npos) break;
-    TParametro p;
-    p.InsertarParametro(e.substr(a + 1, b - a - 1));
-    const double v = ValorFloat(p);
-    char buf[64];
-    // A negative value goes in brackets: a function's argument and the operand
-    // after an operator may not begin with a sign ("ABS-3" does not parse).
-    std::snprintf(buf, sizeof buf, v < 0 ? "(%.15g)" : "%.15g", v);
-    std::string s = buf;
-    e.replace(a, b - a + 1, s);
-    desde = a + s.size();
+    const size_t a = e.find('[', desde);
+    const size_t b = a == std::string_view::npos ? a : e.find(']', a);
+    if (b == std::string_view::npos) break;
+    TTrozoExpresion& t = trozos.emplace_back();
+    t.texto = e.substr(desde, a - desde);
+    t.con_valor = true;
+    t.valor.InsertarParametro(e.substr(a + 1, b - a - 1));
+    desde = b + 1;
   }
+  if (desde < e.size() || trozos.empty()) trozos.push_back({std::string(e.substr(desde)), false, {}});
+  return trozos;
+}
+
+void TSimulacion::EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, std::string& e) {
+  e.clear();
+  for (const TTrozoExpresion& t : trozos) {
+    e += t.texto;
+    if (!t.con_valor) continue;
+    const double v = ValorFloat(t.valor);
+    // Fifteen significant digits, as %.15g writes them. A negative value goes
+    // in brackets: a function's argument and the operand after an operator
+    // may not begin with a sign ("ABS-3" does not parse).
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    if (v < 0) e += '(';
+    e.append(buf, r.ptr);
+    if (v < 0) e += ')';
+  }
+}
+
+std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresion) {
+  std::string e;
+  EscribirExpresion(PartirExpresion(expresion), e);
   return e;
 }
 
@@ -459,10 +484,14 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
   if (!DefinicionEvaluable(it->second.en_evaluacion,
                            tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
     return 0;
-  std::string texto;
+  // The text is written into a buffer of this depth of nesting, which keeps
+  // its capacity from one evaluation to the next.
+  if (textos_expresion_.size() <= static_cast<size_t>(definiciones_anidadas_))
+    textos_expresion_.resize(static_cast<size_t>(definiciones_anidadas_) + 1);
+  std::string& texto = textos_expresion_[static_cast<size_t>(definiciones_anidadas_)];
   {
     TEnCurso enCurso(it->second.en_evaluacion, &definiciones_anidadas_);
-    texto = ReemplazaValoresExpresiones(it->second.expresion);
+    EscribirExpresion(it->second.trozos, texto);
   }
   if (ErrorEnEjecucion) return 0;
   // The evaluator's status is not consulted: its value (0 on failure) is taken.

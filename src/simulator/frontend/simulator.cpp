@@ -63,6 +63,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
     ErrorMsg.clear();
     WarningsMsg.clear();
     startPrograma_ = 0;
+    errorCompilacion_ = false;
 
     std::string fuente;
     for (const std::string& l : lineas) {
@@ -84,6 +85,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
     if (!c.errores.empty()) ErrorMsg.push_back(c.errores);
     if (!ErrorMsg.empty()) {
       state = S_ERR;
+      errorCompilacion_ = true;
       status = "Error en tiempo de compilación.";
       return false;
     }

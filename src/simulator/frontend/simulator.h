@@ -89,6 +89,8 @@ class TSimulator {
   const std::vector<std::string>& getErrorMsgs() const { return ErrorMsg; }
   const std::vector<std::string>& getWarings() const { return WarningsMsg; }
   bool hasErrors() const { return !ErrorMsg.empty(); }
+  // Whether the last inicialize failed in the compiler (not in the loader).
+  bool hasCompileErrors() const { return errorCompilacion_; }
   bool hasWarnings() const { return !WarningsMsg.empty(); }
   const std::vector<std::string>& getGPSSCode() const { return GPSSCode; }
   // The count of the program's last START statement (0 without one) as the
@@ -164,6 +166,7 @@ class TSimulator {
   Reloj::time_point HoraFin{};
 
   int32_t startPrograma_ = 0;
+  bool errorCompilacion_ = false;
   uint32_t semilla_ = 1;
   IMessageDialog* dialogo_ = nullptr;
   Reloj::time_point (*ahora_)() = &Reloj::now;

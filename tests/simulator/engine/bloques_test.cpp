@@ -1,9 +1,12 @@
 // Blocks exercised through GPSS source, compiled by the real compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/headless_message_dialog.h"
 #include "simulator/compiler/compiled_program.h"
@@ -229,6 +232,77 @@ TEST(Bloques, GroupsScanAndAlter) {
   EXPECT_EQ(sim->GetSavevalue(2), 1);  // only the EXAMINE after REMOVE failed
   EXPECT_EQ(sim->buscarTransaccion(1)->prioridad, 0);
   EXPECT_EQ(sim->buscarTransaccion(2)->prioridad, 9);
+}
+
+TEST(Bloques, OwnershipFollowsReleasesInAnyOrder) {
+  // One transaction holds three facilities and gives them back out of order;
+  // another holds one while the first terminates. Only a transaction that
+  // still owns a facility may not terminate.
+  const std::string cabeza = "         GENERATE ,,,1\n"
+                             "         SEIZE    MAQA\n"
+                             "         SEIZE    MAQB\n"
+                             "         SEIZE    MAQC\n"
+                             "         RELEASE  MAQB\n"
+                             "         RELEASE  MAQA\n";
+  const std::string otra = "         GENERATE ,,,1\n"
+                           "         SEIZE    MAQD\n"
+                           "         ADVANCE  10\n"
+                           "         RELEASE  MAQD\n"
+                           "         TERMINATE 1\n"
+                           "         START 2\n";
+  auto libre = Correr(cabeza + "         RELEASE  MAQC\n         TERMINATE 1\n" + otra);
+  EXPECT_FALSE(libre->HayError()) << libre->GetTipoError();
+  auto duena = Correr(cabeza + "         TERMINATE 1\n" + otra);
+  EXPECT_EQ(duena->GetTipoError(), "Una transacción propietaria de una facility está intentando terminar.");
+}
+
+TEST(Bloques, GroupMembershipSurvivesOtherMembersTerminating) {
+  // Three transactions join G and H; the first and third terminate, the
+  // second leaves G by REMOVE and is still a member of H afterwards.
+  auto sim = Correr("         GENERATE ,,,3\n"
+                    "         JOIN     G\n"
+                    "         JOIN     H\n"
+                    "         TEST E   XN1,2,FIN\n"
+                    "         REMOVE   G\n"
+                    "         ADVANCE  10\n"
+                    "         EXAMINE  H,,NOH\n"
+                    "         SAVEVALUE 1,1\n"
+                    "NOH      EXAMINE  G,,NOG\n"
+                    "         SAVEVALUE 2,1\n"
+                    "NOG      TERMINATE 1\n"
+                    "FIN      TERMINATE\n"
+                    "         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 1);
+  EXPECT_EQ(sim->GetSavevalue(2), 0);
+}
+
+TEST(Bloques, DepartTabulatesInEveryTableOfItsQueueOnly) {
+  auto sim = Correr("TQA      QTABLE   QA,0,5,5\n"
+                    "TQB      QTABLE   QB,0,5,5\n"
+                    "TQB2     QTABLE   QB,0,5,5\n"
+                    "TQC      QTABLE   QC,0,5,5\n"
+                    "         GENERATE ,,,2\n"
+                    "         QUEUE    QA\n"
+                    "         ADVANCE  3\n"
+                    "         DEPART   QA\n"
+                    "         QUEUE    QB\n"
+                    "         DEPART   QB\n"
+                    "         TERMINATE 1\n"
+                    "         START 2\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  std::vector<std::string> reporte;
+  sim->GenerarReporte2(reporte);
+  // Each table's heading line, then the count of values it holds.
+  std::vector<std::string> cuentas;
+  std::string tabla;
+  for (const std::string& l : reporte) {
+    if (l.find(" QTABLE ") != std::string::npos) tabla = l.substr(0, l.find(' '));
+    if (l.find("CANTIDAD DE VALORES TABULADOS") != std::string::npos)
+      cuentas.push_back(tabla + l.substr(l.find(':')));
+  }
+  std::sort(cuentas.begin(), cuentas.end());
+  EXPECT_EQ(cuentas, (std::vector<std::string>{"TQA: 2", "TQB2: 2", "TQB: 2", "TQC: 0"}));
 }
 
 TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {

@@ -177,13 +177,15 @@ TEST(Test, ImpossibleConditionIsAnError) {
 }
 
 TEST(Transfer, StatisticalModeDrawsBelow1001AndComparesWithTheFactor) {
-  auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,250,3,4", "SAVEVALUE,,1,3", "SAVEVALUE,,1,4", "TERMINATE,,1"});
+  auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,250,3,5", "SAVEVALUE,,1,3", "TERMINATE,,1", "SAVEVALUE,,1,5",
+                       "TERMINATE,,1"});
   Correr(*sim, 1);
   TGeneradorRandom g(1);
   g.EnteroMenorQue(1);  // GENERATE's interval draw
-  const int32_t r = g.EnteroMenorQue(1001);
-  EXPECT_EQ(sim->GetSavevalue(1), r > 250 ? 4 : 4);  // both paths end at block 4...
-  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);  // ...but only B passes block 3
+  const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1001));
+  EXPECT_EQ(sim->GetSavevalue(1), r > 250 ? 3 : 5);
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);
+  EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r > 250 ? 0 : 1);
 }
 
 TEST(Transfer, StatisticalModeSplitsInTheGivenProportion) {
@@ -290,6 +292,21 @@ TEST(Functions, ContinuousDiscreteAndList) {
   EXPECT_EQ(sim->GetSavevalue(2), 1000);
   EXPECT_EQ(sim->GetSavevalue(3), 20);
   EXPECT_EQ(sim->GetTipoError(), "Función 3. Argumento negativo en una lista del tipo L.");
+}
+
+TEST(Functions, UnorderedPointsAndPointsThatAreSnasReadAsWritten) {
+  // Function 4's x's do not ascend: the first point not below the argument is
+  // taken in the order written. Function 5's last y is read when evaluated.
+  auto sim = Programa({"GENERATE,,,,,1", "SAVEVALUE,,1,500", "ASSIGN,,1,2", "SAVEVALUE,,2,SNA_FN 4", "ASSIGN,,1,6",
+                       "SAVEVALUE,,3,SNA_FN 4", "ASSIGN,,1,25", "SAVEVALUE,,4,SNA_FN 5", "SAVEVALUE,,1,900",
+                       "SAVEVALUE,,5,SNA_FN 5", "TERMINATE,,1"},
+                      {"103,FUNCTION,4,SNA_P 1,D3,5,50/1,10/3,30", "104,FUNCTION,5,SNA_P 1,C2,0,0/100,SNA_X 1"});
+  Correr(*sim, 1);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(2), 50);
+  EXPECT_EQ(sim->GetSavevalue(3), 30);
+  EXPECT_EQ(sim->GetSavevalue(4), 125);
+  EXPECT_EQ(sim->GetSavevalue(5), 225);
 }
 
 TEST(Variables, ExpressionsUseCurrentValues) {

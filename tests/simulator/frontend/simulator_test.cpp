@@ -147,6 +147,7 @@ TEST(TSimulator, CompileErrorsAreOneEntryAndOnlyRefreshLeavesErr) {
   EXPECT_FALSE(s.inicialize(kErrorCompilacion));
   EXPECT_EQ(s.getState(), S_ERR);
   EXPECT_EQ(s.getStatus(), "Error en tiempo de compilación.");
+  EXPECT_TRUE(s.hasCompileErrors());
   ASSERT_EQ(s.getErrorMsgs().size(), 1u);
   const std::string& e = s.getErrorMsgs()[0];
   EXPECT_NE(e.find("Error en linea     2"), std::string::npos) << e;
@@ -158,6 +159,7 @@ TEST(TSimulator, CompileErrorsAreOneEntryAndOnlyRefreshLeavesErr) {
   EXPECT_EQ(s.getState(), S_NEW);
   EXPECT_FALSE(s.hasErrors());
   EXPECT_TRUE(s.inicialize(kDosClientes));
+  EXPECT_FALSE(s.hasCompileErrors());
 }
 
 TEST(TSimulator, RunTimeErrorListsTheEngineLines) {
@@ -181,6 +183,7 @@ TEST(TSimulator, LoadFailureKeepsTheLoadersReason) {
   EXPECT_FALSE(s.inicialize({"         GENERATE 10,20", "         TERMINATE 1"}));
   EXPECT_EQ(s.getState(), S_ERR);
   EXPECT_EQ(s.getStatus(), "Error en Inicialización.");
+  EXPECT_FALSE(s.hasCompileErrors());
   ASSERT_GE(s.getErrorMsgs().size(), 2u);
   EXPECT_EQ(s.getErrorMsgs().front(), "Error al intentar iniciar la simulación.");
   EXPECT_EQ(s.getErrorMsgs().back(), "Generate con tiempo de generación negativo.");
