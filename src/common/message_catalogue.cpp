@@ -151,6 +151,11 @@ constexpr std::array<std::pair<const char*, const char*>, kMessageCount> kCatalo
     {"SIM_DESTROYED_DROPPED_1", "Se conservan los datos de las últimas "},
     {"SIM_DESTROYED_DROPPED_2", " transacciones destruidas; se descartaron las "},
     {"SIM_DESTROYED_DROPPED_3", " anteriores."},
+    // An output of an atomic module that leads nowhere: "La salida " + output +
+    // " del módulo " + module path + " no está conectada."
+    {"MODEL_OUTPUT_UNLINKED_1", "La salida "},
+    {"MODEL_OUTPUT_UNLINKED_2", " del módulo "},
+    {"MODEL_OUTPUT_UNLINKED_3", " no está conectada."},
     {"EXCEPTION_DEFAULT_BUTTON_WRONG", "El boton predeterminado no esta disponible"},
     {"EXCEPTION_MULTIPLE_SELECTIONS", "El object inspector esta activo sobre multiple selecciones"},
     {"SIM_STOPPED_BY_USER", "Simulación detenida por el usuario."},

@@ -8,7 +8,7 @@
 namespace kavrel {
 
 // Number of entries of the compiled-in catalogue.
-inline constexpr std::size_t kMessageCount = 138;
+inline constexpr std::size_t kMessageCount = 141;
 
 // The text of a catalogue key. The key is upper-cased and trimmed, then
 // compared ignoring case with each key in catalogue order. An unknown key is a

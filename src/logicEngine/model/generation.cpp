@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/error.h"
+#include "common/message_catalogue.h"
 #include "logicEngine/Macro/macro_env.h"
 #include "logicEngine/Macro/mconfig.h"
 #include "logicEngine/Macro/symbol.h"
@@ -208,7 +209,8 @@ void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
       const TInputOutput& out = *m.getOutput(i);
       if (out.linked()) continue;
       const std::string text =
-          "La salida " + out.getName() + " del módulo " + m.getPath() + " no está conectada.";
+          getMSG("MODEL_OUTPUT_UNLINKED_1") + out.getName() + getMSG("MODEL_OUTPUT_UNLINKED_2") + m.getPath() +
+          getMSG("MODEL_OUTPUT_UNLINKED_3");
       m.addMsg(text);
       m.setMark(2);
       genWarnings.push_back(text);
