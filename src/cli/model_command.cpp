@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/corrida.h"
 #include "cli/parada_por_senal.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
@@ -135,28 +136,16 @@ int RunModel(const ModelRunOptions& o) {
       for (const std::string& l : DividirLineas(t)) Imprimir(stderr, "{}\n", ConRuta(l, programa));
     return sim.hasCompileErrors() ? 1 : 3;
   }
-  sim.play(*o.start);
-  while (sim.step()) {
-  }
-  const int32_t estado = sim.getState();
-  if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   std::vector<std::string> log;
   TReportManager reportes(&sim, &log);
-  const TReport* final = reportes.saveReport();
-  if (!o.quiet) {
-    std::vector<std::string> reporte;
-    final->getStrReport(reporte);
-    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
-  }
-  SalidaCompleta(stdout);
+  CorrerHastaElFin(sim, *o.start, o.quiet, reportes);
+  const int32_t estado = sim.getState();
   if (estado != S_FIN && estado != S_STO) {
-    std::vector<std::string> errores = sim.getErrorMsgs();
-    const std::string tipo = sim.getTipoErrorExec();
-    if (!tipo.empty()) errores.push_back(tipo);
+    const std::vector<std::string> errores = LineasDeError(sim);
     const std::string ruta = programa.pathOfLine(sim.getlineaActual());
     EscribirLineas(stderr, errores, ruta.empty() ? std::string() : " [" + ruta + "]");
   }
-  return estado == S_FIN ? 0 : estado == S_STO ? 4 : 3;
+  return CodigoDeSalida(estado);
 }
 
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/corrida.h"
 #include "cli/model_command.h"
 #include "cli/parada_por_senal.h"
 #include "cli/salida.h"
@@ -82,33 +83,20 @@ int Run(const RunOptions& o) {
     return sim.hasCompileErrors() ? 1 : 3;
   }
 
-  sim.play(o.start.value_or(sim.getStartPrograma()));
-  while (sim.step()) {
-  }
-  const int32_t estado = sim.getState();
-  if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   std::vector<std::string> log;
   TReportManager reportes(&sim, &log);
-  const TReport* final = reportes.saveReport();
-
-  if (!o.quiet) {
-    std::vector<std::string> reporte;
-    final->getStrReport(reporte);
-    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
-  }
-  SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
+  const TReport* final = CorrerHastaElFin(sim, o.start.value_or(sim.getStartPrograma()), o.quiet, reportes);
+  const int32_t estado = sim.getState();
   std::vector<std::string> errores;
   if (estado != S_FIN && estado != S_STO) {
-    errores = sim.getErrorMsgs();
-    const std::string tipo = sim.getTipoErrorExec();
-    if (!tipo.empty()) errores.push_back(tipo);
+    errores = LineasDeError(sim);
     EscribirLineas(stderr, errores);
   }
   if (!o.json.empty() && !EscribirArchivoAtomico(o.json, ReportToJson(*final, NombreEstado(estado), errores), error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
     return 2;
   }
-  return estado == S_FIN ? 0 : estado == S_STO ? 4 : 3;
+  return CodigoDeSalida(estado);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/corrida.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/atomic_file.h"
@@ -269,9 +270,7 @@ class TTessaro {
       if (sim_.getState() == S_FIN) {
         Responder(sim_.getSTART() <= 0 ? "END OK" : "END NO_TRANSACTIONS");
       } else {
-        std::vector<std::string> errores = sim_.getErrorMsgs();
-        if (!sim_.getTipoErrorExec().empty()) errores.push_back(sim_.getTipoErrorExec());
-        Responder("ERROR E " + Unir(errores));
+        Responder("ERROR E " + Unir(LineasDeError(sim_)));
       }
       return;
     }

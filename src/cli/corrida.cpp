@@ -1,0 +1,38 @@
+#include "cli/corrida.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/salida.h"
+#include "common/message_catalogue.h"
+#include "simulator/frontend/report.h"
+#include "simulator/frontend/report_manager.h"
+#include "simulator/frontend/simulator.h"
+
+namespace kavrel::cli {
+
+const TReport* CorrerHastaElFin(TSimulator& sim, int32_t start, bool quiet, TReportManager& reportes) {
+  sim.play(start);
+  while (sim.step()) {
+  }
+  if (sim.getState() == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
+  const TReport* final = reportes.saveReport();
+  if (!quiet) {
+    std::vector<std::string> reporte;
+    final->getStrReport(reporte);
+    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
+  }
+  SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
+  return final;
+}
+
+std::vector<std::string> LineasDeError(const TSimulator& sim) {
+  std::vector<std::string> errores = sim.getErrorMsgs();
+  const std::string tipo = sim.getTipoErrorExec();
+  if (!tipo.empty()) errores.push_back(tipo);
+  return errores;
+}
+
+int CodigoDeSalida(int32_t estado) { return estado == S_FIN ? 0 : estado == S_STO ? 4 : 3; }
+
+}  // namespace kavrel::cli
