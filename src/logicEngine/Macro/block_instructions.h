@@ -18,17 +18,6 @@ namespace kavrel {
     void genCode() override;                                                            \
   };
 
-// An instruction whose values must also agree with each other (refusal()).
-#define KAVREL_CHECKED_BLOCK_INSTRUCTION(Name)                                          \
-  class Name : public TmiBase {                                                         \
-   public:                                                                              \
-    Name(IInsctructionOwner* owner, const TMacroEnv& env, const std::string& params);   \
-    void genCode() override;                                                            \
-                                                                                        \
-   protected:                                                                           \
-    std::string refusal() const override;                                               \
-  };
-
 // Entry points: IN is not executable; it is first by itself and marks its input first.
 class TmiIn : public TmiBase {
  public:
@@ -47,29 +36,29 @@ class TmiOut : public TmiBase {
 
 KAVREL_BLOCK_INSTRUCTION(TmiLabel)
 KAVREL_BLOCK_INSTRUCTION(TmiGOTO)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiTransfer)
+KAVREL_CHECKED_INSTRUCTION(TmiTransfer)
 KAVREL_BLOCK_INSTRUCTION(TmiMatch)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiGenerate)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiMake)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiCreate)
+KAVREL_CHECKED_INSTRUCTION(TmiGenerate)
+KAVREL_CHECKED_INSTRUCTION(TmiMake)
+KAVREL_CHECKED_INSTRUCTION(TmiCreate)
 KAVREL_BLOCK_INSTRUCTION(TmiTerminate)
 KAVREL_BLOCK_INSTRUCTION(TmiEnd)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiAdv)
+KAVREL_CHECKED_INSTRUCTION(TmiAdv)
 KAVREL_BLOCK_INSTRUCTION(TmiRecin)
 KAVREL_BLOCK_INSTRUCTION(TmiRecout)
 KAVREL_BLOCK_INSTRUCTION(TmiSeize)
 KAVREL_BLOCK_INSTRUCTION(TmiRelease)
 KAVREL_BLOCK_INSTRUCTION(TmiReturn)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiPreempt)
+KAVREL_CHECKED_INSTRUCTION(TmiPreempt)
 KAVREL_BLOCK_INSTRUCTION(TmiFavail)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiFUnAvail)
+KAVREL_CHECKED_INSTRUCTION(TmiFUnAvail)
 KAVREL_BLOCK_INSTRUCTION(TmiArrive)
 KAVREL_BLOCK_INSTRUCTION(TmiDepart)
 KAVREL_BLOCK_INSTRUCTION(TmiEnter)
 KAVREL_BLOCK_INSTRUCTION(TmiLeave)
 KAVREL_BLOCK_INSTRUCTION(TmiSAvail)
 KAVREL_BLOCK_INSTRUCTION(TmiSUnAvail)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiAssi)
+KAVREL_CHECKED_INSTRUCTION(TmiAssi)
 KAVREL_BLOCK_INSTRUCTION(TmiSv)
 KAVREL_BLOCK_INSTRUCTION(TmiPriority)
 KAVREL_BLOCK_INSTRUCTION(TmiMark)
@@ -90,9 +79,9 @@ KAVREL_BLOCK_INSTRUCTION(TmiSelectSwich)
 KAVREL_BLOCK_INSTRUCTION(TmiSelectStor)
 KAVREL_BLOCK_INSTRUCTION(TmiSelectRelac)
 KAVREL_BLOCK_INSTRUCTION(TmiSelectMinMax)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiLink)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiUnLink)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiAlter)
+KAVREL_CHECKED_INSTRUCTION(TmiLink)
+KAVREL_CHECKED_INSTRUCTION(TmiUnLink)
+KAVREL_CHECKED_INSTRUCTION(TmiAlter)
 KAVREL_BLOCK_INSTRUCTION(TmiExamineMe)
 KAVREL_BLOCK_INSTRUCTION(TmiExamineNumber)
 KAVREL_BLOCK_INSTRUCTION(TmiJoinMe)
@@ -100,12 +89,11 @@ KAVREL_BLOCK_INSTRUCTION(TmiJoinNumber)
 KAVREL_BLOCK_INSTRUCTION(TmiRemoveMe)
 KAVREL_BLOCK_INSTRUCTION(TmiRemoveTrans)
 KAVREL_BLOCK_INSTRUCTION(TmiRemoveNumber)
-KAVREL_CHECKED_BLOCK_INSTRUCTION(TmiScan)
+KAVREL_CHECKED_INSTRUCTION(TmiScan)
 KAVREL_BLOCK_INSTRUCTION(TmiMatrixSet)
 KAVREL_BLOCK_INSTRUCTION(TmiMatrixGet)
 
 #undef KAVREL_BLOCK_INSTRUCTION
-#undef KAVREL_CHECKED_BLOCK_INSTRUCTION
 
 class TInstParamTSNA;
 // The refusal of a generator's operands (mean, spread, offset, limit,

@@ -20,35 +20,23 @@ namespace kavrel {
     void genCode() override;                                                            \
   };
 
-// A definition whose values must also agree with each other (refusal()).
-#define KAVREL_CHECKED_DEFINITION_INSTRUCTION(Name)                                     \
-  class Name : public TmiBase {                                                         \
-   public:                                                                              \
-    Name(IInsctructionOwner* owner, const TMacroEnv& env, const std::string& params);   \
-    void genCode() override;                                                            \
-                                                                                        \
-   protected:                                                                           \
-    std::string refusal() const override;                                               \
-  };
-
 KAVREL_DEFINITION_INSTRUCTION(TmiDeclare)
 KAVREL_DEFINITION_INSTRUCTION(TmiHide)
 KAVREL_DEFINITION_INSTRUCTION(TmiStorage)
 KAVREL_DEFINITION_INSTRUCTION(TmiFunction)
 KAVREL_DEFINITION_INSTRUCTION(TmiVariable)
-KAVREL_CHECKED_DEFINITION_INSTRUCTION(TmiQTable)
-KAVREL_CHECKED_DEFINITION_INSTRUCTION(TmiTable)
-KAVREL_CHECKED_DEFINITION_INSTRUCTION(TmiMatrixDec)
+KAVREL_CHECKED_INSTRUCTION(TmiQTable)
+KAVREL_CHECKED_INSTRUCTION(TmiTable)
+KAVREL_CHECKED_INSTRUCTION(TmiMatrixDec)
 KAVREL_DEFINITION_INSTRUCTION(TmiInitialSV)
 KAVREL_DEFINITION_INSTRUCTION(TmiInitialLS)
 KAVREL_DEFINITION_INSTRUCTION(TmiFunctionDist)
-KAVREL_CHECKED_DEFINITION_INSTRUCTION(TmiMultiFunction)
+KAVREL_CHECKED_INSTRUCTION(TmiMultiFunction)
 KAVREL_DEFINITION_INSTRUCTION(TmiMultiFunctionDist)
 KAVREL_DEFINITION_INSTRUCTION(TmiMultiTransfer)
-KAVREL_CHECKED_DEFINITION_INSTRUCTION(TmiMultiGenerate)
+KAVREL_CHECKED_INSTRUCTION(TmiMultiGenerate)
 
 #undef KAVREL_DEFINITION_INSTRUCTION
-#undef KAVREL_CHECKED_DEFINITION_INSTRUCTION
 
 // One line of an <EXEC> or <NONEXEC> block: GPSS text with property
 // references "[name]" filled in at generation. The parser marks it with

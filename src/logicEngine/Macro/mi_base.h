@@ -98,4 +98,15 @@ class TmiBase : public TMacroInstruction {
   std::vector<std::pair<int, std::string>> needed_;  // N operands: position and message
 };
 
+// An instruction whose values must also agree with each other (refusal()).
+#define KAVREL_CHECKED_INSTRUCTION(Name)                                                \
+  class Name : public TmiBase {                                                         \
+   public:                                                                              \
+    Name(IInsctructionOwner* owner, const TMacroEnv& env, const std::string& params);   \
+    void genCode() override;                                                            \
+                                                                                        \
+   protected:                                                                           \
+    std::string refusal() const override;                                               \
+  };
+
 }  // namespace kavrel
