@@ -1,0 +1,97 @@
+// Modules in and out of the model: module files, the clipboard of Copy and
+// Paste, and Embed.
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "gpssModel/gpss_model.h"
+
+namespace kavrel {
+
+namespace {
+
+// Takes the modules out of the model with the links that touch them at
+// their level, and their figures.
+void deleteModules(TModelParts model, const std::vector<int>& ids) {
+  for (int id : ids) {
+    const Tmodule& m = model.logic.FindModule(id);
+    for (int i = 0; i < m.getInputsCount(); ++i) model.logic.removeAllLinksTo(id, m.getInput(i)->getID());
+    for (int i = 0; i < m.getOutputsCount(); ++i) model.logic.removeAllLinksFrom(id, m.getOutput(i)->getID());
+    for (const TPersistentGraphModule& r : model.graph.getModulePersistentStructure(id)) model.graph.remove(r.id);
+    model.logic.removeModule(id);
+  }
+}
+
+}  // namespace
+
+void TgpssModel::modulesImported(const std::vector<PClassClass>& broughtIn) {
+  if (!broughtIn.empty()) clearUndoRedo();
+  notifyChangesPendingForSave();
+}
+
+void TgpssModel::importModules(int ownerID, const std::vector<TPersistentGraphModule>& records,
+                               const std::vector<TPersistentGraphModule>& previous) {
+  (void)ownerID;  // the diagram shown afterwards; the records know their places
+  TGraphRecordStore next;
+  next.loadModel(previous);
+  next.addRecords(records);
+  graph_ = std::move(next);
+  notifyChangesPendingForSave();
+}
+
+void TgpssModel::exportModule(const std::string& path, int moduleID, TSystemModelFactory& factory) {
+  factory.exportModule(path, parts(), moduleID);
+}
+
+int TgpssModel::importModule(const std::string& path, int ownerID, const TPlacement& placement,
+                             TSystemModelFactory& factory) {
+  std::vector<PClassClass> broughtIn;
+  const int answer = factory.importModule(path, parts(), ownerID, placement, &broughtIn);
+  if (answer <= kModelAdapted) modulesImported(broughtIn);
+  return answer;
+}
+
+bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                             TSystemModelFactory& factory) {
+  if (ids.empty()) return false;
+  clipboard = factory.exportToStream(parts(), ids, ownerID);
+  return true;
+}
+
+int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
+                             TSystemModelFactory& factory, std::vector<int>& imported) {
+  std::vector<PClassClass> broughtIn;
+  const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement, &broughtIn);
+  if (answer <= kModelAdapted) modulesImported(broughtIn);
+  return answer;
+}
+
+int TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
+                             TSystemModelFactory& factory) {
+  std::vector<TCrossingLink> crossing;
+  const std::string stream = factory.exportToStreamAndGroup(parts(), ids, ownerID, &crossing);
+  // The selection goes first so that the group's modules keep their names;
+  // the whole of it is tried on a copy before the model is touched.
+  auto embed = [&](TModelParts model, const TSystemModelFactory::IdMap& idOf) {
+    std::vector<int> mapped;
+    for (int id : ids) mapped.push_back(idOf(id));
+    deleteModules(model, mapped);
+    std::vector<int> imported;
+    if (factory.importFromStream(stream, model, idOf(ownerID), imported, placement) > kModelAdapted)
+      throw Error(factory.getLastError());
+    if (imported.size() != 1) throw Error(getMSG("IMPORT_MODULES_NOT_FOUND"));
+    const int group = imported.front();
+    for (const TCrossingLink& c : crossing) {
+      if (c.groupOutput)
+        model.logic.createLink(group, c.groupIO, idOf(c.outsideModule), c.outsideIO);
+      else
+        model.logic.createLink(idOf(c.outsideModule), c.outsideIO, group, c.groupIO);
+    }
+    return group;
+  };
+  factory.tryOnCopy(parts(), [&](TModelParts copy, const TSystemModelFactory::IdMap& idOf) { embed(copy, idOf); });
+  const int group = embed(parts(), [](int id) { return id; });
+  clearUndoRedo();  // the commands knew the modules now inside the group
+  notifyChangesPendingForSave();
+  return group;
+}
+
+}  // namespace kavrel
