@@ -129,6 +129,11 @@ class TgpssModel : public IModelForSimulations {
   // Asks "DLG_DELMODCLASS"; a class in use is refused with "DLG_ERRDELMODCLASS".
   bool deleteModelClass(const std::string& name, IMessageDialog& dialog);
 
+  // The module a path names as traces write it ("Modelo/Atencion/Caja"; the
+  // main module's name may be left out). Throws kavrel::Error
+  // "No existe el módulo <path>." when none.
+  int moduleIdByPath(const std::string& path) const;
+
   // The records of the whole model before an import, plus the new ones.
   // Throws kavrel::Error with the text of "ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS"
   // when an id is known already; the records are then as they were.

@@ -1,7 +1,10 @@
 // Modules in and out of the model: module files, the clipboard of Copy and
 // Paste, and Embed.
+#include <algorithm>
+
 #include "common/error.h"
 #include "common/message_catalogue.h"
+#include "common/text_utils.h"
 #include "gpssModel/gpss_model.h"
 
 namespace kavrel {
@@ -21,6 +24,26 @@ void deleteModules(TModelParts model, const std::vector<int>& ids) {
 }
 
 }  // namespace
+
+int TgpssModel::moduleIdByPath(const std::string& path) const {
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    if (const std::string name = trim(path.substr(start, slash - start)); !name.empty()) names.push_back(name);
+    start = slash + 1;
+  }
+  const Tmodule* at = &logic_.getMainModule();
+  size_t i = !names.empty() && strLike(names.front(), at->getName()) ? 1 : 0;
+  for (; i < names.size(); ++i) {
+    const auto* c = dynamic_cast<const TComposedModule*>(at);
+    const Tmodule* next = nullptr;
+    for (int k = 0; c && k < c->getModulesCount() && !next; ++k)
+      if (strLike(c->getModule(k)->getName(), names[i])) next = c->getModule(k);
+    if (!next) throw Error("No existe el módulo " + path + ".");
+    at = next;
+  }
+  return at->getModuleID();
+}
 
 void TgpssModel::modulesImported(const std::vector<PClassClass>& broughtIn) {
   if (!broughtIn.empty()) clearUndoRedo();
