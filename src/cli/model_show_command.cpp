@@ -38,7 +38,9 @@ int Nuevo(const ModelOptions& o) {
   if (const int rc = AbrirModelo(m, "", kOrden)) return rc;
   try {
     m.model->loadBlankModel();
-    m.model->getLogicModel().setModelName(o.modelo);
+    TlogicModel& logic = m.model->getLogicModel();
+    logic.setModelName(o.modelo);
+    logic.setModuleCaption(logic.getMainModuleId(), logic.getModelName());
   } catch (const Error& e) {
     Imprimir(stderr, "{}: {}\n", kOrden, e.what());
     return 1;
