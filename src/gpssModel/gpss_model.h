@@ -145,7 +145,8 @@ class TgpssModel : public IModelForSimulations {
   // change the model.
   int importModule(const std::string& path, int ownerID, const TPlacement& placement, TSystemModelFactory& factory);
   // Copy: the modules, all children of ownerID, into the clipboard; with
-  // none the clipboard is left as it was and the answer is false.
+  // none the clipboard is left as it was and the answer is false. Throws
+  // kavrel::Error for a module of another diagram.
   bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
   int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory, std::vector<int>& imported);

@@ -23,6 +23,16 @@ void deleteModules(TModelParts model, const std::vector<int>& ids) {
   }
 }
 
+// Copy and Embed take modules of one diagram, the one of ownerID.
+void checkInDiagram(const TlogicModel& logic, const std::vector<int>& ids, int ownerID) {
+  for (int id : ids) {
+    const TComposedModule* owner = logic.FindModule(id).getOwnerModule();
+    if (!owner || owner->getModuleID() != ownerID)
+      throw Error("El módulo " + logic.getModuleName(id) + " no está en el diagrama de " +
+                  logic.getModuleName(ownerID) + ".");
+  }
+}
+
 }  // namespace
 
 int TgpssModel::moduleIdByPath(const std::string& path) const {
@@ -75,6 +85,7 @@ int TgpssModel::importModule(const std::string& path, int ownerID, const TPlacem
 bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
                              TSystemModelFactory& factory) {
   if (ids.empty()) return false;
+  checkInDiagram(logic_, ids, ownerID);
   clipboard = factory.exportToStream(parts(), ids, ownerID);
   return true;
 }
@@ -89,6 +100,7 @@ int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TP
 
 int TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory) {
+  checkInDiagram(logic_, ids, ownerID);
   std::vector<TCrossingLink> crossing;
   const std::string stream = factory.exportToStreamAndGroup(parts(), ids, ownerID, &crossing);
   // The selection goes first so that the group's modules keep their names;

@@ -117,9 +117,11 @@ TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
 }
 
 TEST_F(ModuleStreams, CopyingNothingLeavesTheClipboardAsItWas) {
-  auto m = open("single_server.gmdl");
+  auto m = open("composed.gmdl");
   std::string clipboard = "anterior";
   EXPECT_FALSE(m->copyModules({}, 0, clipboard, factory));
+  EXPECT_EQ(clipboard, "anterior");
+  EXPECT_THROW(m->copyModules({1, 3}, 0, clipboard, factory), Error);  // Caja is inside Atencion
   EXPECT_EQ(clipboard, "anterior");
   EXPECT_THROW(factory.exportToStream(m->parts(), {}, 0), Error);
 }
@@ -157,6 +159,23 @@ TEST_F(ModuleStreams, EmbeddingAMiddleSectionKeepsTheCrossingLinks) {
   auto again = std::make_unique<TgpssModel>(*env_, *shipped_);
   ASSERT_EQ(factory.loadFromText(saved(*m), again->parts()), kModelLoaded) << factory.getLastError();
   EXPECT_EQ(again->getCodeLines(), program);
+}
+
+TEST_F(ModuleStreams, RecordsOfModulesTheDiagramsKnowAreRefusedWhole) {
+  auto m = open("single_server.gmdl");
+  const std::vector<TPersistentGraphModule> previous = m->getGraphRecords().getModulePersistentStructure(0);
+  TPersistentGraphModule fresh = previous[1];
+  fresh.id = 9;
+  try {
+    m->importModules(0, {fresh, previous[2]}, previous);
+    ADD_FAILURE() << "a known id was accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), getMSG("ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS"));
+  }
+  EXPECT_EQ(m->getGraphRecords().find(9), nullptr);
+  m->importModules(0, {fresh}, previous);
+  EXPECT_NE(m->getGraphRecords().find(9), nullptr);
+  EXPECT_EQ(m->getGraphRecords().getModulePersistentStructure(0).size(), previous.size() + 1);
 }
 
 struct ImportCase {
