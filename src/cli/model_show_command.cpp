@@ -49,7 +49,7 @@ int Nuevo(const ModelOptions& o) {
 }
 
 // One line per module, indented by depth: name, class or "compuesto", id;
-// below it its visible properties and the links leaving its outputs.
+// below it its visible properties and its links.
 void Arbol(const TlogicModel& logic) {
   ForEachModule(logic.getMainModule(), 0, [&](const Tmodule& m, int depth) {
     const std::string sangria(2 * static_cast<size_t>(depth), ' ');
@@ -61,11 +61,12 @@ void Arbol(const TlogicModel& logic) {
       const TModuleProperty& p = *m.getPropertyAt(i);
       if (p.isVisible()) Imprimir(stdout, "{}    {} = {}\n", sangria, p.getName(), p.getExplisitValue());
     }
-    for (int i = 0; i < m.getOutputsCount(); ++i) {
-      const TInputOutput* to = m.getOutput(i)->getTarget();
-      if (!to) continue;
-      Imprimir(stdout, "{}    {} -> {}.{}\n", sangria, m.getOutput(i)->getName(),
-               logic.FindModule(to->getOwnerId()).getPath(), to->getName());
+    // Links leaving its outputs and, for a composed module, its inputs leading inward.
+    for (int i = 0; i < m.getInputsCount() + m.getOutputsCount(); ++i) {
+      const TInputOutput* io = i < m.getInputsCount() ? m.getInput(i) : m.getOutput(i - m.getInputsCount());
+      if (const TInputOutput* to = io->getTarget())
+        Imprimir(stdout, "{}    {} -> {}.{}\n", sangria, io->getName(), logic.FindModule(to->getOwnerId()).getPath(),
+                 to->getName());
     }
     if (!m.getMsg().empty())
       for (const std::string& l : DividirLineas(m.getMsg())) Imprimir(stdout, "{}    ! {}\n", sangria, l);
