@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <tuple>
 
@@ -226,6 +227,36 @@ INSTANTIATE_TEST_SUITE_P(Tabla, ModuleFiles, ::testing::ValuesIn(kImports), [](c
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 });
+
+TEST_F(ModuleStreams, MangledStreamsNeverCrashNorHalfJoinTheModel) {
+  const std::string base = readText(examplePath("atencion.gmod"));
+  auto m = open("single_server.gmdl");
+  std::mt19937 rng(2008);
+  int answers[4] = {0, 0, 0, 0};
+  for (int round = 0; round < 150; ++round) {
+    std::string text = base;
+    for (int e = 1 + static_cast<int>(rng() % 3); e > 0; --e) {
+      const size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text[at] = "0123456789\"<>/ aC"[rng() % 17]; break;
+        case 1: text.erase(at, 1 + rng() % 20); break;
+        default: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
+      }
+    }
+    const std::string before = saved(*m);
+    std::vector<int> imported;
+    const int answer = m->pasteModules(text, 0, TPlacement{}, factory, imported);
+    ASSERT_GE(answer, 0);
+    ASSERT_LE(answer, 3);
+    ++answers[answer];
+    if (answer > kModelAdapted) {
+      ASSERT_EQ(saved(*m), before) << text;
+      EXPECT_TRUE(imported.empty());
+    }
+  }
+  EXPECT_GT(answers[kModelFatal], 0);
+  EXPECT_GT(answers[kModelLoaded] + answers[kModelAdapted], 0);
+}
 
 TEST_F(ModuleStreams, AClassOfTheSameNameInTheModelWinsOverTheFilesOwn) {
   // The file embeds its own Servidor, whose code takes Capacidad for Desvio.
