@@ -28,6 +28,8 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addClassesCommand(app));
   commands.push_back(kavrel::cli::addGenerateCommand(app));
   commands.push_back(kavrel::cli::addTessaroCommand(app));
+  commands.push_back(kavrel::cli::addModelCommand(app));
+  commands.push_back(kavrel::cli::addModuleCommand(app));
 
   try {
     app.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_dialog.h"
 #include "common/model_for_simulations.h"
 #include "gpssModel/system_model_factory.h"
 
@@ -83,6 +84,92 @@ class TgpssModel : public IModelForSimulations {
   bool simResultShown() const { return showSimResult_; }
   // The counters of module id while they are shown; empty otherwise.
   std::vector<std::string> refreshSimResult(int id) const;
+
+  // --- Classes, import and export ---
+  // Every class operation empties the undo and redo stacks and marks the
+  // model changed. Questions and refusals are shown on the dialog given;
+  // an operation the user declines or that is refused answers false and
+  // changes nothing.
+  int getMaxLogicModuleID() const { return logic_.getMaxModuleID(); }
+  std::vector<std::string> getUsedClassesNames() const { return logic_.getClassesList(); }
+  // False when a model class of that name hides it; else whether a module
+  // (counted by class object) or an undoable command uses it. Throws
+  // kavrel::Error with the text of "DLG_UNKNOWNCLASS" for a name that is no
+  // system class either.
+  bool systemClassIsUsed(const std::string& name) const;
+  // A system class hidden by a model class of the same name shows greyed
+  // and cannot be dropped on a diagram.
+  bool systemClassIsHidden(const std::string& name) const { return classes_.classIsDefinedInsideModel(name); }
+  bool CanDragOver(const std::string& className, bool systemClass) const {
+    return !systemClass || !systemClassIsHidden(className);
+  }
+  // Dropping a system class on the model classes: asks "DLG_EMBMODSHURE";
+  // on yes a copy becomes a model class and every module of the system
+  // class moves to it.
+  bool embedSystemClass(const std::string& name, IMessageDialog& dialog);
+  // Throws kavrel::Error with the text of "EMBB_CLASS_EXISTS_IN_MODEL",
+  // adding none, when a name is already a model class.
+  void addModelClass(const PClassClass& c) { addModelClasses({c}); }
+  void addModelClasses(const std::vector<PClassClass>& classes);
+  // Whole-model replacement: the classes in use, and the candidates listed
+  // as "name (Modelo)" or "name (Sistema)", sorted.
+  std::vector<std::string> replaceClassCurrentCandidates() const { return getUsedClassesNames(); }
+  std::vector<std::string> replaceClassNewCandidates() const;
+  // The catalogue key of the refusal, "" when the choice can be accepted.
+  static std::string checkReplaceClass(const std::string& current, const std::string& replacement);
+  // Moves every module of class current to the listed class replacement.
+  bool replaceClass(const std::string& current, const std::string& replacement, IMessageDialog& dialog);
+  // The classes module id may change to (listed as above), its own class left out.
+  std::vector<std::string> replaceIntanceClassCandidates(int id) const;
+  bool replaceIntanceClass(int id, const std::string& replacement, IMessageDialog& dialog);
+  // Refuses an empty name, the name of another model class, and the name of
+  // a system class that modules of the model use (they would change class
+  // when the model is read again).
+  bool renameModelClass(const std::string& oldName, const std::string& newName, IMessageDialog& dialog);
+  // Asks "DLG_DELMODCLASS"; a class in use is refused with "DLG_ERRDELMODCLASS".
+  bool deleteModelClass(const std::string& name, IMessageDialog& dialog);
+
+  // The module a path names as traces write it ("Modelo/Atencion/Caja"; the
+  // main module's name may be left out). Throws kavrel::Error
+  // "No existe el módulo <path>." when none.
+  int moduleIdByPath(const std::string& path) const;
+
+  // The records of the whole model before an import, plus the new ones.
+  // Throws kavrel::Error with the text of "ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS"
+  // when an id is known already; the records are then as they were.
+  void importModules(int ownerID, const std::vector<TPersistentGraphModule>& records,
+                     const std::vector<TPersistentGraphModule>& previous);
+  // Module files. Throws kavrel::Error when the file cannot be written.
+  void exportModule(const std::string& path, int moduleID, TSystemModelFactory& factory);
+  // The factory's answer (0 to 3, its getLastError says why); only 0 and 1
+  // change the model.
+  int importModule(const std::string& path, int ownerID, const TPlacement& placement, TSystemModelFactory& factory);
+  // Copy: the modules, all children of ownerID, into the clipboard; with
+  // none the clipboard is left as it was and the answer is false. Throws
+  // kavrel::Error for a module of another diagram.
+  bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
+  int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
+                   TSystemModelFactory& factory, std::vector<int>& imported);
+  // Embed: the modules, all children of ownerID, move into a new composed
+  // module "NuevoModulo" that keeps their links to the rest of the diagram.
+  // Answers its id. Throws kavrel::Error, changing nothing, when it cannot be
+  // done.
+  int embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
+                   TSystemModelFactory& factory);
+
+ private:
+  // Empties the undo and redo stacks (the editing commands' processor).
+  void clearUndoRedo() {}
+  // Whether a command on the undo or redo stack creates a module of that class.
+  bool classNameUsedByUndoRedoCommands(const std::string&) const { return false; }
+  // After a class change: empties the stacks, marks the model changed.
+  void classesChanged();
+  // After an import answered 0 or 1.
+  void modulesImported(const std::vector<PClassClass>& broughtIn);
+  // Shows a refusal; answers false.
+  static bool refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text);
+  // The class a listed candidate names, none when there is no such class.
+  PClassClass listedClass(const std::string& listed) const;
 
  private:
   TlogicModel logic_;

@@ -129,4 +129,37 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
   }
 }
 
+TSystemAnalizer::TImportClasses TSystemAnalizer::AnalizeCanImport(const std::vector<std::string>& used,
+                                                                   const std::vector<std::string>& registered,
+                                                                   const std::vector<std::string>& modelClasses,
+                                                                   const std::vector<std::string>& systemClasses,
+                                                                   const std::vector<std::string>& usedByModel) {
+  TImportClasses out;
+  out.adapted = Intersection(used, Union(usedByModel, modelClasses));
+  out.missing = Menos(used, Union(registered, Union(modelClasses, systemClasses)));
+  out.bringIn = Menos(used, out.adapted);
+  return out;
+}
+
+void TSystemAnalizer::ChangeIdsForImport(pugi::xml_node modules, int base) {
+  pugi::xml_node first = modules.child("module");
+  pugi::xml_node container = first;
+  while (container && !isMainElement(container)) container = container.next_sibling("module");
+  if (!container) throw Error("Error: No es posible encontrar el owner de los módulos importados.");
+  // Ids become positions: a container after a module would give that module
+  // the id of an existing module of the target.
+  if (container != first)
+    throw Error("Error: el primer módulo del documento no es el contenedor de los módulos importados.");
+  NormalizeIdsForImport(modules);
+  for (pugi::xml_node m : modules.children("module")) {
+    m.attribute("moduleid").set_value(m.attribute("moduleid").as_int() + base);
+    m.attribute("owner").set_value(m.attribute("owner").as_int() + base);
+    if (normalizedKind(m) != "C") continue;
+    for (pugi::xml_node l : m.child("links").children("link")) {
+      l.attribute("frommoduleid").set_value(l.attribute("frommoduleid").as_int() + base);
+      l.attribute("tomoduleid").set_value(l.attribute("tomoduleid").as_int() + base);
+    }
+  }
+}
+
 }  // namespace kavrel

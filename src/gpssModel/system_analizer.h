@@ -39,6 +39,24 @@ class TSystemAnalizer {
   // "C". Input and output ids are kept. Throws kavrel::Error naming the fault;
   // the document may then be partly rewritten.
   static void NormalizeIdsForImport(pugi::xml_node modules);
+
+  // Class analysis of an import document D into a model T:
+  // adapted = Used(D) and (T's used classes or T's model classes);
+  // missing = Used(D) less (registered, T's model classes, system classes);
+  // the classes to bring in are the names of Used(D) less adapted.
+  struct TImportClasses {
+    std::vector<std::string> missing, adapted, bringIn;
+  };
+  static TImportClasses AnalizeCanImport(const std::vector<std::string>& used,
+                                         const std::vector<std::string>& registered,
+                                         const std::vector<std::string>& modelClasses,
+                                         const std::vector<std::string>& systemClasses,
+                                         const std::vector<std::string>& usedByModel);
+  // NormalizeIdsForImport, then base added to every module id, owner and
+  // link end: the container, which must be the first module element, gets
+  // base and the incoming modules base + 1, base + 2, ... Throws
+  // kavrel::Error.
+  static void ChangeIdsForImport(pugi::xml_node modules, int base);
 };
 
 // The attribute as an integer; throws kavrel::Error naming element and

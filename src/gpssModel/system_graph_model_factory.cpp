@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -58,7 +59,7 @@ void TSystemGraphModelFactory::saveModule(const TGraphRecordStore& store, int ro
     auto it = byId.find(r.id);
     if (it == byId.end()) throw Error(getMSG("DLG_GRAPHSAVEANDLOGICNOT"));
     pugi::xml_node e = it->second;
-    if (r.id != rootID) setGeometry(e, r.width, r.height, r.x, r.y);
+    if (r.parentID != -1) setGeometry(e, r.width, r.height, r.x, r.y);  // all but the main module
     if (r.kind != kGraphComposed) continue;
     for (pugi::xml_node l : e.child("links").children("link")) {
       for (const TLinksPersistentRecord& lr : r.links) {
@@ -122,6 +123,61 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const 
     out.push_back(std::move(r));
   }
   return out;
+}
+
+void TSystemGraphModelFactory::saveModules(const TGraphRecordStore& store, const std::vector<int>& moduleIDs,
+                                           pugi::xml_node modules) const {
+  for (int id : moduleIDs) saveModule(store, id, modules);
+}
+
+std::vector<TPersistentGraphModule> TSystemGraphModelFactory::importModules(const pugi::xml_node& modules,
+                                                                            int ownerID,
+                                                                            const TGraphRecordStore& store,
+                                                                            const TPlacement& placement) const {
+  const int containerID = modules.child("module").attribute("moduleid").as_int();
+  std::vector<TPersistentGraphModule> records;
+  for (TPersistentGraphModule& r : getEntities(modules, containerID)) {
+    if (r.id == containerID) continue;
+    if (r.parentID == containerID) r.parentID = ownerID;
+    for (TLinksPersistentRecord& l : r.links) {
+      if (l.from_moduleID == containerID) l.from_moduleID = ownerID;
+      if (l.to_moduleID == containerID) l.to_moduleID = ownerID;
+    }
+    records.push_back(std::move(r));
+  }
+  if (records.empty()) throw Error(getMSG("IMPORT_MODULES_NOT_FOUND"));
+
+  // The top-level figures are centred on the point when the mouse is over
+  // the diagram; then each steps by (10, 10) off any figure centred exactly
+  // where it would stand.
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (const TPersistentGraphModule& r : records) {
+    if (r.parentID != ownerID) continue;
+    minX = first ? r.x : std::min(minX, r.x);
+    minY = first ? r.y : std::min(minY, r.y);
+    maxX = first ? r.x : std::max(maxX, r.x);
+    maxY = first ? r.y : std::max(maxY, r.y);
+    first = false;
+  }
+  const int halfW = (maxX - minX) / 2, halfH = (maxY - minY) / 2;
+  const int targetX = std::max(placement.x, halfW), targetY = std::max(placement.y, halfH);
+  const int shiftX = targetX - (minX + halfW), shiftY = targetY - (minY + halfH);
+  for (TPersistentGraphModule& r : records) {
+    if (r.parentID != ownerID) continue;
+    int x = r.x, y = r.y;
+    if (placement.mouseOverDiagram) {
+      x = std::max(0, x + shiftX);
+      y = std::max(0, y + shiftY);
+    }
+    while (store.hasModuleCentredAt(ownerID, x, y)) {
+      x += 10;
+      y += 10;
+    }
+    r.x = x;
+    r.y = y;
+  }
+  return records;
 }
 
 }  // namespace kavrel

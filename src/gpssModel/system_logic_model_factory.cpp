@@ -117,21 +117,49 @@ void TSystemLogicModelFactory::addModule(const Tmodule& m, pugi::xml_node module
   }
 }
 
-void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& model,
-                                    const TClassesStorage& classes) const {
+namespace {
+
+// How a document's modules join a model: a whole model replaces it, an
+// import adds to the composed module that stands for the container.
+struct TReading {
+  bool import = false;
+  int containerID = 0;  // import: the container's id in the document
+  int ownerID = 0;      // import: the module that takes the container's place
+};
+
+// A module name free in the model: the name itself or its next variant.
+std::string freeName(TlogicModel& model, const std::string& name) {
+  if (!model.isModuleNameTaken(name)) return name;
+  const std::string variant = model.SeizeModuleName(name);
+  model.ReleaseModuleName(variant);
+  return variant;
+}
+
+}  // namespace
+
+// The one reader of a document's modules. Answers the ids of the modules that
+// joined the top level (the main module's or ownerID's children).
+static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& model, const TClassesStorage& classes,
+                                    const TReading& how) {
   std::vector<pugi::xml_node> elements;
-  for (pugi::xml_node m : modules.children("module")) elements.push_back(m);
+  std::map<int, size_t> position;
+  for (pugi::xml_node m : modules.children("module")) {
+    position[m.attribute("moduleid").as_int()] = elements.size();
+    elements.push_back(m);
+  }
   // Build owners before their children: by depth, document order within one.
+  // The document was renumbered, so every owner chain reaches element 0.
   std::vector<int> depth(elements.size(), 0);
   for (size_t i = 1; i < elements.size(); ++i) {
-    for (int at = static_cast<int>(i); at != 0; at = elements[static_cast<size_t>(at)].attribute("owner").as_int())
-      ++depth[i];
+    for (size_t at = i; at != 0; at = position.at(elements[at].attribute("owner").as_int())) ++depth[i];
   }
   std::vector<size_t> order(elements.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depth[a] < depth[b]; });
+  // The model's id of a document id: the container stands for ownerID.
+  auto modelID = [&](int id) { return how.import && id == how.containerID ? how.ownerID : id; };
 
-  model.reSetModel();
+  if (!how.import) model.reSetModel();
   auto setUpComposed = [](TComposedModule& c, const pugi::xml_node& e) {
     TGenPreferences p = c.GetGenPreferences();
     THeadAndFoot h;
@@ -147,19 +175,23 @@ void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& 
       c.addNewOutput(requiredInt(io, "ioid"))->setCaption(URLDecode(io.attribute("caption").value()));
   };
 
-  int maxID = 0;
+  std::vector<int> topLevel;
+  const int topOwner = how.import ? how.ownerID : model.getMainModuleId();
+  int maxID = how.import ? model.getMaxModuleID() : 0;
   for (size_t i : order) {
     const pugi::xml_node e = elements[i];
-    const int id = static_cast<int>(i);
+    const int id = e.attribute("moduleid").as_int();
     const std::string name = e.attribute("name").value();
-    maxID = std::max(maxID, id);
     Tmodule* m = nullptr;
     if (i == 0) {
+      if (how.import) continue;  // the container: nothing of it is read
       if (!name.empty() && !strLike(name, model.getModelName())) model.setModelName(name);
       setUpComposed(model.getMainModule(), e);
       m = &model.getMainModule();
     } else {
-      auto* owner = dynamic_cast<TComposedModule*>(&model.FindModule(e.attribute("owner").as_int()));
+      maxID = std::max(maxID, id);
+      const int ownerID = modelID(e.attribute("owner").as_int());
+      auto* owner = dynamic_cast<TComposedModule*>(&model.FindModule(ownerID));
       if (!owner) throw Error("El dueño del módulo " + name + " no es un módulo compuesto.");
       if (TSystemAnalizer::normalizedKind(e) == "C") {
         auto c = std::make_unique<TComposedModule>(name, id, model);
@@ -172,7 +204,7 @@ void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& 
         m = owner->addModule(std::make_unique<TAtomicModule>(id, cls->getModuleClass(), model));
         if (!strLike(m->getName(), name)) {
           try {
-            m->setName(name);
+            m->setName(how.import ? freeName(model, name) : name);
           } catch (const Error& err) {
             problem(*m, std::string(err.what()) + " (" + name + ")");
           }
@@ -182,6 +214,7 @@ void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& 
             in->setLabel(io.attribute("mylabel").value());
         }
       }
+      if (ownerID == topOwner) topLevel.push_back(id);
     }
     m->setCaption(URLDecode(e.attribute("caption").value()));
   }
@@ -190,27 +223,71 @@ void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& 
   for (const pugi::xml_node e : elements) {
     if (TSystemAnalizer::normalizedKind(e) != "C") continue;
     for (const pugi::xml_node l : e.child("links").children("link")) {
-      const int from = requiredInt(l, "frommoduleid"), fromIO = requiredInt(l, "fromioid");
-      const int to = requiredInt(l, "tomoduleid"), toIO = requiredInt(l, "toioid");
+      const int from = modelID(requiredInt(l, "frommoduleid")), fromIO = requiredInt(l, "fromioid");
+      const int to = modelID(requiredInt(l, "tomoduleid")), toIO = requiredInt(l, "toioid");
       try {
         model.createLink(from, fromIO, to, toIO);
       } catch (const Error& err) {
+        if (how.import) throw Error("No puede ser!!! Un link es corrupto. ");
         problem(model.FindModule(from), "No se pudo rehacer el link de la salida " + std::to_string(fromIO) +
                                             " al módulo " + model.getModuleName(to) + ": " + err.what());
       }
     }
   }
   for (size_t i = 0; i < elements.size(); ++i) {
-    Tmodule& m = model.FindModule(static_cast<int>(i));
+    if (how.import && i == 0) continue;
+    Tmodule& m = model.FindModule(elements[i].attribute("moduleid").as_int());
     for (const pugi::xml_node p : elements[i].child("props").children("property")) {
       const std::string name = p.attribute("name").value();
+      const std::string value = URLDecode(p.attribute("value").value());
+      // An import restores only what the user could see and set.
+      if (how.import && p.attribute("visible").as_int() != 1) continue;
       try {
-        m.reSetProperty(name, URLDecode(p.attribute("value").value()), URLDecode(p.attribute("hint").value()),
-                        p.attribute("type").value(), p.attribute("subType").value(), false);
+        m.reSetProperty(name, value, URLDecode(p.attribute("hint").value()), p.attribute("type").value(),
+                        p.attribute("subType").value(), false);
       } catch (const Error& err) {
-        problem(m, err.what());
+        problem(m, how.import ? "La propiedad \"" + name + "\" con valor = " + value + ", no es válida en el contexto."
+                              : std::string(err.what()));
       }
     }
+  }
+  return topLevel;
+}
+
+void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& model,
+                                    const TClassesStorage& classes) const {
+  readModules(modules, model, classes, TReading{});
+}
+
+std::vector<int> TSystemLogicModelFactory::importModules(const pugi::xml_node& modules, TlogicModel& model,
+                                                         int ownerID, const TClassesStorage& classes) const {
+  const pugi::xml_node container = modules.child("module");
+  if (!container || !TSystemAnalizer::isMainElement(container))
+    throw Error("Error: No es posible encontrar el owner de los módulos importados.");
+  if (!dynamic_cast<TComposedModule*>(&model.FindModule(ownerID)))
+    throw Error("El módulo " + model.getModuleName(ownerID) + " no es un módulo compuesto.");
+  return readModules(modules, model, classes, TReading{true, container.attribute("moduleid").as_int(), ownerID});
+}
+
+void TSystemLogicModelFactory::exportModules(const TlogicModel& model, const std::vector<int>& moduleIDs,
+                                             pugi::xml_node modules) const {
+  if (moduleIDs.empty()) throw Error("ERROR: No se está exportando ningún módulo.");
+  const TComposedModule* owner = model.FindModule(moduleIDs.front()).getOwnerModule();
+  const int ownerID = owner ? owner->getModuleID() : model.getMainModuleId();
+  pugi::xml_node container = modules.append_child("module");
+  container.append_attribute("moduleid") = ownerID;
+  container.append_attribute("moduleclass") = "main";
+  container.append_attribute("owner") = ownerID;
+  container.append_attribute("caption") = "";
+  container.append_attribute("name") = "";
+  container.append_attribute("kind") = "C";
+  pugi::xml_node links = container.append_child("links");
+  for (int id : moduleIDs) {
+    const Tmodule* m = model.getMainModule().SearchModule(id);
+    if (!m || m == &model.getMainModule()) continue;
+    addModule(*m, modules, false);
+    for (int o = 0; o < m->getOutputsCount(); ++o)
+      if (m->getOutput(o)->linked()) addLink(links, *m->getOutput(o));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/error.h"
+#include "common/message_catalogue.h"
 #include "common/text_utils.h"
 
 namespace kavrel {
@@ -106,6 +107,22 @@ std::vector<TPersistentGraphModule> TGraphRecordStore::getModulePersistentStruct
     }
   }
   return out;
+}
+
+bool TGraphRecordStore::hasModuleCentredAt(int parentID, int x, int y) const {
+  return std::any_of(records_.begin(), records_.end(), [&](const auto& e) {
+    return e.second.parentID == parentID && e.second.x == x && e.second.y == y;
+  });
+}
+
+void TGraphRecordStore::addRecords(const std::vector<TPersistentGraphModule>& records) {
+  std::set<int> ids;
+  for (const auto& r : records)
+    if (find(r.id) || !ids.insert(r.id).second) throw Error(getMSG("ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS"));
+  for (const auto& r : records) {
+    records_.emplace(r.id, r);
+    order_.push_back(r.id);
+  }
 }
 
 }  // namespace kavrel

@@ -64,6 +64,13 @@ class TGraphRecordStore {
   // The records of root and every module below it, root first, in creation order.
   std::vector<TPersistentGraphModule> getModulePersistentStructure(int rootID) const;
 
+  // Whether some module figure of parentID's diagram has its centre exactly at (x, y).
+  bool hasModuleCentredAt(int parentID, int x, int y) const;
+  // Adds imported records. Throws kavrel::Error with the text of
+  // "ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS", adding none, when an id is
+  // already known.
+  void addRecords(const std::vector<TPersistentGraphModule>& records);
+
  private:
   std::map<int, TPersistentGraphModule> records_;
   std::vector<int> order_;  // creation order

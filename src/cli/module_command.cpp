@@ -1,0 +1,97 @@
+// kavrel-cli module export|import: composed modules between models as
+// module files (".gmod").
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/modelo_abierto.h"
+#include "cli/salida.h"
+#include "common/error.h"
+#include "common/message_catalogue.h"
+
+namespace kavrel::cli {
+
+namespace {
+
+constexpr const char* kOrden = "kavrel-cli module";
+
+struct ModuleOptions {
+  std::string modelo;
+  std::string modulo;  // export: the module's path
+  std::string archivo;  // export: the file written; import: the file read
+  std::string destino;  // import: the composed module that receives it
+  std::string salida;   // import: the model written (the model itself when empty)
+};
+
+void Listar(const std::vector<std::string>& nombres) {
+  for (const std::string& n : nombres) Imprimir(stderr, "- {}\n", n);
+}
+
+int Exportar(const ModuleOptions& o) {
+  ModeloAbierto m;
+  if (const int rc = AbrirModelo(m, o.modelo, kOrden)) return rc;
+  try {
+    const int id = m.model->moduleIdByPath(o.modulo);
+    if (id == m.model->getLogicModel().getMainModuleId()) throw Error("El módulo principal no puede exportarse.");
+    m.model->exportModule(o.archivo, id, *m.factory);
+  } catch (const Error& e) {
+    Imprimir(stderr, "{}: {}\n", kOrden, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+int Importar(const ModuleOptions& o) {
+  ModeloAbierto m;
+  if (const int rc = AbrirModelo(m, o.modelo, kOrden)) return rc;
+  int destino = 0;
+  try {
+    destino = o.destino.empty() ? m.model->getLogicModel().getMainModuleId() : m.model->moduleIdByPath(o.destino);
+    if (!m.model->getLogicModel().isCompositeModel(destino))
+      throw Error("El módulo " + o.destino + " no es un módulo compuesto.");
+  } catch (const Error& e) {
+    Imprimir(stderr, "{}: {}\n", kOrden, e.what());
+    return 1;
+  }
+  // As Import module does: no mouse over the diagram, so every module keeps
+  // its position, stepped off the figures already there.
+  const int answer = m.model->importModule(o.archivo, destino, TPlacement{}, *m.factory);
+  switch (answer) {
+    case kModelMissingClasses:
+      Imprimir(stderr, "{}\n", getMSG("OPEN_MODULE_CLASSESERROR"));
+      Listar(m.factory->getMissingClasses());
+      return 1;
+    case kModelFatal:
+      Imprimir(stderr, "{}\n", m.factory->getLastError());
+      return 1;
+    case kModelAdapted:
+      Imprimir(stderr, "{}\n", getMSG("OPEN_MODULE_LOAD_ADAPTED"));
+      Listar(m.factory->getAdaptedClasees());
+      break;
+    default:
+      break;
+  }
+  if (const int rc = GuardarModelo(m, o.salida.empty() ? o.modelo : o.salida, kOrden)) return rc;
+  if (answer == kModelLoaded) Imprimir(stdout, "{}\n", getMSG("OPEN_MODULE_LOADOK"));
+  return 0;
+}
+
+}  // namespace
+
+std::pair<CLI::App*, Action> addModuleCommand(CLI::App& app) {
+  auto* sub = app.add_subcommand("module", "Exporta e importa módulos compuestos (.gmod)");
+  sub->require_subcommand(1);
+  auto o = std::make_shared<ModuleOptions>();
+  auto* exp = sub->add_subcommand("export", "Escribe un módulo, con todo lo que contiene, en un archivo .gmod");
+  exp->add_option("MODEL", o->modelo, "Archivo de modelo (.gmdl)")->required();
+  exp->add_option("--module", o->modulo, "Ruta del módulo, como Modelo/Atencion")->required();
+  exp->add_option("-o", o->archivo, "Archivo de módulo a escribir (.gmod)")->required();
+  auto* imp = sub->add_subcommand("import", "Agrega a un modelo los módulos de un archivo .gmod");
+  imp->add_option("MODEL", o->modelo, "Archivo de modelo (.gmdl)")->required();
+  imp->add_option("FILE", o->archivo, "Archivo de módulo (.gmod)")->required();
+  imp->add_option("--into", o->destino, "Módulo compuesto que recibe los módulos (el principal si falta)");
+  imp->add_option("-o", o->salida, "Modelo a escribir (el mismo MODEL si falta)");
+  return {sub, [o, exp]() { return exp->parsed() ? Exportar(*o) : Importar(*o); }};
+}
+
+}  // namespace kavrel::cli

@@ -1,0 +1,172 @@
+// The model's classes seen from the facade: embedding, adding, replacing,
+// renaming and deleting model classes.
+#include <algorithm>
+
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "common/text_utils.h"
+#include "gpssModel/gpss_model.h"
+
+namespace kavrel {
+
+namespace {
+
+const char* const kModelSuffix = " (Modelo)";
+const char* const kSystemSuffix = " (Sistema)";
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void sortIgnoringCase(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return upperCase(a) < upperCase(b); });
+}
+
+bool ask(IMessageDialog& dialog, const std::string& key) {
+  return dialog.showGDlg(getMSG("DLG_WARNING"), getMSG(key), DialogKind::Confirmation,
+                         DialogButton::Yes | DialogButton::No, DialogButton::Yes) == dialogResult(DialogButton::Yes);
+}
+
+}  // namespace
+
+bool TgpssModel::refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text) {
+  dialog.showGDlg(getMSG(titleKey), text, DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+  return false;
+}
+
+void TgpssModel::classesChanged() {
+  clearUndoRedo();
+  notifyChangesPendingForSave();
+}
+
+bool TgpssModel::systemClassIsUsed(const std::string& name) const {
+  if (classes_.classIsDefinedInsideModel(name)) return false;
+  const PClassClass c = classes_.getSystemClassByName(name);
+  if (!c) throw Error(getMSG("DLG_UNKNOWNCLASS"));
+  return logic_.isUsedClass(c->getModuleClass()) || classNameUsedByUndoRedoCommands(name);
+}
+
+bool TgpssModel::embedSystemClass(const std::string& name, IMessageDialog& dialog) {
+  const PClassClass system = classes_.getSystemClassByName(name);
+  if (!system || classes_.classIsDefinedInsideModel(name)) return false;
+  if (!ask(dialog, "DLG_EMBMODSHURE")) return false;
+  PClassClass copy = system->clone();
+  copy->setAsModelClass();
+  classes_.addModelClass(copy);
+  logic_.replaceModuleClass(system->getModuleClass(), copy->getModuleClass());
+  classesChanged();
+  return true;
+}
+
+void TgpssModel::addModelClasses(const std::vector<PClassClass>& classes) {
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const std::string& name = classes[i]->getClassName();
+    const bool twice = std::any_of(classes.begin(), classes.begin() + static_cast<long>(i),
+                                   [&](const PClassClass& c) { return strLike(c->getClassName(), name); });
+    if (twice || classes_.classIsDefinedInsideModel(name)) throw Error(getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
+  }
+  for (const PClassClass& c : classes) {
+    c->setAsModelClass();
+    classes_.addModelClass(c);
+  }
+  classesChanged();
+}
+
+std::vector<std::string> TgpssModel::replaceClassNewCandidates() const {
+  std::vector<std::string> out;
+  for (const PClassClass& c : classes_.getModelClasses()) out.push_back(c->getClassName() + kModelSuffix);
+  const std::vector<std::string> used = getUsedClassesNames();
+  for (const PClassClass& c : classes_.getSystemClasses()) {
+    const std::string& name = c->getClassName();
+    const bool hiddenAndUsed = classes_.classIsDefinedInsideModel(name) &&
+                               std::any_of(used.begin(), used.end(), [&](const std::string& u) { return strLike(u, name); });
+    if (!hiddenAndUsed) out.push_back(name + kSystemSuffix);
+  }
+  sortIgnoringCase(out);
+  return out;
+}
+
+PClassClass TgpssModel::listedClass(const std::string& listed) const {
+  if (endsWith(listed, kModelSuffix))
+    return classes_.getModelClassByName(listed.substr(0, listed.size() - std::string(kModelSuffix).size()));
+  if (endsWith(listed, kSystemSuffix))
+    return classes_.getSystemClassByName(listed.substr(0, listed.size() - std::string(kSystemSuffix).size()));
+  return classes_.getPrioritizedClassByName(listed);
+}
+
+std::string TgpssModel::checkReplaceClass(const std::string& current, const std::string& replacement) {
+  if (trim(current).empty()) return "REPLACE_CLASS_FORM_OLD_NONE_SELECTED";
+  if (trim(replacement).empty()) return "REPLACE_CLASS_FORM_NEW_NONE_SELECTED";
+  if (strLike(current, replacement)) return "REPLACE_CLASS_FORM_SAME_SELECTED";
+  return {};
+}
+
+bool TgpssModel::replaceClass(const std::string& current, const std::string& replacement, IMessageDialog& dialog) {
+  const std::string refusal = checkReplaceClass(current, replacement);
+  if (!refusal.empty()) return refuse(dialog, "DLG_ERROR", getMSG(refusal));
+  const PClassClass oldClass = classes_.getPrioritizedClassByName(current);
+  const PClassClass newClass = listedClass(replacement);
+  if (!oldClass || !newClass) return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NEW_NONE_SELECTED"));
+  if (oldClass == newClass) return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_SAME_SELECTED"));
+  logic_.replaceModuleClass(oldClass->getModuleClass(), newClass->getModuleClass());
+  classesChanged();
+  return true;
+}
+
+std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const {
+  const std::string own = logic_.FindModule(id).getClassModuleName();
+  std::vector<std::string> out;
+  for (const PClassClass& c : classes_.getModelClasses())
+    if (!strLike(c->getClassName(), own)) out.push_back(c->getClassName() + kModelSuffix);
+  for (const PClassClass& c : classes_.getSystemClasses())
+    if (!strLike(c->getClassName(), own) && !classes_.classIsDefinedInsideModel(c->getClassName()))
+      out.push_back(c->getClassName() + kSystemSuffix);
+  sortIgnoringCase(out);
+  return out;
+}
+
+bool TgpssModel::replaceIntanceClass(int id, const std::string& replacement, IMessageDialog& dialog) {
+  const std::vector<std::string> candidates = replaceIntanceClassCandidates(id);
+  const PClassClass c = listedClass(replacement);
+  const bool listed = std::find(candidates.begin(), candidates.end(), replacement) != candidates.end() ||
+                      (c && std::any_of(candidates.begin(), candidates.end(),
+                                        [&](const std::string& l) { return listedClass(l) == c; }));
+  if (trim(replacement).empty() || !c || !listed)
+    return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
+  logic_.resetModuleClass(id, c->getModuleClass());
+  classesChanged();
+  return true;
+}
+
+bool TgpssModel::renameModelClass(const std::string& oldName, const std::string& newName, IMessageDialog& dialog) {
+  const std::string name = trim(newName);
+  if (name.empty()) return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSEMPTY"));
+  const PClassClass other = classes_.getModelClassByName(name);
+  if (other && other != classes_.getModelClassByName(oldName))
+    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSINVALID"));
+  // Modules of a system class of that name would take the model class when
+  // the model is read again.
+  if (const PClassClass system = classes_.getSystemClassByName(name); system && logic_.isUsedClass(system->getModuleClass()))
+    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM"));
+  try {
+    classes_.replaceModelClassName(oldName, name);
+  } catch (const Error& e) {
+    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", e.what());
+  }
+  classesChanged();
+  return true;
+}
+
+bool TgpssModel::deleteModelClass(const std::string& name, IMessageDialog& dialog) {
+  const PClassClass c = classes_.getModelClassByName(name);
+  if (!c) return false;
+  if (logic_.isUsedClass(c->getModuleClass()) || classNameUsedByUndoRedoCommands(name))
+    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_ERRDELMODCLASS"));
+  if (!ask(dialog, "DLG_DELMODCLASS")) return false;
+  classes_.deleteModelClass(name);
+  classesChanged();
+  return true;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,167 @@
+// The model's classes through the facade: embedding a system class, adding,
+// renaming, deleting and replacing model classes, with the questions and
+// refusals answered headless.
+#include <gtest/gtest.h>
+
+#include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
+#include "gpssModel/gpss_model.h"
+#include "logicEngine/model/model_fixture.h"
+
+namespace kavrel {
+namespace {
+
+// composed.gmdl: Llegada (Llegadas), Atencion { Caja (Servidor) }, Salida (Sumidero).
+class ModelClasses : public testing::ShippedClassesFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(model.load(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl", factory), kModelLoaded);
+  }
+  // Embeds the system class, answering yes.
+  void embed(const std::string& name) {
+    dialog.answerNext(DialogButton::Yes);
+    ASSERT_TRUE(model.embedSystemClass(name, dialog));
+  }
+  const PModuleClass& classOf(int id) {
+    return dynamic_cast<const TAtomicModule&>(model.getLogicModel().FindModule(id)).getModuleClass();
+  }
+  // The last dialog's title and message.
+  std::pair<std::string, std::string> lastShown() const {
+    if (dialog.shown().empty()) return {};
+    const MessageDialogLayout& l = dialog.shown().back().layout;
+    return {l.title, l.message};
+  }
+  static std::pair<std::string, std::string> shown(const std::string& titleKey, const std::string& text) {
+    return {" " + getMSG(titleKey), text};
+  }
+
+  TSystemModelFactory factory{*shipped_};
+  TgpssModel model{*env_, *shipped_};
+  THeadlessMessageDialog dialog;
+};
+
+TEST_F(ModelClasses, EmbeddingASystemClassMovesItsModulesToAModelCopy) {
+  const std::vector<std::string> program = model.getCodeLines();
+  EXPECT_TRUE(model.systemClassIsUsed("Servidor"));
+  EXPECT_FALSE(model.systemClassIsUsed("Tabla"));
+  EXPECT_THROW(
+      try { model.systemClassIsUsed("Nada"); } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), getMSG("DLG_UNKNOWNCLASS"));
+        throw;
+      },
+      Error);
+
+  dialog.answerNext(DialogButton::No);
+  EXPECT_FALSE(model.embedSystemClass("Servidor", dialog));
+  EXPECT_EQ(lastShown(), shown("DLG_WARNING", getMSG("DLG_EMBMODSHURE")));
+  EXPECT_FALSE(model.changesPendingForSave());
+  EXPECT_EQ(classOf(3), shipped_->getClass("Servidor")->getModuleClass());
+
+  embed("Servidor");
+  const PClassClass own = model.getClasses().getModelClassByName("Servidor");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(classOf(3), own->getModuleClass());
+  EXPECT_FALSE(model.systemClassIsUsed("Servidor"));
+  EXPECT_TRUE(model.systemClassIsHidden("Servidor"));
+  EXPECT_FALSE(model.CanDragOver("Servidor", true));
+  EXPECT_TRUE(model.CanDragOver("Servidor", false));
+  EXPECT_TRUE(model.changesPendingForSave());
+  EXPECT_FALSE(model.embedSystemClass("Servidor", dialog));  // once only
+  EXPECT_EQ(model.getCodeLines(), program);
+
+  PClassClass again = shipped_->getClass("Servidor")->clone();
+  EXPECT_THROW(
+      try { model.addModelClass(again); } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
+        throw;
+      },
+      Error);
+  EXPECT_EQ(model.getClasses().getModelClassesNames().size(), 1u);
+}
+
+TEST_F(ModelClasses, RenamingAModelClassRefusesNamesThatWouldChangeModules) {
+  embed("Servidor");
+  embed("Sumidero");
+  struct Case {
+    const char* name;
+    std::string titleKey, text;  // the refusal; empty when accepted
+  };
+  const Case cases[] = {
+      {"  ", "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSEMPTY")},
+      {"sumidero", "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSINVALID")},
+      // Llegada uses the system class Llegadas: after a save and a read it
+      // would take the renamed class instead.
+      {"Llegadas", "DLG_ERROR_ON_VALIDATE", getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM")},
+      {"1Caja", "DLG_ERROR_ON_VALIDATE", "Nombre de Clase inválido"},
+      {"Tabla", "", ""},  // only an unused system class has it: accepted, and it hides that class
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = dialog.shown().size();
+    const bool accepted = model.renameModelClass("Servidor", c.name, dialog);
+    EXPECT_EQ(accepted, c.text.empty());
+    if (accepted) {
+      EXPECT_EQ(dialog.shown().size(), before);
+      EXPECT_EQ(model.getClasses().getModelClassByName("Tabla")->getModuleClass(), classOf(3));
+      EXPECT_EQ(model.getLogicModel().FindModule(3).getClassModuleName(), "Tabla");
+      EXPECT_TRUE(model.systemClassIsHidden("Tabla"));
+    } else {
+      EXPECT_EQ(lastShown(), shown(c.titleKey, c.text));
+      EXPECT_NE(model.getClasses().getModelClassByName("Servidor"), nullptr);
+    }
+  }
+}
+
+TEST_F(ModelClasses, OnlyAModelClassNoModuleUsesCanBeDeleted) {
+  embed("Servidor");
+  EXPECT_FALSE(model.deleteModelClass("Servidor", dialog));
+  EXPECT_EQ(lastShown(), shown("DLG_ERROR_ON_VALIDATE", getMSG("DLG_ERRDELMODCLASS")));
+
+  model.addModelClass(shipped_->getClass("Tabla")->clone());
+  dialog.answerNext(DialogButton::No);
+  EXPECT_FALSE(model.deleteModelClass("Tabla", dialog));
+  EXPECT_EQ(lastShown(), shown("DLG_WARNING", getMSG("DLG_DELMODCLASS")));
+  dialog.answerNext(DialogButton::Yes);
+  EXPECT_TRUE(model.deleteModelClass("tabla", dialog));
+  EXPECT_EQ(model.getClasses().getModelClassesNames(), std::vector<std::string>{"Servidor"});
+}
+
+TEST_F(ModelClasses, ReplacingAClassOffersTheRightCandidatesAndChecksTheChoice) {
+  EXPECT_EQ(model.replaceClassCurrentCandidates(), (std::vector<std::string>{"Llegadas", "Servidor", "Sumidero"}));
+  embed("Servidor");
+  const std::vector<std::string> offered = model.replaceClassNewCandidates();
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end(),
+                             [](const std::string& a, const std::string& b) { return upperCase(a) < upperCase(b); }));
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Servidor (Modelo)"), offered.end());
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), "Servidor (Sistema)"), offered.end());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Almacen (Sistema)"), offered.end());
+
+  const struct {
+    const char* current;
+    const char* replacement;
+    const char* refusal;
+  } checks[] = {{"", "Almacen (Sistema)", "REPLACE_CLASS_FORM_OLD_NONE_SELECTED"},
+                {"Servidor", " ", "REPLACE_CLASS_FORM_NEW_NONE_SELECTED"},
+                {"Servidor", "Servidor (Modelo)", "REPLACE_CLASS_FORM_SAME_SELECTED"}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.refusal);
+    EXPECT_FALSE(model.replaceClass(c.current, c.replacement, dialog));
+    EXPECT_EQ(lastShown(), shown("DLG_ERROR", getMSG(c.refusal)));
+    EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
+  }
+  ASSERT_TRUE(model.replaceClass("Servidor", "Almacen (Sistema)", dialog));
+  EXPECT_EQ(classOf(3), shipped_->getClass("Almacen")->getModuleClass());
+
+  // One module: its own class is never offered; a choice is required.
+  const std::vector<std::string> forCaja = model.replaceIntanceClassCandidates(3);
+  EXPECT_EQ(std::find(forCaja.begin(), forCaja.end(), "Almacen (Sistema)"), forCaja.end());
+  EXPECT_NE(std::find(forCaja.begin(), forCaja.end(), "Servidor (Modelo)"), forCaja.end());
+  EXPECT_FALSE(model.replaceIntanceClass(3, "", dialog));
+  EXPECT_EQ(lastShown(), shown("DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NONE_SELECTED")));
+  EXPECT_FALSE(model.replaceIntanceClass(3, "Almacen (Sistema)", dialog));
+  ASSERT_TRUE(model.replaceIntanceClass(3, "Servidor (Modelo)", dialog));
+  EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
+}
+
+}  // namespace
+}  // namespace kavrel

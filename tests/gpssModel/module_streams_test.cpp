@@ -1,0 +1,307 @@
+// Modules between diagrams and models: Copy and Paste through a clipboard
+// stream, Embed, and module files (".gmod") read into a model all or nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <tuple>
+
+#include <unistd.h>
+
+#include "common/message_catalogue.h"
+#include "gpssModel/gpss_model.h"
+#include "logicEngine/model/model_fixture.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string examplePath(const std::string& file) { return std::string(KAVREL_SOURCE_DIR) + "/examples/models/" + file; }
+
+std::string readText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ModuleStreams : public testing::ShippedClassesFixture {
+ protected:
+  std::unique_ptr<TgpssModel> open(const std::string& example) {
+    auto m = std::make_unique<TgpssModel>(*env_, *shipped_);
+    if (example.empty()) {
+      m->loadBlankModel();
+    } else {
+      EXPECT_LE(m->load(examplePath(example), factory), kModelAdapted) << factory.getLastError();
+    }
+    return m;
+  }
+  std::string saved(TgpssModel& m) { return factory.saveToText(m.parts()); }
+  static std::string property(TgpssModel& m, int id, const std::string& name) {
+    return m.getLogicModel().FindModule(id).getPropertyValueByName(name);
+  }
+  static std::pair<int, int> position(TgpssModel& m, int id) {
+    const TPersistentGraphModule* r = m.getGraphRecords().find(id);
+    return r ? std::make_pair(r->x, r->y) : std::make_pair(-1, -1);
+  }
+  // The module and input an output of module id leads to; (0, 0) when none.
+  static std::pair<int, int> target(TgpssModel& m, int id, int output = 0) {
+    const TInputOutput* to = m.getLogicModel().FindModule(id).getOutput(output)->getTarget();
+    return to ? std::make_pair(to->getOwnerId(), to->getID()) : std::make_pair(0, 0);
+  }
+
+  TSystemModelFactory factory{*shipped_};
+};
+
+TEST_F(ModuleStreams, PastingTwiceGivesNewIdsNamesAndUniqueValues) {
+  // Modelo: Llegada(1) -> Atencion(2) { Caja(3) } -> Salida(4)
+  auto m = open("composed.gmdl");
+  std::string clipboard;
+  ASSERT_TRUE(m->copyModules({2}, 0, clipboard, factory));
+  const TPlacement mouse{200, 200, true};
+  struct Paste {
+    int group, caja;
+    const char* groupName;
+    const char* cajaName;
+    const char* unique;
+    std::pair<int, int> at;
+  };
+  // The second copy lands on the first one's centre and steps off it.
+  const Paste expected[] = {{5, 6, "Atencion1", "Caja1", "COLA1", {200, 200}},
+                            {7, 8, "Atencion2", "Caja2", "COLA2", {210, 210}}};
+  for (const Paste& p : expected) {
+    SCOPED_TRACE(p.groupName);
+    std::vector<int> imported;
+    ASSERT_EQ(m->pasteModules(clipboard, 0, mouse, factory, imported), kModelLoaded) << factory.getLastError();
+    EXPECT_EQ(imported, std::vector<int>{p.group});
+    EXPECT_EQ(m->getLogicModel().getModuleName(p.group), p.groupName);
+    EXPECT_EQ(m->getLogicModel().getModuleName(p.caja), p.cajaName);
+    EXPECT_EQ(property(*m, p.caja, "Cola"), p.unique);
+    EXPECT_EQ(position(*m, p.group), p.at);
+    EXPECT_EQ(position(*m, p.caja), position(*m, 3));  // inner figures keep their places
+    // The link inside the copy is copied; the one to Salida, outside it, is not.
+    EXPECT_EQ(m->getLogicModel().FindModule(p.group).getInput(0)->getTarget()->getOwnerId(), p.caja);
+    EXPECT_EQ(target(*m, p.caja), std::make_pair(p.group, 2));
+    EXPECT_EQ(target(*m, p.group), std::make_pair(0, 0));
+  }
+  EXPECT_EQ(m->getLogicModel().getModuleName(2), "Atencion");
+  EXPECT_EQ(property(*m, 3, "Cola"), "COLA");
+  EXPECT_EQ(m->getMaxLogicModuleID(), 8);
+  EXPECT_TRUE(m->changesPendingForSave());
+}
+
+TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
+  // Modelo: Llegada(1) at (20,20) -> Caja(2) at (160,20) -> Tiempos(3) -> Salida(4)
+  auto m = open("single_server.gmdl");
+  std::string clipboard;
+  ASSERT_TRUE(m->copyModules({1, 2}, 0, clipboard, factory));
+  std::vector<int> imported;
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{0, 0, false}, factory, imported), kModelLoaded);
+  ASSERT_EQ(imported, (std::vector<int>{5, 6}));
+  EXPECT_EQ(position(*m, 5), std::make_pair(30, 30));
+  EXPECT_EQ(position(*m, 6), std::make_pair(170, 30));
+  EXPECT_EQ(target(*m, 5), std::make_pair(6, 1));
+  EXPECT_EQ(target(*m, 6), std::make_pair(0, 0));
+
+  // Over the diagram the pair's centre (90, 20) goes to the mouse.
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{500, 300, true}, factory, imported), kModelLoaded);
+  ASSERT_EQ(imported, (std::vector<int>{7, 8}));
+  EXPECT_EQ(position(*m, 7), std::make_pair(430, 300));
+  EXPECT_EQ(position(*m, 8), std::make_pair(570, 300));
+  // Near the corner the point is raised so that no figure goes below 0.
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{5, 5, true}, factory, imported), kModelLoaded);
+  EXPECT_EQ(position(*m, imported[0]), std::make_pair(0, 5));
+  EXPECT_EQ(position(*m, imported[1]), std::make_pair(140, 5));
+}
+
+TEST_F(ModuleStreams, CopyingNothingLeavesTheClipboardAsItWas) {
+  auto m = open("composed.gmdl");
+  std::string clipboard = "anterior";
+  EXPECT_FALSE(m->copyModules({}, 0, clipboard, factory));
+  EXPECT_EQ(clipboard, "anterior");
+  EXPECT_THROW(m->copyModules({1, 3}, 0, clipboard, factory), Error);  // Caja is inside Atencion
+  EXPECT_EQ(clipboard, "anterior");
+  EXPECT_THROW(factory.exportToStream(m->parts(), {}, 0), Error);
+}
+
+TEST_F(ModuleStreams, EmbeddingAMiddleSectionKeepsTheCrossingLinks) {
+  auto m = open("single_server.gmdl");
+  const std::vector<std::string> program = m->getCodeLines();
+
+  std::vector<TCrossingLink> crossing;
+  const std::string stream = factory.exportToStreamAndGroup(m->parts(), {2, 3}, 0, &crossing);
+  EXPECT_NE(stream.find("name=\"NuevoModulo\""), std::string::npos);
+  EXPECT_NE(stream.find("name=\"Salida1\""), std::string::npos);
+  EXPECT_NE(stream.find("name=\"Entrada1\""), std::string::npos);
+  ASSERT_EQ(crossing.size(), 2u);  // Tiempos -> Salida leaves, Llegada -> Caja enters
+  EXPECT_EQ(std::make_tuple(crossing[0].groupIO, crossing[0].groupOutput, crossing[0].outsideModule),
+            std::make_tuple(1, true, 4));
+  EXPECT_EQ(std::make_tuple(crossing[1].groupIO, crossing[1].groupOutput, crossing[1].outsideModule),
+            std::make_tuple(2, false, 1));
+
+  const int group = m->embedModules({2, 3}, 0, TPlacement{160, 20, true}, factory);
+  const TlogicModel& logic = m->getLogicModel();
+  EXPECT_EQ(logic.getModuleName(group), "NuevoModulo");
+  EXPECT_EQ(logic.getModuleNamesListOf(group), (std::vector<std::string>{"Caja", "Tiempos"}));
+  EXPECT_EQ(logic.getModuleNamesListOf(0), (std::vector<std::string>{"Llegada", "Salida", "NuevoModulo"}));
+  EXPECT_EQ(target(*m, 1), std::make_pair(group, 2));
+  EXPECT_EQ(target(*m, group), std::make_pair(4, 1));
+  const TPersistentGraphModule* r = m->getGraphRecords().find(group);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->outputs.size(), 1u);
+  EXPECT_EQ(std::make_tuple(r->outputs[0].x, r->outputs[0].y, r->x, r->y), std::make_tuple(50, 400, 160, 20));
+  // The flow is the same: so is the program.
+  EXPECT_EQ(m->getCodeLines(), program);
+  EXPECT_TRUE(logic.getGenerationWarnings().empty());
+  // And it survives a save.
+  auto again = std::make_unique<TgpssModel>(*env_, *shipped_);
+  ASSERT_EQ(factory.loadFromText(saved(*m), again->parts()), kModelLoaded) << factory.getLastError();
+  EXPECT_EQ(again->getCodeLines(), program);
+}
+
+TEST_F(ModuleStreams, RecordsOfModulesTheDiagramsKnowAreRefusedWhole) {
+  auto m = open("single_server.gmdl");
+  const std::vector<TPersistentGraphModule> previous = m->getGraphRecords().getModulePersistentStructure(0);
+  TPersistentGraphModule fresh = previous[1];
+  fresh.id = 9;
+  try {
+    m->importModules(0, {fresh, previous[2]}, previous);
+    ADD_FAILURE() << "a known id was accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), getMSG("ADD_OBJECT_STRUCTURE_ERROR_MODULE_EXISTS"));
+  }
+  EXPECT_EQ(m->getGraphRecords().find(9), nullptr);
+  m->importModules(0, {fresh}, previous);
+  EXPECT_NE(m->getGraphRecords().find(9), nullptr);
+  EXPECT_EQ(m->getGraphRecords().getModulePersistentStructure(0).size(), previous.size() + 1);
+}
+
+struct ImportCase {
+  const char* file;
+  int answer;
+  const char* detail;  // part of the error, or the missing class
+};
+
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.file; }
+
+const ImportCase kImports[] = {
+    {"atencion.gmod", kModelLoaded, ""},
+    {"broken/module_missing_class.gmod", kModelMissingClasses, "Inexistente"},
+    {"broken/module_no_container.gmod", kModelFatal, "No es posible encontrar el owner de los módulos importados."},
+    {"broken/module_corrupt_link.gmod", kModelFatal, "No puede ser!!! Un link es corrupto. "},
+    {"broken/module_container_not_first.gmod", kModelFatal, "no es el contenedor"},
+    {"broken/module_unknown_owner.gmod", kModelFatal, "9 no existe"},
+    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod"},
+};
+
+class ModuleFiles : public ModuleStreams, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ModuleFiles, AreReadWholeOrLeaveTheModelExactlyAsItWas) {
+  const ImportCase& c = GetParam();
+  auto m = open("single_server.gmdl");
+  const std::string before = saved(*m);
+  const int answer = m->importModule(examplePath(c.file), 0, TPlacement{}, factory);
+  ASSERT_EQ(answer, c.answer) << factory.getLastError();
+  if (answer <= kModelAdapted) {
+    EXPECT_EQ(m->getLogicModel().getModuleNamesListOf(0).back(), "Atencion");
+    EXPECT_TRUE(m->changesPendingForSave());
+    return;
+  }
+  EXPECT_EQ(saved(*m), before);
+  EXPECT_EQ(m->getMaxLogicModuleID(), 4);
+  EXPECT_FALSE(m->changesPendingForSave());
+  if (answer == kModelMissingClasses) {
+    EXPECT_EQ(factory.getMissingClasses(), std::vector<std::string>{c.detail});
+  } else {
+    EXPECT_EQ(factory.getLastError().rfind(getMSG("OPEN_MODULE_FATALERROR"), 0), 0u);
+    EXPECT_NE(factory.getLastError().find(c.detail), std::string::npos) << factory.getLastError();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, ModuleFiles, ::testing::ValuesIn(kImports), [](const auto& info) {
+  std::string name = fs::path(info.param.file).stem().string();
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+TEST_F(ModuleStreams, MangledStreamsNeverCrashNorHalfJoinTheModel) {
+  const std::string base = readText(examplePath("atencion.gmod"));
+  auto m = open("single_server.gmdl");
+  std::mt19937 rng(2008);
+  int answers[4] = {0, 0, 0, 0};
+  for (int round = 0; round < 150; ++round) {
+    std::string text = base;
+    for (int e = 1 + static_cast<int>(rng() % 3); e > 0; --e) {
+      const size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text[at] = "0123456789\"<>/ aC"[rng() % 17]; break;
+        case 1: text.erase(at, 1 + rng() % 20); break;
+        default: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
+      }
+    }
+    const std::string before = saved(*m);
+    std::vector<int> imported;
+    const int answer = m->pasteModules(text, 0, TPlacement{}, factory, imported);
+    ASSERT_GE(answer, 0);
+    ASSERT_LE(answer, 3);
+    ++answers[answer];
+    if (answer > kModelAdapted) {
+      ASSERT_EQ(saved(*m), before) << text;
+      EXPECT_TRUE(imported.empty());
+    }
+  }
+  EXPECT_GT(answers[kModelFatal], 0);
+  EXPECT_GT(answers[kModelLoaded] + answers[kModelAdapted], 0);
+}
+
+TEST_F(ModuleStreams, AClassOfTheSameNameInTheModelWinsOverTheFilesOwn) {
+  // The file embeds its own Servidor, whose code takes Capacidad for Desvio.
+  const std::string file = examplePath("atencion_clase_propia.gmod");
+  auto using_ = open("single_server.gmdl");
+  ASSERT_EQ(using_->importModule(file, 0, TPlacement{}, factory), kModelAdapted) << factory.getLastError();
+  EXPECT_EQ(factory.getAdaptedClasees(), std::vector<std::string>{"Servidor"});
+  EXPECT_TRUE(using_->getClasses().getModelClassesNames().empty());
+  const Tmodule& caja = using_->getLogicModel().FindModule(6);
+  EXPECT_EQ(caja.getName(), "Caja1");
+  EXPECT_EQ(caja.getMark(), 2);
+  EXPECT_NE(caja.getMsg().find("La propiedad \"Capacidad\" con valor = 3, no es válida en el contexto."),
+            std::string::npos)
+      << caja.getMsg();
+
+  // A model that does not know the class takes the file's, as a model class.
+  auto blank = open("");
+  ASSERT_EQ(blank->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+  EXPECT_TRUE(factory.getAdaptedClasees().empty());
+  EXPECT_EQ(blank->getClasses().getModelClassesNames(), std::vector<std::string>{"Servidor"});
+  EXPECT_TRUE(blank->systemClassIsHidden("Servidor"));
+  EXPECT_EQ(property(*blank, 2, "Capacidad"), "3");
+}
+
+TEST_F(ModuleStreams, AnExportedModuleLeavesItsOutsideLinksBehindAndGoesIntoAnotherModel) {
+  auto m = open("composed.gmdl");  // Atencion's output leads to its sibling Salida
+  const fs::path dir = fs::temp_directory_path() / ("kavrel_modules_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "atencion.gmod").string();
+  m->exportModule(file, 2, factory);
+  // The example file is this very export.
+  EXPECT_EQ(readText(file), readText(examplePath("atencion.gmod")));
+  EXPECT_EQ(readText(file).find("tomoduleid=\"4\""), std::string::npos);
+
+  auto other = open("single_server.gmdl");
+  ASSERT_EQ(other->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+  const int atencion = other->moduleIdByPath("Modelo/Atencion");
+  EXPECT_EQ(atencion, 5);
+  EXPECT_EQ(other->moduleIdByPath("Atencion/Caja1"), 6);
+  EXPECT_EQ(other->getLogicModel().FindModule(atencion).getInput(0)->getTarget()->getOwnerId(), 6);
+  EXPECT_EQ(target(*other, 6), std::make_pair(atencion, 2));
+  // Caja stands at (160, 20) already: the module steps off it.
+  EXPECT_EQ(position(*other, atencion), std::make_pair(170, 30));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kavrel
