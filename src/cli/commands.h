@@ -20,5 +20,7 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app);
+// `model edit`, under the `model` group (made when missing).
+std::pair<CLI::App*, Action> addModelEditCommand(CLI::App& app);
 
 }  // namespace kavrel::cli
