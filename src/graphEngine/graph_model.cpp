@@ -123,7 +123,7 @@ TGraphID TGraphModel::recreateModule(const TModuleProperties& p, const TClassCla
                : addFigure(p.classID, p.PosX, p.PosY, p.Width, p.Height).graphic_id;
   }
   setModuleProperties(id, p);
-  return p.graphic_id;
+  return p.graphic_id ? p.graphic_id : id;
 }
 
 bool TGraphModel::canLink(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort,

@@ -123,7 +123,8 @@ class TGraphModel {
   TGraphID createModelInput(int x, int y);
   TGraphID createModelOutput(int x, int y);
   // A figure from a saved record, with its former identities; cls is needed
-  // for the figure of an atomic module.
+  // for the figure of an atomic module. A record without graphic_id gets new
+  // identities.
   TGraphID recreateModule(const TModuleProperties& p, const TClassClass* cls);
   // A link from an output port to an input port of another figure; 0 when
   // the rules refuse it (an output carries at most one link).
