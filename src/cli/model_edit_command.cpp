@@ -203,7 +203,7 @@ TPoint Editor::NextFreePlace() {
 
 std::string Editor::New(const Args& a) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(p.in.empty() ? model_.getLogicIDOfActiveView() : Resolve(p.in));
+  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
   const TPoint at = p.hasAt ? p.at : NextFreePlace();
   if (model_.CreateModule(a[0], at.x, at.y)) return Failure();
   return p.as.empty() ? std::string() : model_.setActiveModulePropertySayObjectInspector("Nombre", p.as);
@@ -211,7 +211,7 @@ std::string Editor::New(const Args& a) {
 
 std::string Editor::Composite(const Args& a) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(p.in.empty() ? model_.getLogicIDOfActiveView() : Resolve(p.in));
+  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
   model_.getActiveView().mouseMove(p.hasAt ? p.at : NextFreePlace());
   if (model_.CreateCompositeBlankModule(true)) return Failure();
   return model_.setActiveModulePropertySayObjectInspector("Nombre", a[0]);

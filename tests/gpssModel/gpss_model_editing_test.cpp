@@ -195,12 +195,12 @@ TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {
   facade.treeViewNodeSelected(c);
   facade.NewActiveModuleInput(true);
   facade.NewActiveModuleOutput(true);
-  const TGraphFigure& in = *view().nodeOf(true, 1);
-  const TGraphFigure& out = *view().nodeOf(false, 2);
   const int sink = add("Sumidero", 0, 100);
-  ASSERT_EQ(facade.linkCreated(in.graphic_id, in.outputs.front().graphic_id, fig(sink), this->in(sink)), 0);
+  const TGraphID input = view().nodeOf(true, 1)->graphic_id, output = view().nodeOf(false, 2)->graphic_id;
+  const TGraphID from = view().nodeOf(true, 1)->outputs.front().graphic_id;
+  ASSERT_EQ(facade.linkCreated(input, from, fig(sink), in(sink)), 0);
   // An input node carries one link.
-  EXPECT_NE(facade.linkCreated(in.graphic_id, in.outputs.front().graphic_id, out.graphic_id, out.inputs.front().graphic_id), 0);
+  EXPECT_NE(facade.linkCreated(input, from, output, view().nodeOf(false, 2)->inputs.front().graphic_id), 0);
   EXPECT_EQ(facade.getLastEditError(), "ERROR: IO origen ya tiene un destino asociado.");
   EXPECT_EQ(view().links().size(), 1u);
 }
