@@ -69,6 +69,7 @@ void TgpssModel::save(const std::string& path, TSystemModelFactory& factory) {
 void TgpssModel::CloseModel() {
   notifications_ = false;
   removeMonitors();
+  resetViews();
 }
 
 void TgpssModel::notifyChangesPendingForSave() {

@@ -105,6 +105,10 @@ class TgpssModel : public IModelForSimulations {
   // The model's modules were replaced (read, emptied): back to the main
   // diagram with empty stacks.
   void resetViews();
+  // Modules or classes changed outside the commands (class replaced,
+  // modules imported or pasted): the stacks are emptied and the diagram
+  // shown is made again from the logic model and the records.
+  void refreshActiveView();
 
   // A module of the class at (x, y).
   int CreateModule(const std::string& className, int x, int y);

@@ -40,6 +40,11 @@ void TgpssModel::resetViews() {
   activeModuleID_ = logic_.getMainModuleId();
 }
 
+void TgpssModel::refreshActiveView() {
+  cmdProcessor_.clearUndoRedoStacks();
+  view_.reset();
+}
+
 void TgpssModel::storeView() {
   if (view_) TGraphModelFactory::saveModuleView(*view_, logic_, graph_);
 }
