@@ -22,5 +22,9 @@ std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addModelCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addModuleCommand(CLI::App& app);
+// The `model` group, made when missing.
+CLI::App& ModelGroup(CLI::App& app);
+// `model edit`, under the `model` group.
+std::pair<CLI::App*, Action> addModelEditCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

@@ -28,6 +28,9 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addClassesCommand(app));
   commands.push_back(kavrel::cli::addGenerateCommand(app));
   commands.push_back(kavrel::cli::addTessaroCommand(app));
+  // `model edit` before the rest of the `model` group, whose action answers
+  // for the group's other subcommands.
+  commands.push_back(kavrel::cli::addModelEditCommand(app));
   commands.push_back(kavrel::cli::addModelCommand(app));
   commands.push_back(kavrel::cli::addModuleCommand(app));
 

@@ -135,8 +135,7 @@ int Buscar(const ModelOptions& o) {
 }  // namespace
 
 std::pair<CLI::App*, Action> addModelCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("model", "Crea, muestra y busca en modelos (.gmdl)");
-  sub->require_subcommand(1);
+  auto* sub = &ModelGroup(app);
   auto o = std::make_shared<ModelOptions>();
   auto* nuevo = sub->add_subcommand("new", "Crea un modelo vacío");
   nuevo->add_option("NAME", o->modelo, "Nombre del modelo")->required();

@@ -37,6 +37,7 @@ TgpssModel::TgpssModel(const TMacroEnv& env, const TISystemClassesManager& syste
 TgpssModel::~TgpssModel() = default;
 
 void TgpssModel::loadBlankModel() {
+  resetViews();
   logic_.reSetModel();
   graph_.clear();
   for (const std::string& name : classes_.getModelClassesNames()) classes_.deleteModelClass(name);
@@ -45,6 +46,7 @@ void TgpssModel::loadBlankModel() {
 }
 
 int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
+  resetViews();
   const int answer = factory.load(path, parts());
   if (answer <= kModelAdapted) {
     saveFileName_ = path;
@@ -67,6 +69,7 @@ void TgpssModel::save(const std::string& path, TSystemModelFactory& factory) {
 void TgpssModel::CloseModel() {
   notifications_ = false;
   removeMonitors();
+  resetViews();
 }
 
 void TgpssModel::notifyChangesPendingForSave() {

@@ -6,6 +6,8 @@
 #include "common/message_dialog.h"
 #include "common/model_for_simulations.h"
 #include "gpssModel/system_model_factory.h"
+#include "graphEngine/command_processor.h"
+#include "graphEngine/graph_model.h"
 
 namespace kavrel {
 
@@ -85,6 +87,64 @@ class TgpssModel : public IModelForSimulations {
   // The counters of module id while they are shown; empty otherwise.
   std::vector<std::string> refreshSimResult(int id) const;
 
+  // --- Editing (gpss_model_editing.cpp) ---
+  // Every diagram edit is an undoable command over the diagram shown: made,
+  // recorded, executed; on success the diagram is written into the figure
+  // records, the model marked changed and the monitors told. The edits
+  // answer 0 on success, otherwise the failure, with its text in
+  // getLastEditError(). Failed undo and redo are also shown as an error
+  // dialog when a dialog is set.
+  void setDialog(IMessageDialog* dialog) { dialog_ = dialog; }
+  // The diagram shown: the main module's until another is chosen.
+  TGraphModel& getActiveView();
+  int getLogicIDOfActiveView() const { return activeModuleID_; }
+  // Shows the diagram of composed module id; when it changes, the undo and
+  // redo stacks are emptied. Throws kavrel::Error for a module that is
+  // missing or atomic.
+  void treeViewNodeSelected(int id);
+  // The model's modules were replaced (read, emptied): back to the main
+  // diagram with empty stacks.
+  void resetViews();
+  // Modules or classes changed outside the commands (class replaced,
+  // modules imported or pasted): the stacks are emptied and the diagram
+  // shown is made again from the logic model and the records.
+  void refreshActiveView();
+
+  // A module of the class at (x, y).
+  int CreateModule(const std::string& className, int x, int y);
+  // A class dropped at (x, y): the place is rounded down to the grid and,
+  // when a free output above was within reach, the new module is lined up
+  // below or beside it and linked to it.
+  int dragDrop(const std::string& className, int x, int y);
+  // At the pointer (useCursor) or where the context menu was opened.
+  int CreateCompositeBlankModule(bool useCursor);
+  int NewActiveModuleInput(bool useCursor);
+  int NewActiveModuleOutput(bool useCursor);
+  // The user drew a link between the ports; it is drawn here when the
+  // diagram does not show it yet, and refused by the linking rules.
+  int linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort);
+  // The user moved an end of the selected link from the old port to the new.
+  int linkSourceChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+  int linkTargetChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+  // A move or resize of the selection starts: recorded, not executed. The
+  // caller then moves the objects and calls endMoveResize.
+  void BeginMoveResize();
+  void endMoveResize();
+  int newLinkPoint(bool useCursor);
+  int deleteLinkPoint(bool useCursor);
+  // false when nothing was deleted: nothing selected, a selected input or
+  // output node linked one level up ("DLG_ERRIOUSED" shown), or a failure.
+  bool deleteSelectedObjects();
+  int undo();
+  int redo();
+  // The inspector's row written for the one selected module, or for the
+  // module shown when nothing is selected; answers the refusal ("" when
+  // accepted or when there is no target).
+  std::string setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value);
+  std::vector<int> getSelectedModulesLogicIDs();
+  void selectModulesByLogicID(const std::vector<int>& ids);
+  TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
+  const std::string& getLastEditError() const { return lastEditError_; }
   // --- Classes, import and export ---
   // Every class operation empties the undo and redo stacks and marks the
   // model changed. Questions and refusals are shown on the dialog given;
@@ -158,20 +218,28 @@ class TgpssModel : public IModelForSimulations {
                    TSystemModelFactory& factory);
 
  private:
-  // Empties the undo and redo stacks (the editing commands' processor).
-  void clearUndoRedo() {}
+  // Empties the undo and redo stacks and makes the diagram shown again.
+  void clearUndoRedo() { refreshActiveView(); }
   // Whether a command on the undo or redo stack creates a module of that class.
-  bool classNameUsedByUndoRedoCommands(const std::string&) const { return false; }
+  bool classNameUsedByUndoRedoCommands(const std::string& name) const {
+    return cmdProcessor_.classNameUsedByUndoRedoCommands(name);
+  }
   // After a class change: empties the stacks, marks the model changed.
   void classesChanged();
   // After an import answered 0 or 1.
-  void modulesImported(const std::vector<PClassClass>& broughtIn);
+  void modulesImported();
   // Shows a refusal; answers false.
   static bool refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text);
   // The class a listed candidate names, none when there is no such class.
   PClassClass listedClass(const std::string& listed) const;
 
  private:
+  int runCommand(std::unique_ptr<TCommand> cmd);
+  int afterEdit(int answer, const std::string& error);
+  void storeView();
+  int newActiveModuleIO(bool input, bool useCursor);
+  int linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+
   TlogicModel logic_;
   TClassesStorage classes_;
   TGraphRecordStore graph_;
@@ -180,6 +248,12 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  // Editing: the view outlives the commands that refer to it.
+  std::unique_ptr<TGraphModel> view_;
+  TCommandProcessor cmdProcessor_;
+  int activeModuleID_ = 0;
+  IMessageDialog* dialog_ = nullptr;
+  std::string lastEditError_;
 };
 
 }  // namespace kavrel

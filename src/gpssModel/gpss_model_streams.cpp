@@ -55,8 +55,10 @@ int TgpssModel::moduleIdByPath(const std::string& path) const {
   return at->getModuleID();
 }
 
-void TgpssModel::modulesImported(const std::vector<PClassClass>& broughtIn) {
-  if (!broughtIn.empty()) clearUndoRedo();
+void TgpssModel::modulesImported() {
+  // The diagram shown is made again from the records, so the commands on the
+  // stacks would name figures that are gone: emptied as for a class change.
+  clearUndoRedo();
   notifyChangesPendingForSave();
 }
 
@@ -76,9 +78,8 @@ void TgpssModel::exportModule(const std::string& path, int moduleID, TSystemMode
 
 int TgpssModel::importModule(const std::string& path, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory) {
-  std::vector<PClassClass> broughtIn;
-  const int answer = factory.importModule(path, parts(), ownerID, placement, &broughtIn);
-  if (answer <= kModelAdapted) modulesImported(broughtIn);
+  const int answer = factory.importModule(path, parts(), ownerID, placement);
+  if (answer <= kModelAdapted) modulesImported();
   return answer;
 }
 
@@ -92,9 +93,8 @@ bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::stri
 
 int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory, std::vector<int>& imported) {
-  std::vector<PClassClass> broughtIn;
-  const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement, &broughtIn);
-  if (answer <= kModelAdapted) modulesImported(broughtIn);
+  const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement);
+  if (answer <= kModelAdapted) modulesImported();
   return answer;
 }
 

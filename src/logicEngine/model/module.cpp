@@ -130,6 +130,26 @@ std::unique_ptr<TInputOutput> Tmodule::removeIO(bool input, int id) {
   return io;
 }
 
+TInputOutput* Tmodule::reinsertIO(std::unique_ptr<TInputOutput> io, int index) {
+  const bool input = io->isInput();
+  auto& list = input ? Inputs : OutPuts;
+  if (getInputOutput(io->getID()))
+    throw Error("El módulo " + Name + " ya tiene la entrada o salida " + std::to_string(io->getID()) + ".");
+  IOCount = std::max(IOCount, io->getID());
+  const auto at = list.begin() + std::clamp(index, 0, static_cast<int>(list.size()));
+  TInputOutput* back = list.insert(at, std::move(io))->get();
+  back->RecoverLabels();
+  onIORemoved(input);  // a composed module renames by position
+  return back;
+}
+
+int Tmodule::indexOfIO(const TInputOutput& io) const {
+  const auto& list = io.isInput() ? Inputs : OutPuts;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &io) return static_cast<int>(i);
+  return -1;
+}
+
 void Tmodule::makeLink(int fromIO, int toIO, int toModuleID) {
   // A composed module's input leads inward (to a child or to one of its own
   // outputs); every output leads outward, at the owner's level.
@@ -554,6 +574,19 @@ Tmodule* TComposedModule::addModule(std::unique_ptr<Tmodule> m) {
   Modules.push_back(std::move(m));
   refreshMark();
   return Modules.back().get();
+}
+
+Tmodule* TComposedModule::insertModule(std::unique_ptr<Tmodule> m, int index) {
+  const int last = static_cast<int>(Modules.size());
+  Tmodule* added = addModule(std::move(m));
+  std::rotate(Modules.begin() + std::clamp(index, 0, last), Modules.end() - 1, Modules.end());
+  return added;
+}
+
+int TComposedModule::indexOfModule(int id) const {
+  for (size_t i = 0; i < Modules.size(); ++i)
+    if (Modules[i]->getModuleID() == id) return static_cast<int>(i);
+  return -1;
 }
 
 std::unique_ptr<Tmodule> TComposedModule::removeModule(int id) {

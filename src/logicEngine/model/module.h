@@ -86,6 +86,10 @@ class Tmodule : public IPropertyOwner {
   // Refused while a link ends at it or it leads somewhere.
   std::unique_ptr<TInputOutput> removeInput(int id) { return removeIO(true, id); }
   std::unique_ptr<TInputOutput> removeOutput(int id) { return removeIO(false, id); }
+  // Puts back, at its former index, an input or output that removeInput or
+  // removeOutput handed out (undo); its label is reserved again.
+  TInputOutput* reinsertIO(std::unique_ptr<TInputOutput> io, int index);
+  int indexOfIO(const TInputOutput& io) const;
   // Links the source fromIO of this module to the target toIO of the module
   // toModuleID, which must be reachable from that source.
   void makeLink(int fromIO, int toIO, int toModuleID);
@@ -282,6 +286,10 @@ class TComposedModule : public Tmodule {
   // --- Children ---
   // A composed child whose preferences were never set takes this module's.
   Tmodule* addModule(std::unique_ptr<Tmodule> m);
+  // As addModule, at the given index among the children (clamped): undoing a
+  // deletion puts the module back where it was in the generation order.
+  Tmodule* insertModule(std::unique_ptr<Tmodule> m, int index);
+  int indexOfModule(int id) const;  // -1 when not a direct child
   std::unique_ptr<Tmodule> removeModule(int id);
   std::unique_ptr<Tmodule> removeModule(const std::string& name);
   // This module or one of its direct children.

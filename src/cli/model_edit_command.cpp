@@ -1,0 +1,526 @@
+// kavrel-cli model edit MODEL.gmdl --script EDITS [-o OUT.gmdl]: a model
+// edited headless, one command a line, every edit through the model facade
+// and its undo and redo stacks exactly as the desktop's. Nothing is written
+// unless the whole script succeeds.
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/salida.h"
+#include "common/atomic_file.h"
+#include "common/error.h"
+#include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
+#include "common/text_utils.h"
+#include "gpssModel/gpss_model.h"
+#include "workspace/data_files.h"
+#include "workspace/workspace.h"
+
+namespace kavrel::cli {
+
+namespace {
+
+struct EditOptions {
+  std::string archivo;
+  std::string script;
+  std::string salida;
+};
+
+// One line of a script: words separated by blanks; a word with blanks goes
+// between double quotes.
+std::vector<std::string> Palabras(const std::string& linea, std::string& error) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < linea.size()) {
+    if (linea[i] == ' ' || linea[i] == '\t' || linea[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string palabra;
+    if (linea[i] == '"') {
+      const size_t fin = linea.find('"', i + 1);
+      if (fin == std::string::npos) {
+        error = "comillas sin cerrar";
+        return {};
+      }
+      palabra = linea.substr(i + 1, fin - i - 1);
+      i = fin + 1;
+    } else {
+      while (i < linea.size() && linea[i] != ' ' && linea[i] != '\t' && linea[i] != '\r') palabra += linea[i++];
+    }
+    out.push_back(std::move(palabra));
+  }
+  return out;
+}
+
+// The model being edited and what the script asked for along the way.
+class Editor {
+ public:
+  Editor(TgpssModel& model, TSystemModelFactory& factory, THeadlessMessageDialog& dialog)
+      : model_(model), factory_(factory), dialog_(dialog) {}
+
+  using Args = std::vector<std::string>;
+  // Each answers "" on success, otherwise the error text.
+  std::string New(const Args& a);
+  std::string Composite(const Args& a);
+  std::string Input(const Args& a) { return NewIO(a, true); }
+  std::string Output(const Args& a) { return NewIO(a, false); }
+  std::string Link(const Args& a);
+  std::string Unlink(const Args& a);
+  std::string Set(const Args& a) { return SetProperty(a[0], a[1], a[2]); }
+  std::string Caption(const Args& a) { return SetProperty(a[0], "Etiqueta", a[1]); }
+  std::string Rename(const Args& a) { return SetProperty(a[0], "Nombre", a[1]); }
+  std::string Prefs(const Args& a);
+  std::string Head(const Args& a) { return HeadOrFoot(a, true); }
+  std::string Foot(const Args& a) { return HeadOrFoot(a, false); }
+  std::string Order(const Args& a);
+  std::string Move(const Args& a);
+  std::string Delete(const Args& a);
+  std::string Undo(const Args&);
+  std::string Redo(const Args&);
+  std::string Save(const Args& a);
+  std::string Answer(const Args& a);
+
+  // The files `save` asked for, with the model as it was then.
+  const std::vector<std::pair<std::string, std::string>>& saves() const { return saves_; }
+
+ private:
+  struct End {
+    int module = 0;
+    const TInputOutput* io = nullptr;
+  };
+  int Resolve(const std::string& path) const;
+  End ResolveIO(const std::string& ref) const;
+  // Shows the diagram that holds module id and selects only it; the module
+  // shown (nothing selected) when id is the shown one or the main module.
+  void Target(int id);
+  std::string Failure() const { return model_.getLastEditError(); }
+  std::string SetProperty(const std::string& path, const std::string& key, const std::string& value);
+  std::string NewIO(const Args& a, bool input);
+  std::string HeadOrFoot(const Args& a, bool head);
+  // Reads the optional "in PATH", "as NAME" and "at X,Y" after the first word.
+  struct Placement {
+    std::string in, as;
+    bool hasAt = false;
+    TPoint at;
+  };
+  Placement Options(const Args& a, size_t from) const;
+  TPoint NextFreePlace();
+
+  TgpssModel& model_;
+  TSystemModelFactory& factory_;
+  THeadlessMessageDialog& dialog_;
+  std::vector<std::pair<std::string, std::string>> saves_;
+};
+
+int Editor::Resolve(const std::string& path) const {
+  const TlogicModel& logic = model_.getLogicModel();
+  if (!path.empty() && path[0] == '#') {
+    try {
+      return logic.FindModule(std::stoi(path.substr(1))).getModuleID();
+    } catch (const std::exception&) {
+      throw Error("ERROR: no existe el módulo " + path + ".");
+    }
+  }
+  std::vector<std::string> partes;
+  std::stringstream in(path);
+  for (std::string p; std::getline(in, p, '/');)
+    if (!trim(p).empty()) partes.push_back(trim(p));
+  // "Modelo/Atencion" as traces write it, or "/Atencion" from the main module.
+  if (!partes.empty() && path[0] != '/' && strLike(partes[0], logic.getMainModule().getName())) partes.erase(partes.begin());
+  const Tmodule* m = &logic.getMainModule();
+  for (const std::string& nombre : partes) {
+    const auto* c = dynamic_cast<const TComposedModule*>(m);
+    const Tmodule* hijo = nullptr;
+    for (int i = 0; c && i < c->getModulesCount() && !hijo; ++i)
+      if (strLike(c->getModule(i)->getName(), nombre)) hijo = c->getModule(i);
+    if (!hijo) throw Error("ERROR: no existe el módulo " + path + ".");
+    m = hijo;
+  }
+  return m->getModuleID();
+}
+
+Editor::End Editor::ResolveIO(const std::string& ref) const {
+  const size_t barra = ref.rfind('/');
+  const size_t punto = ref.find('.', barra == std::string::npos ? 0 : barra);
+  if (punto == std::string::npos) throw Error("ERROR: falta la entrada o salida en " + ref + " (MODULO.ENTRADA).");
+  End e;
+  e.module = Resolve(ref.substr(0, punto));
+  const std::string nombre = ref.substr(punto + 1);
+  const Tmodule& m = model_.getLogicModel().FindModule(e.module);
+  e.io = m.getInput(nombre);
+  if (!e.io) e.io = m.getOutput(nombre);
+  if (!e.io) throw Error("ERROR: el módulo " + m.getName() + " no tiene la entrada o salida " + nombre + ".");
+  return e;
+}
+
+void Editor::Target(int id) {
+  const TlogicModel& logic = model_.getLogicModel();
+  if (id == model_.getLogicIDOfActiveView() || id == logic.getMainModuleId()) {
+    model_.treeViewNodeSelected(id);
+    model_.getActiveView().unselectAll();
+    return;
+  }
+  model_.treeViewNodeSelected(logic.FindModule(id).getOwnerModule()->getModuleID());
+  model_.selectModulesByLogicID({id});
+}
+
+Editor::Placement Editor::Options(const Args& a, size_t from) const {
+  Placement p;
+  for (size_t i = from; i < a.size(); i += 2) {
+    if (i + 1 >= a.size()) throw Error("ERROR: falta el valor de " + a[i] + ".");
+    const std::string& v = a[i + 1];
+    if (strLike(a[i], "in")) {
+      p.in = v;
+    } else if (strLike(a[i], "as")) {
+      p.as = v;
+    } else if (strLike(a[i], "at")) {
+      const size_t coma = v.find(',');
+      try {
+        if (coma == std::string::npos) throw std::invalid_argument(v);
+        p.at.x = std::stoi(v.substr(0, coma));
+        p.at.y = std::stoi(v.substr(coma + 1));
+      } catch (const std::exception&) {
+        throw Error("ERROR: posición inválida: " + v + " (X,Y).");
+      }
+      p.hasAt = true;
+    } else {
+      throw Error("ERROR: palabra inesperada: " + a[i] + ".");
+    }
+  }
+  return p;
+}
+
+// Without "at", figures go on a grid of five columns in creation order.
+TPoint Editor::NextFreePlace() {
+  const auto n = static_cast<int>(model_.getActiveView().figures().size());
+  return {20 + (n % 5) * 140, 20 + (n / 5) * 100};
+}
+
+std::string Editor::New(const Args& a) {
+  const Placement p = Options(a, 1);
+  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
+  const TPoint at = p.hasAt ? p.at : NextFreePlace();
+  if (model_.CreateModule(a[0], at.x, at.y)) return Failure();
+  return p.as.empty() ? std::string() : model_.setActiveModulePropertySayObjectInspector("Nombre", p.as);
+}
+
+std::string Editor::Composite(const Args& a) {
+  const Placement p = Options(a, 1);
+  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
+  model_.getActiveView().mouseMove(p.hasAt ? p.at : NextFreePlace());
+  if (model_.CreateCompositeBlankModule(true)) return Failure();
+  return model_.setActiveModulePropertySayObjectInspector("Nombre", a[0]);
+}
+
+std::string Editor::NewIO(const Args& a, bool input) {
+  const Placement p = Options(a, 1);
+  model_.treeViewNodeSelected(Resolve(a[0]));
+  if (p.hasAt) model_.getActiveView().mouseMove(p.at);
+  else model_.getActiveView().mouseMove({50 * (static_cast<int>(model_.getActiveView().figures().size()) + 1), input ? 20 : 400});
+  return (input ? model_.NewActiveModuleInput(true) : model_.NewActiveModuleOutput(true)) ? Failure() : std::string();
+}
+
+// A node's port when the end is the shown module's own input or output, else
+// the child's figure and its port.
+static std::pair<TGraphID, TGraphID> GraphicEnd(TGraphModel& view, int module, const TInputOutput& io, bool source) {
+  if (module == view.getLogicModelID()) {
+    const TGraphFigure* node = view.nodeOf(io.isInput(), io.getID());
+    if (!node) return {0, 0};
+    const auto& ports = source ? node->outputs : node->inputs;
+    return {node->graphic_id, ports.empty() ? 0 : ports.front().graphic_id};
+  }
+  const TGraphFigure& f = view.figureByLogicID(module);
+  for (const TGraphPort& p : source ? f.outputs : f.inputs)
+    if (p.logic_id == io.getID()) return {f.graphic_id, p.graphic_id};
+  return {f.graphic_id, 0};
+}
+
+// The diagram a link from this source is drawn in: inside the module for a
+// composed module's input, at its owner's level otherwise.
+static int LevelOf(const TlogicModel& logic, int module, const TInputOutput& io) {
+  const Tmodule& m = logic.FindModule(module);
+  if (m.getKind() == "C" && io.isInput()) return module;
+  return m.getOwnerModule() ? m.getOwnerModule()->getModuleID() : module;
+}
+
+std::string Editor::Link(const Args& a) {
+  const End from = ResolveIO(a[0]);
+  const End to = ResolveIO(a[1]);
+  model_.treeViewNodeSelected(LevelOf(model_.getLogicModel(), from.module, *from.io));
+  TGraphModel& view = model_.getActiveView();
+  const auto [sm, sp] = GraphicEnd(view, from.module, *from.io, true);
+  const auto [tm, tp] = GraphicEnd(view, to.module, *to.io, false);
+  if (!sp || !tp) return "ERROR: el módulo destino no es accesible desde ese origen.";
+  return model_.linkCreated(sm, sp, tm, tp) ? Failure() : std::string();
+}
+
+std::string Editor::Unlink(const Args& a) {
+  const End from = ResolveIO(a[0]);
+  model_.treeViewNodeSelected(LevelOf(model_.getLogicModel(), from.module, *from.io));
+  TGraphModel& view = model_.getActiveView();
+  const TGraphID port = GraphicEnd(view, from.module, *from.io, true).second;
+  const TGraphLink* l = port ? view.linkFromPort(port) : nullptr;
+  if (!l) return "El módulo de inicio del link es inválido.";
+  view.unselectAll();
+  view.selectLinks({l->id});
+  return model_.deleteSelectedObjects() ? std::string() : Failure();
+}
+
+std::string Editor::SetProperty(const std::string& path, const std::string& key, const std::string& value) {
+  if (strLike(trim(key), "Clase")) return "El nombre de la clase de un modulo NO puede ser modificado";
+  Target(Resolve(path));
+  return model_.setActiveModulePropertySayObjectInspector(key, value);
+}
+
+std::string Editor::Prefs(const Args& a) {
+  const int id = Resolve(a[0]);
+  TlogicModel& logic = model_.getLogicModel();
+  if (!logic.isCompositeModel(id)) return "ERROR: " + a[0] + " no es un módulo compuesto.";
+  TGenPreferences p = logic.GetGenPreferences(id);
+  THeadAndFoot h = logic.getHeadAndFoot(id);
+  // ORDER: the flags as the module preferences dialog lists them.
+  const std::pair<const char*, bool*> flags[] = {
+      {"GenbyInputs", &p.GenbyInputs},       {"GenNoInputsMod", &p.GenNoInputsMod},
+      {"GenByLinks", &p.GenByLinks},         {"GenDeep", &p.GenDeep},
+      {"GenForce", &p.GenForce},             {"GenAddExeModName", &p.GenAddExeModName},
+      {"GenAddExeModCaption", &p.GenAddExeModCaption}, {"GenAddNonExeModName", &p.GenAddNonExeModName},
+      {"GenAddNonExeModCaption", &p.GenAddNonExeModCaption}, {"GenAddExeHead", &h.GenAddExeHead},
+      {"GenAddNonExeHead", &h.GenAddNonExeHead}, {"GenAddExeFoot", &h.GenAddExeFoot},
+      {"GenAddNonExeFoot", &h.GenAddNonExeFoot}};
+  for (size_t i = 1; i < a.size(); ++i) {
+    const size_t igual = a[i].find('=');
+    const std::string nombre = a[i].substr(0, igual), valor = igual == std::string::npos ? "" : a[i].substr(igual + 1);
+    bool* flag = nullptr;
+    for (const auto& [n, f] : flags)
+      if (strLike(n, nombre)) flag = f;
+    if (!flag || (valor != "0" && valor != "1")) return "ERROR: preferencia inválida: " + a[i] + " (NOMBRE=0|1).";
+    *flag = valor == "1";
+  }
+  logic.setGenPreferences(id, p);
+  logic.SetHeadAndFoot(id, h);
+  model_.notifyChangesPendingForSave();
+  return {};
+}
+
+std::string Editor::HeadOrFoot(const Args& a, bool head) {
+  const int id = Resolve(a[0]);
+  TlogicModel& logic = model_.getLogicModel();
+  if (!logic.isCompositeModel(id)) return "ERROR: " + a[0] + " no es un módulo compuesto.";
+  const bool exe = strLike(a[1], "exe");
+  if (!exe && !strLike(a[1], "nonexe")) return "ERROR: se esperaba exe o nonexe: " + a[1] + ".";
+  THeadAndFoot h = logic.getHeadAndFoot(id);
+  const bool on = !a[2].empty();
+  if (head) {
+    (exe ? h.ExeHead : h.nonExeHead) = a[2];
+    (exe ? h.GenAddExeHead : h.GenAddNonExeHead) = on;
+  } else {
+    (exe ? h.ExeFoot : h.nonExeFoot) = a[2];
+    (exe ? h.GenAddExeFoot : h.GenAddNonExeFoot) = on;
+  }
+  logic.SetHeadAndFoot(id, h);
+  model_.notifyChangesPendingForSave();
+  return {};
+}
+
+std::string Editor::Order(const Args& a) {
+  const int id = Resolve(a[0]);
+  TlogicModel& logic = model_.getLogicModel();
+  if (!logic.isCompositeModel(id)) return "ERROR: " + a[0] + " no es un módulo compuesto.";
+  std::vector<std::string> nombres;
+  const std::vector<std::string> hijos = logic.getModuleNamesListOf(id);
+  std::stringstream in(a[1]);
+  for (std::string n; std::getline(in, n, ',');) {
+    n = trim(n);
+    bool existe = false;
+    for (const std::string& h : hijos) existe = existe || strLike(h, n);
+    if (!existe) return "ERROR: no existe el módulo " + n + " en " + a[0] + ".";
+    nombres.push_back(n);
+  }
+  logic.ChangeModuleOrderOf(id, nombres);
+  model_.notifyChangesPendingForSave();
+  return {};
+}
+
+std::string Editor::Move(const Args& a) {
+  const Placement p = Options(a, 1);
+  if (!p.hasAt) return "ERROR: falta la posición (at X,Y).";
+  const int id = Resolve(a[0]);
+  if (id == model_.getLogicModel().getMainModuleId()) return "ERROR: el módulo principal no tiene figura.";
+  model_.treeViewNodeSelected(model_.getLogicModel().FindModule(id).getOwnerModule()->getModuleID());
+  model_.selectModulesByLogicID({id});
+  TGraphModel& view = model_.getActiveView();
+  model_.BeginMoveResize();
+  const TGraphFigure& f = *view.figure(view.getSelectedModules().front());
+  model_.getActiveView().setModuleGeometry(f.graphic_id, p.at.x, p.at.y, f.width, f.height);
+  model_.endMoveResize();
+  return {};
+}
+
+std::string Editor::Delete(const Args& a) {
+  // Modules by path, and a composed module's own inputs and outputs as PATH.IO.
+  std::vector<std::pair<int, const TInputOutput*>> objetos;
+  int nivel = -1;
+  for (const std::string& ref : a) {
+    const size_t barra = ref.rfind('/');
+    const bool esIO = ref.find('.', barra == std::string::npos ? 0 : barra) != std::string::npos;
+    int modulo = 0, dibujo = 0;
+    const TInputOutput* io = nullptr;
+    if (esIO) {
+      const End e = ResolveIO(ref);
+      modulo = dibujo = e.module;
+      io = e.io;
+    } else {
+      modulo = Resolve(ref);
+      const TComposedModule* owner = model_.getLogicModel().FindModule(modulo).getOwnerModule();
+      if (!owner) return "ERROR: el módulo principal no puede eliminarse.";
+      dibujo = owner->getModuleID();
+    }
+    if (nivel >= 0 && nivel != dibujo) return "ERROR: los objetos a eliminar deben estar en el mismo diagrama.";
+    nivel = dibujo;
+    objetos.emplace_back(modulo, io);
+  }
+  model_.treeViewNodeSelected(nivel);
+  TGraphModel& view = model_.getActiveView();
+  view.unselectAll();
+  for (const auto& [modulo, io] : objetos) {
+    if (!io) {
+      view.selectModulesByLogicID({modulo});
+    } else if (const TGraphFigure* node = view.nodeOf(io->isInput(), io->getID())) {
+      view.selectModule(node->graphic_id);
+    }
+  }
+  return model_.deleteSelectedObjects() ? std::string() : Failure();
+}
+
+std::string Editor::Undo(const Args&) {
+  if (model_.getCommandProcessor().undoCount() == 0) return "ERROR: no hay nada que deshacer.";
+  return model_.undo() ? Failure() : std::string();
+}
+
+std::string Editor::Redo(const Args&) {
+  if (model_.getCommandProcessor().redoCount() == 0) return "ERROR: no hay nada que rehacer.";
+  return model_.redo() ? Failure() : std::string();
+}
+
+std::string Editor::Save(const Args& a) {
+  saves_.emplace_back(a[0], factory_.saveToText(model_.parts()));
+  return {};
+}
+
+std::string Editor::Answer(const Args& a) {
+  if (strLike(a[0], "yes")) {
+    dialog_.answerNext(DialogButton::Yes);
+  } else if (strLike(a[0], "no")) {
+    dialog_.answerNext(DialogButton::No);
+  } else {
+    return "ERROR: se esperaba yes o no: " + a[0] + ".";
+  }
+  return {};
+}
+
+// The script's words: the word, the least and most arguments (-1: any), the action.
+struct ScriptCommand {
+  const char* word;
+  int minArgs;
+  int maxArgs;
+  std::string (Editor::*run)(const Editor::Args&);
+};
+
+constexpr ScriptCommand kScriptCommands[] = {
+    {"new", 1, 7, &Editor::New},         {"composite", 1, 5, &Editor::Composite},
+    {"input", 1, 3, &Editor::Input},     {"output", 1, 3, &Editor::Output},
+    {"link", 2, 2, &Editor::Link},       {"unlink", 1, 1, &Editor::Unlink},
+    {"set", 3, 3, &Editor::Set},         {"caption", 2, 2, &Editor::Caption},
+    {"rename", 2, 2, &Editor::Rename},   {"prefs", 2, -1, &Editor::Prefs},
+    {"head", 3, 3, &Editor::Head},       {"foot", 3, 3, &Editor::Foot},
+    {"order", 2, 2, &Editor::Order},     {"move", 3, 3, &Editor::Move},
+    {"delete", 1, -1, &Editor::Delete},  {"undo", 0, 0, &Editor::Undo},
+    {"redo", 0, 0, &Editor::Redo},       {"save", 1, 1, &Editor::Save},
+    {"answer", 1, 1, &Editor::Answer},
+};
+
+std::string RunLine(Editor& editor, const std::vector<std::string>& palabras) {
+  for (const ScriptCommand& c : kScriptCommands) {
+    if (!strLike(palabras[0], c.word)) continue;
+    const Editor::Args args(palabras.begin() + 1, palabras.end());
+    const int n = static_cast<int>(args.size());
+    if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs))
+      return "ERROR: cantidad de argumentos inválida para " + std::string(c.word) + ".";
+    try {
+      return (editor.*c.run)(args);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  return "ERROR: orden desconocida: " + palabras[0] + ".";
+}
+
+bool Escribir(const std::string& ruta, const std::string& texto) {
+  std::string error;
+  if (EscribirArchivoAtomico(ruta, texto, error)) return true;
+  Imprimir(stderr, "kavrel-cli: {}\n", error);
+  return false;
+}
+
+int Edit(const EditOptions& o) {
+  std::ifstream script(o.script, std::ios::binary);
+  if (!script) {
+    Imprimir(stderr, "kavrel-cli: No se pudo leer \"{}\".\n", o.script);
+    return 2;
+  }
+  TWorkspace ws(TDataFiles::standard());
+  if (!ws.startUp()) {
+    Imprimir(stderr, "kavrel-cli: {}\n", ws.errorText());
+    return 2;
+  }
+  TgpssModel model(ws.env(), ws.scFactory());
+  TSystemModelFactory factory(ws.scFactory());
+  if (model.load(o.archivo, factory) > kModelAdapted) {
+    Imprimir(stderr, "{}\n", factory.getLastError());
+    return 2;
+  }
+  THeadlessMessageDialog dialog;
+  model.setDialog(&dialog);
+  Editor editor(model, factory, dialog);
+  int numero = 0;
+  for (std::string linea; std::getline(script, linea);) {
+    ++numero;
+    std::string error;
+    const std::vector<std::string> palabras = Palabras(linea, error);
+    if (error.empty() && (palabras.empty() || palabras[0].rfind('#', 0) == 0)) continue;
+    if (error.empty()) error = RunLine(editor, palabras);
+    if (!error.empty()) {
+      Imprimir(stderr, "{}:{}: {}\n", o.script, numero, error);
+      return 1;
+    }
+  }
+  for (const auto& [ruta, texto] : editor.saves())
+    if (!Escribir(ruta, texto)) return 2;
+  return Escribir(o.salida.empty() ? o.archivo : o.salida, factory.saveToText(model.parts())) ? 0 : 2;
+}
+
+}  // namespace
+
+CLI::App& ModelGroup(CLI::App& app) {
+  for (CLI::App* s : app.get_subcommands([](CLI::App*) { return true; }))
+    if (s->get_name() == "model") return *s;
+  CLI::App* group = app.add_subcommand("model", "Crea, muestra, busca en y edita modelos (.gmdl)");
+  group->require_subcommand(1);
+  return *group;
+}
+
+std::pair<CLI::App*, Action> addModelEditCommand(CLI::App& app) {
+  auto* sub = ModelGroup(app).add_subcommand("edit", "Edita un modelo con un guion de órdenes, una por línea");
+  auto o = std::make_shared<EditOptions>();
+  sub->add_option("MODEL", o->archivo, "Archivo de modelo (.gmdl)")->required();
+  sub->add_option("--script", o->script, "Guion de edición")->required();
+  sub->add_option("-o", o->salida, "Escribe el modelo editado en este archivo en lugar de MODEL");
+  return {sub, [o]() { return Edit(*o); }};
+}
+
+}  // namespace kavrel::cli

@@ -1,0 +1,104 @@
+#include "graphEngine/command_processor.h"
+
+#include "common/text_utils.h"
+
+namespace kavrel {
+
+namespace {
+
+// Set for the length of one operation.
+class TExecuting {
+ public:
+  explicit TExecuting(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TExecuting() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {
+  if (executing || !cmd) return;
+  if (!cmd->isUndoable()) {
+    activeCmd = nullptr;
+    return;
+  }
+  cmd->registerObserver(this);
+  for (auto& c : stackRedo) c->unregisterObservers();
+  stackRedo.clear();
+  activeCmd = cmd.get();
+  stackDone.push_back(std::move(cmd));
+}
+
+int TCommandProcessor::executeCommand() {
+  if (executing || !activeCmd) return 0;
+  int answer = 0;
+  {
+    TExecuting running(executing);
+    answer = activeCmd->execute();
+  }
+  if (answer != 0) {
+    // It changed nothing: it must not be undone.
+    lastError = activeCmd->getLastError();
+    if (!stackDone.empty() && stackDone.back().get() == activeCmd) stackDone.pop_back();
+    activeCmd = nullptr;
+  }
+  return answer;
+}
+
+int TCommandProcessor::move(Stack& from, Stack& to, bool undoing) {
+  if (executing || from.empty()) return 0;
+  TCommand* cmd = from.back().get();
+  activeCmd = cmd;
+  int answer = 0;
+  {
+    TExecuting running(executing);
+    answer = undoing ? cmd->undo() : cmd->redo();
+  }
+  if (answer != 0) {
+    lastError = cmd->getLastError();
+    return answer;
+  }
+  to.push_back(std::move(from.back()));
+  from.pop_back();
+  return 0;
+}
+
+int TCommandProcessor::undo() { return move(stackDone, stackRedo, true); }
+
+int TCommandProcessor::redo() { return move(stackRedo, stackDone, false); }
+
+std::string TCommandProcessor::nextDescription(const Stack& s) const {
+  if (s.empty()) return {};
+  if (executing) return "Working... Please wait!";
+  return s.back()->getDescription();
+}
+
+void TCommandProcessor::clearUndoRedoStacks() {
+  for (Stack* s : {&stackDone, &stackRedo}) {
+    for (auto& c : *s) c->unregisterObservers();
+    s->clear();
+  }
+  activeCmd = nullptr;
+}
+
+void TCommandProcessor::linkIDChange(TGraphID oldID, TGraphID newID) {
+  bool activeSeen = false;
+  for (Stack* s : {&stackDone, &stackRedo})
+    for (auto& c : *s) {
+      activeSeen = activeSeen || c.get() == activeCmd;
+      c->linkIDChange(oldID, newID);
+    }
+  if (activeCmd && !activeSeen) activeCmd->linkIDChange(oldID, newID);
+}
+
+bool TCommandProcessor::classNameUsedByUndoRedoCommands(const std::string& className) const {
+  for (const Stack* s : {&stackDone, &stackRedo})
+    for (const auto& c : *s)
+      if (const auto* n = dynamic_cast<const TCmdNewModule*>(c.get()); n && strLike(n->getClassName(), className))
+        return true;
+  return false;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphEngine/commands.h"
+
+namespace kavrel {
+
+// The undo and redo stacks of one model. It owns every command it holds and
+// passes each announced link identity change to all of them.
+//
+// Protocol: setCommand records a command (one that is not undoable is
+// dropped, and the next executeCommand has nothing to run), executeCommand
+// runs it. A command whose execute, undo or redo fails stays where it was
+// (a failed execute leaves the stacks altogether), so the stacks always
+// match the model; the failure's text is in getLastError(). Every operation
+// that arrives while another runs does nothing.
+class TCommandProcessor : public TCommandObserver {
+ public:
+  TCommandProcessor() = default;
+  TCommandProcessor(const TCommandProcessor&) = delete;
+  TCommandProcessor& operator=(const TCommandProcessor&) = delete;
+  ~TCommandProcessor() { prepareToDie(); }
+
+  void setCommand(std::unique_ptr<TCommand> cmd);
+  // The active command's answer; 0 when there is nothing to run.
+  int executeCommand();
+  int undo();
+  int redo();
+  int undoCount() const { return static_cast<int>(stackDone.size()); }
+  int redoCount() const { return static_cast<int>(stackRedo.size()); }
+  std::string getNextUndoDescription() const { return nextDescription(stackDone); }
+  std::string getNextRedoDescription() const { return nextDescription(stackRedo); }
+  void clearUndoRedoStacks();
+  void linkIDChange(TGraphID oldID, TGraphID newID) override;
+  // Whether a recorded new-module command (active or on either stack) is of
+  // the class, ignoring case.
+  bool classNameUsedByUndoRedoCommands(const std::string& className) const;
+  void prepareToDie() { clearUndoRedoStacks(); }
+  const std::string& getLastError() const { return lastError; }
+
+ private:
+  using Stack = std::vector<std::unique_ptr<TCommand>>;
+  std::string nextDescription(const Stack& s) const;
+  // Runs the top of `from`; on success moves it onto `to`.
+  int move(Stack& from, Stack& to, bool undoing);
+
+  TCommand* activeCmd = nullptr;
+  Stack stackDone;
+  Stack stackRedo;
+  bool executing = false;
+  std::string lastError;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,530 @@
+#include "graphEngine/graph_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+
+#include "common/error.h"
+#include "common/message_catalogue.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kAutoLinkReach = 100;
+constexpr int kAutoLinkBelow = 40;
+constexpr int kAutoLinkBeside = 120;
+constexpr int kPointReach = 4;
+
+int floorToGrid(int v) {
+  const int r = v % kGridSize;
+  return r < 0 ? v - r - kGridSize : v - r;
+}
+
+template <typename List, typename Id>
+auto findID(List& list, Id id) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.graphic_id == id; });
+}
+
+void eraseValue(std::vector<TGraphID>& list, TGraphID id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
+
+double distanceToSegment(TPoint p, TPoint a, TPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len = dx * dx + dy * dy;
+  double t = len == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+TGraphModel::TGraphModel(int modelLogicID, bool enabledSpecialIOs)
+    : modelLogicID_(modelLogicID), enabledSpecialIOs_(enabledSpecialIOs) {}
+
+// ---- Creating ------------------------------------------------------------------
+
+TGraphFigure& TGraphModel::addFigure(int classID, int x, int y, int width, int height) {
+  TGraphFigure f;
+  f.graphic_id = nextID();
+  f.classID = classID;
+  f.x = x;
+  f.y = y;
+  f.width = width;
+  f.height = height;
+  figures_.push_back(std::move(f));
+  return figures_.back();
+}
+
+TGraphID TGraphModel::createModule(const TClassClass& c, int classID, int x, int y) {
+  TGraphFigure& f = addFigure(classID, x, y, c.getWidth(), c.getHeight());
+  for (int i = 0; i < c.partsCount(); ++i) {
+    if (c.isTextPart(i)) f.labels.push_back({c.getPartIdent(i), {}});
+    if (!c.isInputPart(i) && !c.isOutputPart(i)) continue;
+    const std::vector<int32_t> at = partNumbers(c.getPartValue(i));
+    TGraphPort p;
+    p.graphic_id = nextID();
+    p.name = c.getPartIdent(i);
+    p.input = c.isInputPart(i);
+    p.dx = at.size() > 0 ? at[0] : 0;
+    p.dy = at.size() > 1 ? at[1] : 0;
+    (p.input ? f.inputs : f.outputs).push_back(std::move(p));
+  }
+  return f.graphic_id;
+}
+
+void TGraphModel::spreadPorts(TGraphFigure& f) {
+  for (size_t i = 0; i < f.inputs.size(); ++i) {
+    f.inputs[i].dx = f.width * static_cast<int>(i + 1) / static_cast<int>(f.inputs.size() + 1);
+    f.inputs[i].dy = 0;
+  }
+  for (size_t i = 0; i < f.outputs.size(); ++i) {
+    f.outputs[i].dx = f.width * static_cast<int>(i + 1) / static_cast<int>(f.outputs.size() + 1);
+    f.outputs[i].dy = f.height;
+  }
+}
+
+TGraphID TGraphModel::createCompositeBlankModule(int x, int y, int inputs, int outputs) {
+  TGraphFigure& f = addFigure(kClassComposed, x, y, kComposedFigureWidth, kComposedFigureHeight);
+  for (int i = 0; i < inputs + outputs; ++i) {
+    TGraphPort p;
+    p.graphic_id = nextID();
+    p.input = i < inputs;
+    (p.input ? f.inputs : f.outputs).push_back(std::move(p));
+  }
+  spreadPorts(f);
+  return f.graphic_id;
+}
+
+// An input node feeds the diagram (its port is a source); an output node is fed.
+TGraphID TGraphModel::createModelInput(int x, int y) {
+  TGraphFigure& f = addFigure(kClassInputNode, x, y, kNodeSize, kNodeSize);
+  f.outputs.push_back({nextID(), 0, {}, {}, false, kNodeSize / 2, kNodeSize});
+  return f.graphic_id;
+}
+
+TGraphID TGraphModel::createModelOutput(int x, int y) {
+  TGraphFigure& f = addFigure(kClassOutputNode, x, y, kNodeSize, kNodeSize);
+  f.inputs.push_back({nextID(), 0, {}, {}, true, kNodeSize / 2, 0});
+  return f.graphic_id;
+}
+
+TGraphID TGraphModel::recreateModule(const TModuleProperties& p, const TClassClass* cls) {
+  TGraphID id = 0;
+  switch (p.classID) {
+    case kClassComposed:
+      id = createCompositeBlankModule(p.PosX, p.PosY, static_cast<int>(p.inputs.size()),
+                                      static_cast<int>(p.outputs.size()));
+      break;
+    case kClassInputNode: id = createModelInput(p.PosX, p.PosY); break;
+    case kClassOutputNode: id = createModelOutput(p.PosX, p.PosY); break;
+    default:
+      id = cls ? createModule(*cls, p.classID, p.PosX, p.PosY)
+               : addFigure(p.classID, p.PosX, p.PosY, p.Width, p.Height).graphic_id;
+  }
+  setModuleProperties(id, p);
+  return p.graphic_id ? p.graphic_id : id;
+}
+
+bool TGraphModel::canLink(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort,
+                          TGraphID movingLink) const {
+  const TGraphPort* from = port(sourceModule, sourcePort);
+  const TGraphPort* to = port(targetModule, targetPort);
+  if (!from || !to || from->input || !to->input || sourcePort == targetPort) return false;
+  const TGraphLink* existing = linkFromPort(sourcePort);
+  return !existing || existing->id == movingLink;
+}
+
+TGraphID TGraphModel::AddLink(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule,
+                              TGraphID targetPort) {
+  if (!canLink(sourceModule, sourcePort, targetModule, targetPort)) return 0;
+  TGraphLink l;
+  l.id = nextID();
+  l.sourceModule = sourceModule;
+  l.sourcePort = sourcePort;
+  l.targetModule = targetModule;
+  l.targetPort = targetPort;
+  links_.push_back(std::move(l));
+  return links_.back().id;
+}
+
+bool TGraphModel::changeLinkSource(TGraphID id, TGraphID module, TGraphID p) {
+  TGraphLink* l = link(id);
+  if (!l || !canLink(module, p, l->targetModule, l->targetPort, id)) return false;
+  l->sourceModule = module;
+  l->sourcePort = p;
+  return true;
+}
+
+bool TGraphModel::changeLinkTarget(TGraphID id, TGraphID module, TGraphID p) {
+  TGraphLink* l = link(id);
+  if (!l || !canLink(l->sourceModule, l->sourcePort, module, p, id)) return false;
+  l->targetModule = module;
+  l->targetPort = p;
+  return true;
+}
+
+// ---- Deleting ------------------------------------------------------------------
+
+void TGraphModel::deleteModule(TGraphID id) {
+  for (TGraphID l : getLinksDependencies({id})) deleteLink(l);
+  auto it = std::find_if(figures_.begin(), figures_.end(), [&](const auto& f) { return f.graphic_id == id; });
+  if (it != figures_.end()) figures_.erase(it);
+  eraseValue(selectedModules_, id);
+}
+
+void TGraphModel::deleteLink(TGraphID id) {
+  links_.erase(std::remove_if(links_.begin(), links_.end(), [&](const auto& l) { return l.id == id; }), links_.end());
+  eraseValue(selectedLinks_, id);
+}
+
+// ---- Looking up ----------------------------------------------------------------
+
+TGraphFigure* TGraphModel::figure(TGraphID id) {
+  auto it = findID(figures_, id);
+  return it == figures_.end() ? nullptr : &*it;
+}
+
+const TGraphFigure* TGraphModel::figure(TGraphID id) const { return const_cast<TGraphModel*>(this)->figure(id); }
+
+TGraphFigure& TGraphModel::figureByLogicID(int logicID) {
+  for (TGraphFigure& f : figures_)
+    if (!f.isNode() && f.logic_id == logicID) return f;
+  throw Error(getMSG("LOGIC_MODULE_ID_WRONG"));
+}
+
+TGraphFigure* TGraphModel::nodeOf(bool input, int ioID) {
+  for (TGraphFigure& f : figures_)
+    if (f.classID == (input ? kClassInputNode : kClassOutputNode) && f.logic_id == ioID) return &f;
+  return nullptr;
+}
+
+TGraphLink* TGraphModel::link(TGraphID id) {
+  auto it = std::find_if(links_.begin(), links_.end(), [&](const auto& l) { return l.id == id; });
+  return it == links_.end() ? nullptr : &*it;
+}
+
+const TGraphLink* TGraphModel::link(TGraphID id) const { return const_cast<TGraphModel*>(this)->link(id); }
+
+TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) {
+  TGraphFigure* f = figure(fig);
+  if (!f) return nullptr;
+  for (auto* list : {&f->inputs, &f->outputs}) {
+    auto it = findID(*list, p);
+    if (it != list->end()) return &*it;
+  }
+  return nullptr;
+}
+
+const TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) const { return const_cast<TGraphModel*>(this)->port(fig, p); }
+
+const TGraphLink* TGraphModel::linkFromPort(TGraphID p) const {
+  for (const TGraphLink& l : links_)
+    if (l.sourcePort == p) return &l;
+  return nullptr;
+}
+
+TPoint TGraphModel::portXY(TGraphID fig, TGraphID p) const {
+  const TGraphFigure* f = figure(fig);
+  const TGraphPort* at = port(fig, p);
+  if (!f || !at) return {};
+  return {f->x + at->dx, f->y + at->dy};
+}
+
+// ---- Properties ----------------------------------------------------------------
+
+TModuleProperties TGraphModel::getModuleProperties(TGraphID id) const {
+  TModuleProperties p;
+  const TGraphFigure* f = figure(id);
+  if (!f) return p;
+  p.graphic_id = f->graphic_id;
+  p.logic_id = f->logic_id;
+  p.classID = f->classID;
+  p.Height = f->height;
+  p.Width = f->width;
+  p.PosX = f->x;
+  p.PosY = f->y;
+  p.img = f->img;
+  for (const TGraphPort& io : f->inputs) p.inputs.push_back({io.logic_id, io.graphic_id});
+  for (const TGraphPort& io : f->outputs) p.outputs.push_back({io.logic_id, io.graphic_id});
+  p.labels = f->labels;
+  p.leyend = f->leyend;
+  return p;
+}
+
+void TGraphModel::setModuleProperties(TGraphID id, const TModuleProperties& p) {
+  TGraphFigure* f = figure(id);
+  if (!f) return;
+  // References held by links and the selection follow a change of identity.
+  auto renamed = [&](TGraphID from, TGraphID to) {
+    if (from == to || to == 0) return;
+    adopt(to);
+    for (TGraphLink& l : links_) {
+      for (TGraphID* end : {&l.sourceModule, &l.sourcePort, &l.targetModule, &l.targetPort})
+        if (*end == from) *end = to;
+    }
+    std::replace(selectedModules_.begin(), selectedModules_.end(), from, to);
+  };
+  renamed(f->graphic_id, p.graphic_id);
+  if (p.graphic_id) f->graphic_id = p.graphic_id;
+  f->logic_id = p.logic_id;
+  f->x = p.PosX;
+  f->y = p.PosY;
+  f->width = p.Width;
+  f->height = p.Height;
+  f->img = p.img;
+  auto ports = [&](std::vector<TGraphPort>& list, const std::vector<TIOProperties>& saved) {
+    for (size_t i = 0; i < list.size() && i < saved.size(); ++i) {
+      renamed(list[i].graphic_id, saved[i].graphic_id);
+      if (saved[i].graphic_id) list[i].graphic_id = saved[i].graphic_id;
+      list[i].logic_id = saved[i].logic_id;
+    }
+  };
+  ports(f->inputs, p.inputs);
+  ports(f->outputs, p.outputs);
+  for (const TLabelProperties& l : p.labels)
+    for (TLabelProperties& own : f->labels)
+      if (own.key == l.key) own.sLabel = l.sLabel;
+  f->leyend = p.leyend;
+  if (f->classID == kClassComposed) spreadPorts(*f);
+}
+
+TLinkProperties TGraphModel::getLinksProperties(TGraphID id) const {
+  TLinkProperties p;
+  if (const TGraphLink* l = link(id)) {
+    p.pointList = l->points;
+    p.link_id = l->id;
+    p.sourceGraphIOID = l->sourcePort;
+    p.targetGraphIOID = l->targetPort;
+    p.sourceGraphModuleID = l->sourceModule;
+    p.targetGraphModuleID = l->targetModule;
+  }
+  return p;
+}
+
+void TGraphModel::setLinkProperties(const TLinkProperties& p) {
+  TGraphLink* l = link(p.link_id);
+  if (!l) return;
+  l->points = p.pointList;
+  l->sourcePort = p.sourceGraphIOID;
+  l->targetPort = p.targetGraphIOID;
+  l->sourceModule = p.sourceGraphModuleID;
+  l->targetModule = p.targetGraphModuleID;
+}
+
+void TGraphModel::setLinkCaption(TGraphID id, const std::string& caption) {
+  if (TGraphLink* l = link(id)) l->caption = caption;
+}
+
+void TGraphModel::setModuleGeometry(TGraphID id, int x, int y, int width, int height) {
+  TGraphFigure* f = figure(id);
+  if (!f) return;
+  f->x = x;
+  f->y = y;
+  f->width = width;
+  f->height = height;
+  if (f->classID == kClassComposed) spreadPorts(*f);
+}
+
+void TGraphModel::fitCompositePorts(TGraphID id, int inputs, int outputs) {
+  TGraphFigure* f = figure(id);
+  if (!f) return;
+  for (auto [list, n, input] : {std::tuple{&f->inputs, inputs, true}, std::tuple{&f->outputs, outputs, false}}) {
+    while (static_cast<int>(list->size()) > n) {
+      const TGraphID gone = list->back().graphic_id;
+      list->pop_back();
+      std::vector<TGraphID> dropped;
+      for (const TGraphLink& l : links_)
+        if (l.sourcePort == gone || l.targetPort == gone) dropped.push_back(l.id);
+      for (TGraphID l : dropped) deleteLink(l);
+    }
+    while (static_cast<int>(list->size()) < n) {
+      TGraphPort p;
+      p.graphic_id = nextID();
+      p.input = input;
+      list->push_back(std::move(p));
+    }
+  }
+  spreadPorts(*f);
+}
+
+// ---- Break points --------------------------------------------------------------
+
+std::vector<TPoint> TGraphModel::polyline(const TGraphLink& l) const {
+  std::vector<TPoint> out{portXY(l.sourceModule, l.sourcePort)};
+  for (const auto& [x, y] : l.points) out.push_back({x, y});
+  out.push_back(portXY(l.targetModule, l.targetPort));
+  return out;
+}
+
+int TGraphModel::newLinkPoint(TGraphID id, TPoint at) {
+  const TGraphLink* l = link(id);
+  if (!l) return -1;
+  // Into the segment nearest to the point.
+  const std::vector<TPoint> line = polyline(*l);
+  size_t best = 0;
+  double bestDistance = -1;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const double d = distanceToSegment(at, line[i], line[i + 1]);
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  const int index = static_cast<int>(best) + 1;
+  newLinkPointAtIndex(id, index, at);
+  return index;
+}
+
+void TGraphModel::newLinkPointAtIndex(TGraphID id, int index, TPoint at) {
+  TGraphLink* l = link(id);
+  if (!l) return;
+  const int at0 = std::clamp(index - 1, 0, static_cast<int>(l->points.size()));
+  l->points.insert(l->points.begin() + at0, {at.x, at.y});
+}
+
+void TGraphModel::removeLinkPoint(TGraphID id, int index) {
+  TGraphLink* l = link(id);
+  if (l && index >= 1 && index <= static_cast<int>(l->points.size())) l->points.erase(l->points.begin() + index - 1);
+}
+
+void TGraphModel::moveLinkPointToXY(TGraphID id, int index, TPoint at) {
+  TGraphLink* l = link(id);
+  if (l && index >= 1 && index <= static_cast<int>(l->points.size()))
+    l->points[static_cast<size_t>(index - 1)] = {at.x, at.y};
+}
+
+int TGraphModel::getLinkPointIndex(TGraphID id, TPoint at) const {
+  const TGraphLink* l = link(id);
+  if (!l) return -1;
+  const std::vector<TPoint> line = polyline(*l);
+  for (size_t i = 0; i < line.size(); ++i)
+    if (std::abs(line[i].x - at.x) <= kPointReach && std::abs(line[i].y - at.y) <= kPointReach) return static_cast<int>(i);
+  return -1;
+}
+
+TPoint TGraphModel::getLinkPointXY(TGraphID id, int index) const {
+  const TGraphLink* l = link(id);
+  if (!l) return {};
+  const std::vector<TPoint> line = polyline(*l);
+  return index >= 0 && index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : TPoint{};
+}
+
+// ---- Selection -----------------------------------------------------------------
+
+void TGraphModel::selectModule(TGraphID id) {
+  if (figure(id) && std::find(selectedModules_.begin(), selectedModules_.end(), id) == selectedModules_.end())
+    selectedModules_.push_back(id);
+}
+
+void TGraphModel::selectModules(const std::vector<TGraphID>& ids) {
+  for (TGraphID id : ids) selectModule(id);
+}
+
+void TGraphModel::selectLinks(const std::vector<TGraphID>& ids) {
+  for (TGraphID id : ids)
+    if (link(id) && std::find(selectedLinks_.begin(), selectedLinks_.end(), id) == selectedLinks_.end())
+      selectedLinks_.push_back(id);
+}
+
+void TGraphModel::unselectAll() {
+  selectedModules_.clear();
+  selectedLinks_.clear();
+}
+
+void TGraphModel::selectModulesByLogicID(const std::vector<int>& ids) {
+  for (int id : ids)
+    for (const TGraphFigure& f : figures_)
+      if (!f.isNode() && f.logic_id == id) selectModule(f.graphic_id);
+}
+
+std::vector<TGraphID> TGraphModel::getLinksDependencies(const std::vector<TGraphID>& figs) const {
+  std::vector<TGraphID> out;
+  for (const TGraphLink& l : links_) {
+    const bool attached = std::any_of(figs.begin(), figs.end(),
+                                      [&](TGraphID f) { return l.sourceModule == f || l.targetModule == f; });
+    if (attached) out.push_back(l.id);
+  }
+  return out;
+}
+
+TGraphID TGraphModel::activeLink() const {
+  return selectedLinks_.size() == 1 && selectedModules_.empty() ? selectedLinks_.front() : 0;
+}
+
+// ---- Pointer, menu, dragging ---------------------------------------------------
+
+TContextMenuState TGraphModel::contextMenu(TPoint at) {
+  lastPopup_ = at;
+  indexPoint_ = -1;
+  TContextMenuState on{};
+  const bool any = !selectedModules_.empty() || !selectedLinks_.empty();
+  for (int i : {kMenuNewComposite, kMenuCut, kMenuCopy, kMenuPaste, kMenuImportModule, kMenuEmbed}) on[i] = true;
+  on[kMenuAddInput] = on[kMenuAddOutput] = enabledSpecialIOs_;
+  on[kMenuDeleteSelected] = any;
+  on[kMenuPreferences] = !any;
+  if (selectedModules_.size() + selectedLinks_.size() != 1) return on;
+  if (!selectedLinks_.empty()) {
+    on[kMenuNewPoint] = on[kMenuDeletePoint] = true;
+    indexPoint_ = getLinkPointIndex(selectedLinks_.front(), at);
+  } else if (const TGraphFigure* f = figure(selectedModules_.front())) {
+    if (f->classID == kClassComposed) on[kMenuExportModule] = on[kMenuPreferences] = true;
+    if (f->classID >= 0) on[kMenuReplaceClass] = true;
+  }
+  return on;
+}
+
+TPoint TGraphModel::dropPoint(TPoint at) { return {floorToGrid(at.x), floorToGrid(at.y)}; }
+
+std::pair<TGraphID, TGraphID> TGraphModel::proposedOutput(TPoint at) const {
+  std::pair<TGraphID, TGraphID> best{0, 0};
+  double bestDistance = kAutoLinkReach;
+  for (const TGraphFigure& f : figures_) {
+    for (const TGraphPort& p : f.outputs) {
+      if (linkFromPort(p.graphic_id)) continue;
+      const TPoint xy{f.x + p.dx, f.y + p.dy};
+      if (xy.y >= at.y) continue;
+      const double d = std::hypot(xy.x - at.x, xy.y - at.y);
+      if (d <= bestDistance) {
+        bestDistance = d;
+        best = {f.graphic_id, p.graphic_id};
+      }
+    }
+  }
+  return best;
+}
+
+TPoint TGraphModel::placeForAutoLink(TPoint output, TPoint inputOffset, TPoint from) {
+  const TPoint input{from.x + inputOffset.x, from.y + inputOffset.y};
+  TPoint target{output.x, output.y + kAutoLinkBelow};
+  if (std::abs(input.y - output.y) <= std::abs(input.x - output.x))
+    target = {input.x < output.x ? output.x - kAutoLinkBeside : output.x + kAutoLinkBeside, output.y};
+  return {target.x - inputOffset.x, target.y - inputOffset.y};
+}
+
+bool TGraphModel::reportMoveResize() {
+  if (selectedModules_.empty() && selectedLinks_.empty()) return false;
+  std::vector<TGraphID> now = selectedModules_;
+  now.insert(now.end(), selectedLinks_.begin(), selectedLinks_.end());
+  std::sort(now.begin(), now.end());
+  if (blockedMoveResize_ && now == moveResizeIDs_) return false;
+  blockedMoveResize_ = true;
+  moveResizeIDs_ = std::move(now);
+  return true;
+}
+
+void TGraphModel::moveSelection(int dx, int dy) {
+  for (TGraphID id : selectedModules_)
+    if (TGraphFigure* f = figure(id)) {
+      f->x += dx;
+      f->y += dy;
+    }
+  for (TGraphID id : selectedLinks_)
+    if (TGraphLink* l = link(id))
+      for (auto& [x, y] : l->points) {
+        x += dx;
+        y += dy;
+      }
+}
+
+}  // namespace kavrel

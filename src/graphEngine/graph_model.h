@@ -1,0 +1,246 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphEngine/graph_records.h"
+#include "logicEngine/classes/class_class.h"
+
+// The diagram of one composed module as data: figures with ports, the nodes
+// of the module's own inputs and outputs, links with break points, the
+// selection and the graphic identities. The editing commands work on it; a
+// desktop scene only draws it and reports what the user did.
+namespace kavrel {
+
+using TGraphID = uint32_t;
+
+// classID of the figures that are not instances of a class.
+inline constexpr int kClassComposed = -1;
+inline constexpr int kClassInputNode = -2;   // an input of the module shown
+inline constexpr int kClassOutputNode = -3;  // an output of the module shown
+
+inline constexpr int kGridSize = 4;
+inline constexpr int kNodeSize = 35;
+inline constexpr int kComposedFigureWidth = 100;
+inline constexpr int kComposedFigureHeight = 50;
+
+struct TIOProperties {
+  int logic_id = 0;
+  TGraphID graphic_id = 0;
+};
+
+struct TLabelProperties {
+  std::string key;
+  std::string sLabel;
+};
+
+// What a figure is, as the commands save it and write it back: a figure
+// created again takes its former identities from this record.
+struct TModuleProperties {
+  TGraphID graphic_id = 0;
+  int logic_id = 0;
+  int classID = 0;
+  int Height = 0, Width = 0, PosX = 0, PosY = 0;
+  std::string img;
+  std::vector<TIOProperties> inputs, outputs;
+  std::vector<TLabelProperties> labels;
+  std::string leyend;
+};
+
+struct TLinkProperties {
+  TBreakPoints pointList;
+  TGraphID link_id = 0;
+  TGraphID sourceGraphIOID = 0, targetGraphIOID = 0;
+  TGraphID sourceGraphModuleID = 0, targetGraphModuleID = 0;
+};
+
+struct TGraphPort {
+  TGraphID graphic_id = 0;
+  int logic_id = 0;
+  std::string name;  // the logic input or output it stands for
+  std::string hint;
+  bool input = false;
+  int dx = 0, dy = 0;  // place inside the figure
+};
+
+struct TGraphFigure {
+  TGraphID graphic_id = 0;
+  int logic_id = 0;
+  int classID = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  std::string img, hint, caption, leyend;
+  std::vector<TGraphPort> inputs, outputs;
+  std::vector<TLabelProperties> labels;  // keys name module properties
+  bool isNode() const { return classID == kClassInputNode || classID == kClassOutputNode; }
+};
+
+struct TGraphLink {
+  TGraphID id = 0;
+  TGraphID sourceModule = 0, sourcePort = 0, targetModule = 0, targetPort = 0;
+  TBreakPoints points;
+  std::string caption;
+};
+
+struct TPoint {
+  int x = 0, y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+// Items of the diagram's context menu, by their number in the menu.
+enum TContextMenuItem : int {
+  kMenuNewComposite = 0, kMenuAddInput = 1, kMenuAddOutput = 2, kMenuNewPoint = 4, kMenuDeletePoint = 5,
+  kMenuDeleteSelected = 7, kMenuCut = 9, kMenuCopy = 10, kMenuPaste = 11, kMenuExportModule = 13,
+  kMenuImportModule = 14, kMenuEmbed = 15, kMenuReplaceClass = 17, kMenuPreferences = 19,
+  kMenuItemCount = 20
+};
+using TContextMenuState = std::array<bool, kMenuItemCount>;
+
+// Graphic identities are unique in one diagram and never reused, except that
+// a figure created again is given its former identities back.
+class TGraphModel {
+ public:
+  // The diagram of the composed module modelLogicID; inputs and outputs of
+  // the module may be added only when enabledSpecialIOs (not in the main one).
+  TGraphModel(int modelLogicID, bool enabledSpecialIOs);
+
+  int getLogicModelID() const { return modelLogicID_; }
+  bool specialIOsEnabled() const { return enabledSpecialIOs_; }
+  const std::string& getCaption() const { return caption_; }
+  void setCaption(std::string c) { caption_ = std::move(c); }
+  // Where the module's records live, so that commands can stash and put
+  // back the records of composed modules they delete; may be none.
+  void setRecordStore(TGraphRecordStore* store) { records_ = store; }
+  TGraphRecordStore* recordStore() const { return records_; }
+
+  // --- Creating ---
+  // A figure of the class: ports from its Input and Output parts, labels
+  // from its Text parts.
+  TGraphID createModule(const TClassClass& c, int classID, int x, int y);
+  TGraphID createCompositeBlankModule(int x, int y, int inputs, int outputs);
+  TGraphID createModelInput(int x, int y);
+  TGraphID createModelOutput(int x, int y);
+  // A figure from a saved record, with its former identities; cls is needed
+  // for the figure of an atomic module. A record without graphic_id gets new
+  // identities.
+  TGraphID recreateModule(const TModuleProperties& p, const TClassClass* cls);
+  // A link from an output port to an input port of another figure; 0 when
+  // the rules refuse it (an output carries at most one link).
+  TGraphID AddLink(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort);
+  bool canLink(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort,
+               TGraphID movingLink = 0) const;
+  // Moves one end of a link to another port (the rules apply); false when refused.
+  bool changeLinkSource(TGraphID link, TGraphID module, TGraphID port);
+  bool changeLinkTarget(TGraphID link, TGraphID module, TGraphID port);
+
+  // --- Deleting ---
+  void deleteModule(TGraphID id);  // with its links
+  void deleteLink(TGraphID id);
+
+  // --- Looking up ---
+  const std::vector<TGraphFigure>& figures() const { return figures_; }
+  const std::vector<TGraphLink>& links() const { return links_; }
+  TGraphFigure* figure(TGraphID id);
+  const TGraphFigure* figure(TGraphID id) const;
+  // The figure of a child module (not a node); throws kavrel::Error with the
+  // text of "LOGIC_MODULE_ID_WRONG" when none.
+  TGraphFigure& figureByLogicID(int logicID);
+  // The node of the module's input (output) ioID, none when missing.
+  TGraphFigure* nodeOf(bool input, int ioID);
+  TGraphLink* link(TGraphID id);
+  const TGraphLink* link(TGraphID id) const;
+  const TGraphPort* port(TGraphID figure, TGraphID port) const;
+  TGraphPort* port(TGraphID figure, TGraphID port);
+  // The link leaving an output port, none when it has none.
+  const TGraphLink* linkFromPort(TGraphID port) const;
+  TPoint portXY(TGraphID figure, TGraphID port) const;
+
+  // --- Properties ---
+  TModuleProperties getModuleProperties(TGraphID id) const;
+  // Writes identities (figure and ports by position), place, size, labels,
+  // picture and legend back onto the figure id.
+  void setModuleProperties(TGraphID id, const TModuleProperties& p);
+  TLinkProperties getLinksProperties(TGraphID id) const;
+  // Ends and break points of the link p.link_id.
+  void setLinkProperties(const TLinkProperties& p);
+  void setLinkCaption(TGraphID id, const std::string& caption);
+  void setModuleGeometry(TGraphID id, int x, int y, int width, int height);
+  // A composed module's figure gets one port per input and output of its
+  // module: ports beyond the counts go (with their links), new ones get
+  // fresh identities.
+  void fitCompositePorts(TGraphID id, int inputs, int outputs);
+
+  // --- Break points: indexes count the link's points from its source end
+  // (0), the break points 1..n, then the target end ---
+  int newLinkPoint(TGraphID link, TPoint at);  // answers the index
+  void newLinkPointAtIndex(TGraphID link, int index, TPoint at);
+  void removeLinkPoint(TGraphID link, int index);
+  void moveLinkPointToXY(TGraphID link, int index, TPoint at);
+  // The point of the link within reach of `at`, -1 when none.
+  int getLinkPointIndex(TGraphID link, TPoint at) const;
+  TPoint getLinkPointXY(TGraphID link, int index) const;
+
+  // --- Selection, in the order objects were selected ---
+  void selectModule(TGraphID id);
+  void selectModules(const std::vector<TGraphID>& ids);
+  void selectLinks(const std::vector<TGraphID>& ids);
+  void unselectAll();
+  const std::vector<TGraphID>& getSelectedModules() const { return selectedModules_; }
+  const std::vector<TGraphID>& getSelectedLinks() const { return selectedLinks_; }
+  void selectModulesByLogicID(const std::vector<int>& ids);
+  // The links attached to any of the figures.
+  std::vector<TGraphID> getLinksDependencies(const std::vector<TGraphID>& figures) const;
+  // The one selected link when exactly a link and nothing else is selected, else 0.
+  TGraphID activeLink() const;
+
+  // --- Pointer, menu, dragging ---
+  void mouseMove(TPoint at) { cursor_ = at; }
+  TPoint cursorPos() const { return cursor_; }
+  TPoint lastPopupPos() const { return lastPopup_; }
+  // Opens the context menu at `at`: keeps the point (and the link point
+  // under it) and answers which items are enabled.
+  TContextMenuState contextMenu(TPoint at);
+  int popupLinkPointIndex() const { return indexPoint_; }
+  // A drop point rounded down to the grid.
+  static TPoint dropPoint(TPoint at);
+  // The free output port, higher than `at` and nearest within 100 units,
+  // proposed for an automatic link while a class is dragged: {figure, port},
+  // {0, 0} when none.
+  std::pair<TGraphID, TGraphID> proposedOutput(TPoint at) const;
+  // Where a new figure goes so that its input port `input` (offset inside
+  // the figure) lines up with the output port at `output`, coming from `from`
+  // (the figure's place as dropped).
+  static TPoint placeForAutoLink(TPoint output, TPoint inputOffset, TPoint from);
+  // Whether a move or resize of the selection now starting must be recorded:
+  // once per drag and selection, never with nothing selected.
+  bool reportMoveResize();
+  // A new drag (or an arrow key) allows the next report.
+  void newDrag() { blockedMoveResize_ = false; }
+  // Moves every selected figure and the break points of every selected link.
+  void moveSelection(int dx, int dy);
+
+ private:
+  TGraphID nextID() { return ++UIDs_; }
+  void adopt(TGraphID id) { UIDs_ = std::max(UIDs_, id); }
+  TGraphFigure& addFigure(int classID, int x, int y, int width, int height);
+  static void spreadPorts(TGraphFigure& f);
+  std::vector<TPoint> polyline(const TGraphLink& l) const;
+
+  int modelLogicID_;
+  bool enabledSpecialIOs_;
+  std::string caption_;
+  TGraphRecordStore* records_ = nullptr;
+  TGraphID UIDs_ = 0;
+  std::vector<TGraphFigure> figures_;
+  std::vector<TGraphLink> links_;
+  std::vector<TGraphID> selectedModules_;
+  std::vector<TGraphID> selectedLinks_;
+  TPoint cursor_, lastPopup_;
+  int indexPoint_ = -1;
+  bool blockedMoveResize_ = false;
+  std::vector<TGraphID> moveResizeIDs_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,112 @@
+// The diagram as data: linking rules, drop and automatic link, context menu,
+// move reports and break points.
+#include <gtest/gtest.h>
+
+#include "graphEngine/graph_model.h"
+#include "logicEngine/model/model_fixture.h"
+
+namespace kavrel {
+namespace {
+
+class Diagram : public testing::ShippedClassesFixture {
+ protected:
+  const TClassClass& cls(const std::string& name) { return *shipped_->getClass(name); }
+  TGraphModel view{7, true};
+  // Servidor: input port at (40,0), output at (40,40) of an 80x40 figure.
+  TGraphID a = view.createModule(cls("Servidor"), 11, 100, 100);
+  TGraphID b = view.createModule(cls("Servidor"), 11, 100, 300);
+  TGraphID in(TGraphID f) { return view.figure(f)->inputs.front().graphic_id; }
+  TGraphID out(TGraphID f) { return view.figure(f)->outputs.front().graphic_id; }
+};
+
+TEST_F(Diagram, AnOutputCarriesOneLinkAndAnInputAny) {
+  const TGraphID c = view.createModule(cls("Sumidero"), 12, 300, 300);
+  EXPECT_NE(view.AddLink(a, out(a), c, in(c)), 0u);
+  EXPECT_EQ(view.AddLink(a, out(a), b, in(b)), 0u);  // a second link from the same output
+  EXPECT_NE(view.AddLink(b, out(b), c, in(c)), 0u);  // a second link into the same input
+  EXPECT_EQ(view.AddLink(c, in(c), b, in(b)), 0u);   // from an input
+  EXPECT_EQ(view.AddLink(a, out(a), b, out(b)), 0u); // to an output
+  // The one link of an output may be attached to it again when moved.
+  const TGraphID l = view.linkFromPort(out(a))->id;
+  EXPECT_TRUE(view.changeLinkTarget(l, b, in(b)));
+  EXPECT_FALSE(view.changeLinkSource(l, b, out(b)));  // b's output already has its link
+}
+
+TEST_F(Diagram, DropsGoDownToTheGridAndFreeOutputsAboveAreProposed) {
+  EXPECT_EQ(TGraphModel::dropPoint({13, 22}), (TPoint{12, 20}));
+  EXPECT_EQ(TGraphModel::dropPoint({-3, 8}), (TPoint{-4, 8}));
+  // a's output is at (140,140); b's at (140,340).
+  EXPECT_EQ(view.proposedOutput({140, 200}).second, out(a));
+  EXPECT_EQ(view.proposedOutput({140, 360}).second, out(b));  // the nearer one
+  EXPECT_EQ(view.proposedOutput({140, 290}).second, 0u);      // 150 away from a, b is below
+  EXPECT_EQ(view.proposedOutput({140, 100}).second, 0u);      // nothing higher
+  view.AddLink(a, out(a), b, in(b));
+  EXPECT_EQ(view.proposedOutput({140, 200}).second, 0u);  // linked outputs are not proposed
+  // Dropped 60 below the output: the input goes 40 below it; mostly beside: 120 to that side.
+  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {140, 200}), (TPoint{100, 180}));
+  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {300, 150}), (TPoint{220, 140}));
+  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {0, 150}), (TPoint{-20, 140}));
+}
+
+TEST_F(Diagram, ContextMenuEnablesByWhatIsSelected) {
+  const TGraphID composed = view.createCompositeBlankModule(400, 100, 1, 1);
+  const TGraphID link = view.AddLink(a, out(a), b, in(b));
+  struct Case {
+    const char* what;
+    std::vector<TGraphID> modules, links;
+    std::vector<int> on;
+  };
+  const std::vector<int> always{kMenuNewComposite, kMenuAddInput, kMenuAddOutput, kMenuCut, kMenuCopy,
+                                kMenuPaste, kMenuImportModule, kMenuEmbed};
+  auto with = [&](std::vector<int> more) {
+    more.insert(more.end(), always.begin(), always.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}, with({kMenuPreferences})},
+      {"composed", {composed}, {}, with({kMenuDeleteSelected, kMenuExportModule, kMenuPreferences})},
+      {"atomic", {a}, {}, with({kMenuDeleteSelected, kMenuReplaceClass})},
+      {"link", {}, {link}, with({kMenuDeleteSelected, kMenuNewPoint, kMenuDeletePoint})},
+      {"two", {a, b}, {}, with({kMenuDeleteSelected})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.unselectAll();
+    view.selectModules(c.modules);
+    view.selectLinks(c.links);
+    const TContextMenuState on = view.contextMenu({5, 5});
+    for (int i = 0; i < kMenuItemCount; ++i)
+      EXPECT_EQ(on[static_cast<size_t>(i)], std::find(c.on.begin(), c.on.end(), i) != c.on.end()) << "item " << i;
+  }
+  TGraphModel main{0, false};  // the main diagram has no inputs or outputs of its own
+  const TContextMenuState on = main.contextMenu({0, 0});
+  EXPECT_FALSE(on[kMenuAddInput]);
+  EXPECT_FALSE(on[kMenuAddOutput]);
+}
+
+TEST_F(Diagram, OneMoveReportPerDragAndSelection) {
+  EXPECT_FALSE(view.reportMoveResize());  // nothing selected
+  view.selectModule(a);
+  EXPECT_TRUE(view.reportMoveResize());
+  EXPECT_FALSE(view.reportMoveResize());  // the same drag
+  view.newDrag();
+  EXPECT_TRUE(view.reportMoveResize());   // a second drag
+  view.selectModule(b);
+  EXPECT_TRUE(view.reportMoveResize());   // another selection
+}
+
+TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
+  const TGraphID l = view.AddLink(a, out(a), b, in(b));  // (140,140) -> (140,300)
+  EXPECT_EQ(view.newLinkPoint(l, {200, 200}), 1);
+  EXPECT_EQ(view.newLinkPoint(l, {150, 290}), 2);  // between (200,200) and the target
+  EXPECT_EQ(view.newLinkPoint(l, {150, 150}), 1);
+  EXPECT_EQ(view.link(l)->points, (TBreakPoints{{150, 150}, {200, 200}, {150, 290}}));
+  EXPECT_EQ(view.getLinkPointIndex(l, {202, 197}), 2);
+  EXPECT_EQ(view.getLinkPointIndex(l, {140, 140}), 0);  // the source end
+  EXPECT_EQ(view.getLinkPointIndex(l, {170, 170}), -1);
+  view.removeLinkPoint(l, 4);  // the target end is no break point
+  EXPECT_EQ(view.link(l)->points.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kavrel
