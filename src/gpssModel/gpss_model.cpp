@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "common/text_utils.h"
+
 namespace kavrel {
 
 TMarkStyle markStyle(int kind) {
@@ -123,6 +127,25 @@ std::vector<std::string> TgpssModel::refreshSimResult(int id) const {
   int current = 0, entry = 0;
   logic_.FindModule(id).getSimResult(current, entry, texts);
   return texts;
+}
+
+void TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
+  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id)) throw Error(getMSG("MAIN_NOT_ALLOW_IMAGE"));
+  // Every module read from a file or made by an edit has its figure record.
+  TPersistentGraphModule* r = graph_.find(id);
+  if (!r) throw Error("El módulo " + logic_.getModuleName(id) + " no tiene figura.");
+  r->imgHexStr = upperCase(trim(hex));
+  notifyChangesPendingForSave();
+}
+
+void TgpssModel::clearCompositeModuleBackgroundImage(int id) {
+  if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
+  notifyChangesPendingForSave();
+}
+
+std::string TgpssModel::getCompositeModuleBackgroundImageAsHexString(int id) const {
+  const TPersistentGraphModule* r = graph_.find(id);
+  return r ? r->imgHexStr : std::string();
 }
 
 }  // namespace kavrel

@@ -84,6 +84,13 @@ class TgpssModel : public IModelForSimulations {
   // The counters of module id while they are shown; empty otherwise.
   std::vector<std::string> refreshSimResult(int id) const;
 
+  // --- Picture of a composed module (JPEG bytes as upper-case hex) ---
+  // Only a composed module below the main one takes a picture: anything else
+  // throws kavrel::Error with the text of "MAIN_NOT_ALLOW_IMAGE".
+  void setCompositeModuleBackgroundImage(int id, const std::string& hex);
+  void clearCompositeModuleBackgroundImage(int id);
+  std::string getCompositeModuleBackgroundImageAsHexString(int id) const;
+
  private:
   TlogicModel logic_;
   TClassesStorage classes_;
