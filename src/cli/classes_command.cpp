@@ -20,7 +20,7 @@
 #include "logicEngine/Macro/line_format.h"
 #include "logicEngine/classes/class_expansion.h"
 #include "logicEngine/classes/class_files.h"
-#include "simulator/compiler/editor.h"
+#include "simulator/frontend/simulator.h"
 #include "workspace/workspace.h"
 
 namespace kavrel::cli {
@@ -203,8 +203,7 @@ int checkClasses(TWorkspace& ws) {
       continue;
     }
     const std::string src = programOf(*c, x);
-    TEditor editor;
-    const TResultadoCompilacion r = editor.Compilar(src);
+    const TResultadoCompilacion r = CompilarPrograma(src);
     if (!r.Exito()) {
       error("las líneas de la clase " + c->getClassName() + " no compilan:\n" + r.errores + src);
       ++faults;

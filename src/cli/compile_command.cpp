@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
-#include "simulator/compiler/editor.h"
+#include "simulator/frontend/simulator.h"
 
 namespace kavrel::cli {
 
@@ -20,8 +20,7 @@ int Compilar(const std::string& archivo) {
     return 2;
   }
 
-  auto editor = std::make_unique<TEditor>();
-  TResultadoCompilacion r = editor->Compilar(fuente);
+  const TResultadoCompilacion r = CompilarPrograma(fuente);
   if (r.falloInesperado) {
     Imprimir(stderr, r.errores);
     return 1;

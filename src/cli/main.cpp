@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/ayuda.h"
 #include "cli/commands.h"
 #include "cli/salida.h"
 #include "common/version.h"
@@ -17,7 +18,7 @@ namespace {
 int Ejecutar(int argc, char** argv) {
   using kavrel::cli::Action;
   CLI::App app{"Herramienta de línea de órdenes de Kavrel", "kavrel-cli"};
-  app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion);
+  app.set_version_flag("--version", std::string("kavrel-cli ") + kavrel::kVersion, "Muestra la versión y termina");
   app.require_subcommand(0, 1);
 
   // Each subcommand: its CLI11 node and the action it returns.
@@ -33,6 +34,7 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addModelEditCommand(app));
   commands.push_back(kavrel::cli::addModelCommand(app));
   commands.push_back(kavrel::cli::addModuleCommand(app));
+  kavrel::cli::AyudaEnEspanol(app);
 
   try {
     app.parse(argc, argv);

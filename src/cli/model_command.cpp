@@ -1,25 +1,21 @@
-// kavrel-cli generate MODEL.gmdl and the model route of kavrel-cli run.
+// kavrel-cli generate MODEL.gmdl and the model file shared by run and tessaro.
 #include "cli/model_command.h"
 
-#include <cctype>
 #include <filesystem>
-#include <iostream>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "cli/commands.h"
-#include "cli/corrida.h"
-#include "cli/parada_por_senal.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
-#include "gpssModel/model_program.h"
-#include "simulator/frontend/report_manager.h"
-#include "simulator/frontend/simulator.h"
+#include "simulator/frontend/remote_control.h"
 #include "workspace/data_files.h"
-#include "workspace/workspace.h"
 
 namespace kavrel::cli {
 
@@ -32,60 +28,84 @@ struct GenerateOptions {
   bool numbered = false;
 };
 
-void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos, const std::string& sufijo = "") {
-  for (const std::string& t : textos)
-    for (const std::string& l : DividirLineas(t)) Imprimir(f, "{}{}\n", l, sufijo);
+// Every module of the model, parents before children, in order.
+void Recorrer(const Tmodule& m, const std::function<void(const Tmodule&)>& f) {
+  f(m);
+  if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
+    for (int i = 0; i < c->getModulesCount(); ++i) Recorrer(*c->getModule(i), f);
 }
 
-// Start-up, then the model's program. Messages go to standard error; answers
-// the exit code when the program cannot be had, 0 otherwise.
-int ProgramaDelModelo(const std::string& archivo, TModelProgram& programa) {
-  TWorkspace ws(TDataFiles::standard());
-  if (!ws.startUp()) {
-    Imprimir(stderr, "kavrel-cli: {}\n", ws.errorText());
+}  // namespace
+
+TModeloDeArchivo::TModeloDeArchivo() : ws_(TDataFiles::standard()) {}
+TModeloDeArchivo::~TModeloDeArchivo() = default;
+
+int TModeloDeArchivo::Abrir(const std::string& archivo) {
+  if (!ws_.startUp()) {
+    Imprimir(stderr, "kavrel-cli: {}\n", ws_.errorText());
     return 2;
   }
-  programa = generateModelProgram(archivo, ws.env(), ws.scFactory());
-  if (programa.answer >= 2) {
-    Imprimir(stderr, "{}\n", programa.error);
+  modelo_ = std::make_unique<TgpssModel>(ws_.env(), ws_.scFactory());
+  programa_ = generateModelProgram(archivo, ws_.sysModFactory(), *modelo_);
+  if (programa_.answer >= 2) {
+    Imprimir(stderr, "{}\n", programa_.error);
     return 2;
   }
-  if (programa.answer == 1) {
+  if (programa_.answer == 1) {
     Imprimir(stderr, "{}\n", getMSG("OPEN_MODEL_LOAD_ADAPTED"));
-    EscribirLineas(stderr, programa.messages);
+    EscribirLineas(stderr, programa_.messages);
   }
-  if (!programa.generated) {
-    Imprimir(stderr, "{}\n", programa.error);
+  if (!programa_.generated) {
+    Imprimir(stderr, "{}\n", programa_.error);
     return 1;
   }
   return 0;
 }
 
-// "Error en linea     5 -> ..." (or "Error en linea: 5") gains the path of
-// the module that wrote program line 5.
-std::string ConRuta(const std::string& linea, const TModelProgram& programa) {
+std::string TModeloDeArchivo::MarcarErrorDeCompilacion(const std::string& linea) {
   const std::string clave = "Error en linea";
   const size_t at = linea.find(clave);
   if (at == std::string::npos) return linea;
-  size_t i = at + clave.size();
-  if (i < linea.size() && linea[i] == ':') ++i;
-  while (i < linea.size() && linea[i] == ' ') ++i;
-  int numero = 0;
-  bool digitos = false;
-  for (; i < linea.size() && std::isdigit(static_cast<unsigned char>(linea[i])) && numero < 100000000; ++i) {
-    numero = numero * 10 + (linea[i] - '0');
-    digitos = true;
-  }
-  const std::string ruta = digitos ? programa.pathOfLine(numero - 1) : std::string();
+  const std::string resto = linea.substr(at + clave.size());
+  const std::optional<int32_t> n = ErrorLineNumber(resto);
+  if (!n) return linea;
+  modelo_->markOnCodeLine(*n - 1, trim(StrAfter(resto, "->")), 3);
+  const std::string ruta = programa_.pathOfLine(*n - 1);
   return ruta.empty() ? linea : linea + " [" + ruta + "]";
 }
 
+void TModeloDeArchivo::EscribirMarcas(std::FILE* f) const {
+  Recorrer(modelo_->getLogicModel().getMainModule(), [&](const Tmodule& m) {
+    if (m.getMsg().empty()) return;
+    std::string mensajes;
+    for (const std::string& l : DividirLineas(m.getMsg())) mensajes += (mensajes.empty() ? "" : " / ") + l;
+    Imprimir(f, "{} {}: {}\n", m.getMark(), m.getPath(), mensajes);
+  });
+}
+
+void TModeloDeArchivo::EscribirContadores(std::FILE* f) const {
+  Recorrer(modelo_->getLogicModel().getMainModule(), [&](const Tmodule& m) {
+    std::vector<std::string> textos;
+    int current = 0, entry = 0;
+    m.getSimResult(current, entry, textos);
+    const auto id = static_cast<size_t>(m.getModuleID());
+    if (id < textos.size() && !textos[id].empty()) Imprimir(f, "{}: {}\n", m.getPath(), trim(textos[id]));
+  });
+}
+
+namespace {
+
 int Generate(const GenerateOptions& o) {
-  TModelProgram programa;
-  if (const int rc = ProgramaDelModelo(o.archivo, programa)) return rc;
+  TModeloDeArchivo modelo;
+  if (const int rc = modelo.Abrir(o.archivo)) return rc;
+  const TModelProgram& programa = modelo.programa();
+  // Numbered as the code panel saves a program: line i as 10 * i, ": " and the line.
   std::string texto;
-  for (size_t i = 0; i < programa.lines.size(); ++i)
-    texto += (o.numbered ? std::to_string(10 * (i + 1)) + ": " : std::string()) + programa.lines[i] + "\n";
+  if (o.numbered) {
+    texto = NumberedLines(programa.lines, ": ", "\n");
+  } else {
+    for (const std::string& l : programa.lines) texto += l + "\n";
+  }
   if (o.salida.empty()) {
     Imprimir(stdout, texto);
   } else {
@@ -109,43 +129,6 @@ int Generate(const GenerateOptions& o) {
 
 bool EsArchivoDeModelo(const std::string& archivo) {
   return strLike(std::filesystem::path(archivo).extension().string(), ".gmdl");
-}
-
-int RunModel(const ModelRunOptions& o) {
-  if (!o.start || *o.start <= 0) {
-    Imprimir(stderr, "kavrel-cli: El Start debe ser mayor a cero.\n");
-    return 2;
-  }
-  TModelProgram programa;
-  if (const int rc = ProgramaDelModelo(o.archivo, programa)) return rc;
-  if (!programa.warnings.empty()) {
-    // A transaction leaving through an unconnected output has nowhere to go.
-    EscribirLineas(stderr, programa.warnings);
-    return 1;
-  }
-
-  THeadlessMessageDialog dialogo(&std::cerr);
-  TSimulator sim;
-  sim.setSemilla(o.semilla);
-  sim.setDialogo(&dialogo);
-  const TParadaPorSenal parada(sim);
-  const bool cargado = sim.inicialize(programa.lines);
-  EscribirLineas(stderr, sim.getWarings());
-  if (!cargado) {
-    for (const std::string& t : sim.getErrorMsgs())
-      for (const std::string& l : DividirLineas(t)) Imprimir(stderr, "{}\n", ConRuta(l, programa));
-    return sim.hasCompileErrors() ? 1 : 3;
-  }
-  std::vector<std::string> log;
-  TReportManager reportes(&sim, &log);
-  CorrerHastaElFin(sim, *o.start, o.quiet, reportes);
-  const int32_t estado = sim.getState();
-  if (estado != S_FIN && estado != S_STO) {
-    const std::vector<std::string> errores = LineasDeError(sim);
-    const std::string ruta = programa.pathOfLine(sim.getlineaActual());
-    EscribirLineas(stderr, errores, ruta.empty() ? std::string() : " [" + ruta + "]");
-  }
-  return CodigoDeSalida(estado);
 }
 
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app) {

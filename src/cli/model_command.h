@@ -1,23 +1,49 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <cstdio>
+#include <memory>
 #include <string>
 
-// The model route of `run` and `generate`: model files (".gmdl") are read
-// over the system classes of start-up, generated, and run through the
-// simulator facade; every error line names the module that wrote its line.
+#include "gpssModel/gpss_model.h"
+#include "gpssModel/model_program.h"
+#include "workspace/workspace.h"
+
+// The model route of `run`, `generate` and `tessaro`: model files (".gmdl")
+// are read as the desktop opens them (start-up, then the model facade reading
+// the file through the model file factory), generated, and every error line
+// names the module that wrote its line.
 namespace kavrel::cli {
 
 bool EsArchivoDeModelo(const std::string& archivo);
 
-struct ModelRunOptions {
-  std::string archivo;
-  std::optional<int32_t> start;
-  uint32_t semilla = 1;
-  bool quiet = false;
-};
+class TModeloDeArchivo {
+ public:
+  TModeloDeArchivo();
+  ~TModeloDeArchivo();
 
-int RunModel(const ModelRunOptions& o);
+  // Start-up, the file read and the generation. Messages go to standard
+  // error; answers the exit code when the program cannot be had (2 the model
+  // cannot be read, 1 its generation failed), 0 otherwise.
+  int Abrir(const std::string& archivo);
+
+  TgpssModel& modelo() { return *modelo_; }
+  const TModelProgram& programa() const { return programa_; }
+
+  // A compiler line "Error en linea     5 -> msg" (or "Error en linea: 5")
+  // marks kind 3 with "msg" on the module that wrote program line 5 and
+  // answers the line followed by " [" + that module's path + "]"; any other
+  // line comes back as it is.
+  std::string MarcarErrorDeCompilacion(const std::string& linea);
+
+  // "kind path: messages" for every module that carries messages, in tree order.
+  void EscribirMarcas(std::FILE* f) const;
+  // "path: current|entry" for every module that shows counters, in tree order.
+  void EscribirContadores(std::FILE* f) const;
+
+ private:
+  TWorkspace ws_;
+  std::unique_ptr<TgpssModel> modelo_;
+  TModelProgram programa_;
+};
 
 }  // namespace kavrel::cli

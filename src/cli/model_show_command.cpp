@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/modelo_abierto.h"
 #include "cli/salida.h"
-#include "simulator/compiler/compiled_program.h"
 #include "common/error.h"
+#include "common/text_utils.h"
 
 namespace kavrel::cli {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/corrida.h"
@@ -17,7 +18,7 @@
 #include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
-#include "simulator/compiler/compiled_program.h"
+#include "common/text_utils.h"
 #include "simulator/frontend/report_json.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
@@ -32,13 +33,9 @@ struct RunOptions {
   uint32_t semilla = 1;
   bool quiet = false;
   std::string json;
+  bool counts = false;
+  bool marks = false;
 };
-
-// Writes each entry (a text whose lines end in CR LF or LF) as plain lines.
-void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos) {
-  for (const std::string& t : textos)
-    for (const std::string& l : DividirLineas(t)) Imprimir(f, "{}\n", l);
-}
 
 // The JSON target is checked before the run, so that a run is never lost to
 // a target that cannot take its result; the program itself is never replaced.
@@ -56,17 +53,52 @@ const char* NombreEstado(int32_t estado) {
   return estado == S_FIN ? "S_FIN" : estado == S_STO ? "S_STO" : "S_ERR_EXE";
 }
 
-int Run(const RunOptions& o) {
-  if (EsArchivoDeModelo(o.archivo)) return RunModel({o.archivo, o.start, o.semilla, o.quiet});
-  std::string fuente, error;
-  if (!LeerTextoFuente(o.archivo, fuente, error)) {
-    Imprimir(stderr, "kavrel-cli: {}\n", error);
+// The program to run: the file's lines, or the program generated from a
+// model. Answers the exit code when there is none, 0 otherwise.
+int Programa(const RunOptions& o, TModeloDeArchivo* modelo, std::vector<std::string>& lineas) {
+  if (!modelo) {
+    std::string fuente, error;
+    if (!LeerTextoFuente(o.archivo, fuente, error)) {
+      Imprimir(stderr, "kavrel-cli: {}\n", error);
+      return 2;
+    }
+    lineas = DividirLineas(fuente);
+    return 0;
+  }
+  // A generated program has no START: the count comes from the command line.
+  if (!o.start || *o.start <= 0) {
+    Imprimir(stderr, "kavrel-cli: El Start debe ser mayor a cero.\n");
     return 2;
   }
+  if (const int rc = modelo->Abrir(o.archivo)) return rc;
+  if (!modelo->programa().warnings.empty()) {
+    // A transaction leaving through an unconnected output has nowhere to go.
+    EscribirLineas(stderr, modelo->programa().warnings);
+    return 1;
+  }
+  lineas = modelo->programa().lines;
+  return 0;
+}
+
+int Run(const RunOptions& o) {
+  std::unique_ptr<TModeloDeArchivo> modelo;
+  if (EsArchivoDeModelo(o.archivo)) {
+    modelo = std::make_unique<TModeloDeArchivo>();
+  } else if (o.counts || o.marks) {
+    Imprimir(stderr, "kavrel-cli: --counts y --marks solo valen para un modelo (.gmdl)\n");
+    return 2;
+  }
+  std::vector<std::string> lineas;
+  if (const int rc = Programa(o, modelo.get(), lineas)) return rc;
+  std::string error;
   if (!o.json.empty() && !ComprobarJson(o, error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
     return 2;
   }
+  // Marks are printed whatever the outcome, after the report and the errors.
+  const auto marcas = [&]() {
+    if (modelo && o.marks) modelo->EscribirMarcas(stdout);
+  };
 
   // MSGBOX and failed assertions are shown on standard error, so that the
   // report on standard output stays clean.
@@ -75,11 +107,15 @@ int Run(const RunOptions& o) {
   sim.setSemilla(o.semilla);
   sim.setDialogo(&dialogo);
   const TParadaPorSenal parada(sim);
-  const bool cargado = sim.inicialize(DividirLineas(fuente));
+  const bool cargado = sim.inicialize(lineas);
   EscribirLineas(stderr, sim.getWarings());
   if (!cargado) {
-    EscribirLineas(stderr, sim.getErrorMsgs());
-    // Compile errors, or a compiled program the engine could not load.
+    // Compile errors, or a compiled program the engine could not load; a
+    // model marks the modules that wrote the lines.
+    for (const std::string& t : sim.getErrorMsgs())
+      for (const std::string& l : DividirLineas(t))
+        Imprimir(stderr, "{}\n", modelo ? modelo->MarcarErrorDeCompilacion(l) : l);
+    marcas();
     return sim.hasCompileErrors() ? 1 : 3;
   }
 
@@ -90,7 +126,24 @@ int Run(const RunOptions& o) {
   std::vector<std::string> errores;
   if (estado != S_FIN && estado != S_STO) {
     errores = LineasDeError(sim);
-    EscribirLineas(stderr, errores);
+    std::string ruta;
+    if (modelo) {
+      const int32_t linea = sim.getlineaActual();
+      modelo->modelo().markOnCodeLine(linea, sim.getTipoErrorExec(), 99);
+      ruta = modelo->programa().pathOfLine(linea);
+    }
+    EscribirLineas(stderr, errores, ruta.empty() ? std::string() : " [" + ruta + "]");
+  }
+  if (modelo) {
+    // The block counters of the final snapshot on the modules that wrote the
+    // blocks; a module none of whose blocks was entered is marked.
+    IModelForSimulations& m = modelo->modelo();
+    m.resetSimResult();
+    for (const TrBlock& b : final->getBlocks())
+      m.setSimResult(b.CURRENT_COUNT, static_cast<int>(b.ENTRY_COUNT), b.LINE);
+    if (estado == S_FIN || estado == S_STO) modelo->modelo().getLogicModel().getMainModule().markWarnigCeroEntry();
+    if (o.counts) modelo->EscribirContadores(stdout);
+    marcas();
   }
   if (!o.json.empty() && !EscribirArchivoAtomico(o.json, ReportToJson(*final, NombreEstado(estado), errores), error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
@@ -111,6 +164,11 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
   sub->add_option("--seed", o->semilla, "Semilla del generador de números aleatorios (por defecto 1; RMULT la reemplaza)");
   sub->add_flag("--quiet", o->quiet, "No escribe el reporte");
   sub->add_option("--json", o->json, "Escribe además en JSON los registros de la última foto (entidades, bloques, reloj)");
+  sub->add_flag("--counts", o->counts,
+                "Modelo: escribe al final, por módulo, las transacciones presentes y las entradas (\"ruta: actual|entradas\")");
+  sub->add_flag("--marks", o->marks,
+                "Modelo: escribe al final las marcas de los módulos (\"tipo ruta: mensajes\"; 3 error de compilación, "
+                "99 error de ejecución, 98 módulo sin entradas)");
   return {sub, [o]() { return Run(*o); }};
 }
 

@@ -3,7 +3,9 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 namespace kavrel::cli {
@@ -17,6 +19,10 @@ template <typename... Args>
 void Imprimir(std::FILE* f, fmt::format_string<Args...> formato, Args&&... args) {
   Imprimir(f, std::string_view(fmt::format(formato, std::forward<Args>(args)...)));
 }
+
+// Writes each entry (a text whose lines end in CR LF or LF) as plain lines,
+// each followed by `sufijo`.
+void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos, std::string_view sufijo = "");
 
 // Flushes `f` and answers whether everything written to it arrived.
 bool SalidaCompleta(std::FILE* f);

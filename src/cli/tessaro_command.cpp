@@ -1,6 +1,8 @@
-// kavrel-cli tessaro: hands a GPSS program to the external simulator and
-// drives it as the remote-control window would, printing the status texts
-// and the dialogs, and at the end the report the simulator wrote. The
+// kavrel-cli tessaro: hands a GPSS program, or the one generated from a model
+// file, to the external simulator and drives it as the remote-control window
+// would, printing the status texts and the dialogs, the marks compile errors
+// set (with the module that wrote the line), and at the end the report the
+// simulator wrote. The
 // simulator is started when none answers (by default kavrel-tessaro beside
 // this program). Exit codes: 0 the run (or the compilation) ended well,
 // 1 compile errors, 2 no conversation, a lost one, a wait that ran out or a
@@ -16,11 +18,11 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/model_command.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"
-#include "simulator/compiler/compiled_program.h"
 #include "simulator/frontend/remote_control.h"
 #include "simulator/frontend/socket_conversation.h"
 #include "simulator/frontend/tessaro_handover.h"
@@ -39,6 +41,12 @@ struct TessaroOptions {
   int timeout = 30;
 };
 
+// A mark the simulator's compile errors set, with the path of the module that
+// wrote the line when there is one.
+void ImprimirMarca(int kind, int line, const std::string& text, const std::string& ruta) {
+  Imprimir(stdout, "Marca {} en la línea {}: {}{}\n", kind, line, text, ruta.empty() ? "" : " [" + ruta + "]");
+}
+
 // A GPSS program file as the model of the hand-over: its lines are the
 // program, and a mark is printed with its 0-based line.
 class TModeloGps : public IRemoteModel {
@@ -48,14 +56,30 @@ class TModeloGps : public IRemoteModel {
   std::string getGPSSModelName() const override { return nombre_; }
   std::vector<std::string> getCodeLines() override { return lineas_; }
   void resetMarks() override {}
-  void markCodeError(int line, const std::string& text, int kind) override {
-    Imprimir(stdout, "Marca {} en la línea {}: {}\n", kind, line, text);
-  }
+  void markCodeError(int line, const std::string& text, int kind) override { ImprimirMarca(kind, line, text, ""); }
   void highlightModel() override {}
 
  private:
   std::string nombre_;
   std::vector<std::string> lineas_;
+};
+
+// A model file as the model of the hand-over: the program generated when it
+// was opened, and marks on the modules that wrote the lines.
+class TModeloGmdl : public IRemoteModel {
+ public:
+  explicit TModeloGmdl(TModeloDeArchivo& m) : m_(m) {}
+  std::string getGPSSModelName() const override { return m_.modelo().getLogicModel().getModelName(); }
+  std::vector<std::string> getCodeLines() override { return m_.programa().lines; }
+  void resetMarks() override { m_.modelo().resetMarks(); }
+  void markCodeError(int line, const std::string& text, int kind) override {
+    m_.modelo().markOnCodeLine(line, text, kind);
+    ImprimirMarca(kind, line, text, m_.programa().pathOfLine(line));
+  }
+  void highlightModel() override {}
+
+ private:
+  TModeloDeArchivo& m_;
 };
 
 // The timer of a blocking loop: it only remembers whether it is armed.
@@ -162,19 +186,27 @@ class TSesion {
 };
 
 int Tessaro(const TessaroOptions& o) {
-  if (fs::path(o.archivo).extension() != ".gps") {
-    Imprimir(stderr, "kavrel-cli: tessaro recibe un programa GPSS (.gps): {}\n", o.archivo);
+  std::unique_ptr<IRemoteModel> modelo;
+  TModeloDeArchivo modeloDeArchivo;
+  if (EsArchivoDeModelo(o.archivo)) {
+    if (const int rc = modeloDeArchivo.Abrir(o.archivo)) return rc;
+    // Outputs left unconnected are told; the simulator decides what they mean.
+    EscribirLineas(stderr, modeloDeArchivo.programa().warnings);
+    modelo = std::make_unique<TModeloGmdl>(modeloDeArchivo);
+  } else if (fs::path(o.archivo).extension() == ".gps") {
+    std::string fuente, error;
+    if (!LeerTextoFuente(o.archivo, fuente, error)) {
+      Imprimir(stderr, "kavrel-cli: {}\n", error);
+      return 2;
+    }
+    modelo = std::make_unique<TModeloGps>(fs::path(o.archivo).stem().string(), DividirLineas(fuente));
+  } else {
+    Imprimir(stderr, "kavrel-cli: tessaro recibe un programa GPSS (.gps) o un modelo (.gmdl): {}\n", o.archivo);
     return 2;
   }
-  std::string fuente, error;
-  if (!LeerTextoFuente(o.archivo, fuente, error)) {
-    Imprimir(stderr, "kavrel-cli: {}\n", error);
-    return 2;
-  }
-  TModeloGps modelo(fs::path(o.archivo).stem().string(), DividirLineas(fuente));
   THeadlessMessageDialog dialogo(&std::cout);
-  TSesion sesion(o, modelo, dialogo);
-  if (!SimulateOnTessaro(&modelo, dialogo, std::ref(sesion))) return 2;
+  TSesion sesion(o, *modelo, dialogo);
+  if (!SimulateOnTessaro(modelo.get(), dialogo, std::ref(sesion))) return 2;
   std::cout.flush();
   return sesion.codigo();
 }
@@ -182,9 +214,9 @@ int Tessaro(const TessaroOptions& o) {
 }  // namespace
 
 std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app) {
-  auto* sub = app.add_subcommand("tessaro", "Ejecuta un programa GPSS en el simulador externo a través de su conversación");
+  auto* sub = app.add_subcommand("tessaro", "Ejecuta un programa GPSS o el de un modelo en el simulador externo a través de su conversación");
   auto o = std::make_shared<TessaroOptions>();
-  sub->add_option("FILE", o->archivo, "Programa GPSS (.gps)")->required();
+  sub->add_option("FILE", o->archivo, "Programa GPSS (.gps) o modelo (.gmdl)")->required();
   sub->add_option("--start", o->start, "Cuentas de terminación separadas por \";\" (por defecto 1)");
   sub->add_flag("--compile-only", o->compileOnly, "Solo compila el programa en el simulador");
   sub->add_option("--server", o->server,

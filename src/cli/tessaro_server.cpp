@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/ayuda.h"
 #include "cli/corrida.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/text_utils.h"
-#include "simulator/compiler/compiled_program.h"
 #include "simulator/frontend/socket_conversation.h"
 #include "simulator/frontend/simulator.h"
 
@@ -314,17 +314,18 @@ class TTessaro {
 };
 
 int Principal(int argc, char** argv) {
-  CLI::App app{"Kavrel's stand-in external simulator, served over a local socket", "kavrel-tessaro"};
+  CLI::App app{"Simulador externo de Kavrel, servido en un socket local", "kavrel-tessaro"};
   TOpciones o;
-  app.add_option("--busy-polls", o.busyPolls, "Answer BUSY this many more times before each reply")
+  app.add_option("--busy-polls", o.busyPolls, "Responde BUSY esta cantidad de veces más antes de cada respuesta")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--script", o.script, "Canned replies: lines \"WORD[#k] reply\", \"@drop\", \"@silent\", "
-                                       "\"drop-after K\"");
-  app.add_option("--log", o.log, "Record every poke, in order");
-  app.add_option("--report-dir", o.reportDir, "Folder of the report REPORT writes (default: the program's)");
-  app.add_option("--seed", o.semilla, "Seed of the random number generator (default 1)");
-  app.add_option("--idle", o.idle, "Seconds to wait for a conversation or a request (default 60)")
+  app.add_option("--script", o.script, "Respuestas preparadas: líneas \"PALABRA[#k] respuesta\", \"@drop\", "
+                                       "\"@silent\", \"drop-after K\"");
+  app.add_option("--log", o.log, "Registra cada orden recibida, en orden");
+  app.add_option("--report-dir", o.reportDir, "Carpeta del reporte que escribe REPORT (por defecto, la del programa)");
+  app.add_option("--seed", o.semilla, "Semilla del generador de números aleatorios (por defecto 1)");
+  app.add_option("--idle", o.idle, "Segundos de espera de una conversación o de un pedido (por defecto 60)")
       ->check(CLI::PositiveNumber);
+  AyudaEnEspanol(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,6 +1,7 @@
 #include "common/text_utils.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kavrel {
 
@@ -123,6 +124,53 @@ std::vector<std::string> divide(char delimiter, std::string_view str, std::strin
     if (k != std::string_view::npos && k < endEx.size()) i = skipPair(str, i, k, iniEx, endEx);
   }
   return {};
+}
+
+std::vector<std::string> DividirLineas(std::string_view texto) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t fin = texto.find_first_of("\r\n", pos);
+    if (fin == std::string_view::npos) {
+      out.emplace_back(texto.substr(pos));
+      break;
+    }
+    out.emplace_back(texto.substr(pos, fin - pos));
+    pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return out;
+}
+
+std::string StandardFloatToStr(double x) {
+  if (x == 0) return "0";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
+  const auto e = s.find('e');
+  if (e == std::string::npos) return s;
+  // 1e-06 -> 1E-6, 1e+15 -> 1E15
+  std::string mant = s.substr(0, e);
+  std::string exp = s.substr(e + 1);
+  std::string sign;
+  if (exp[0] == '+' || exp[0] == '-') {
+    if (exp[0] == '-') sign = "-";
+    exp.erase(0, 1);
+  }
+  exp.erase(0, exp.find_first_not_of('0'));
+  return mant + "E" + sign + exp;
+}
+
+
+std::string NumberedLines(const std::vector<std::string>& lines, std::string_view separator,
+                          std::string_view lineEnd) {
+  std::string r;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    r += std::to_string(10 * i);
+    r += separator;
+    r += lines[i];
+    r += lineEnd;
+  }
+  return r;
 }
 
 }  // namespace kavrel

@@ -38,6 +38,21 @@ std::vector<std::string> explode(char delimiter, std::string_view str);
 // An empty text gives no element.
 std::vector<std::string> splitOutsideBraces(char delimiter, std::string_view text);
 
+// Splits a text into lines at CR LF, LF or a lone CR; a final line end adds
+// no empty line.
+std::vector<std::string> DividirLineas(std::string_view texto);
+
+// Shortest general decimal form, up to 15 significant digits, "." as decimal
+// separator whatever the locale, exponent form ("1E-6") only for very small or
+// very large magnitudes.
+std::string StandardFloatToStr(double x);
+
+// Line i (0-based) as the decimal number 10 * i, `separator` and the line,
+// each followed by `lineEnd`: how a generated program is handed on with
+// numbered lines.
+std::string NumberedLines(const std::vector<std::string>& lines, std::string_view separator,
+                          std::string_view lineEnd);
+
 // A letter, digit or underscore: a character that continues a word.
 bool isIdentChar(char c);
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "common/error.h"
+#include "common/message_catalogue.h"
+#include "common/text_utils.h"
+
 namespace kavrel {
 
 TMarkStyle markStyle(int kind) {
@@ -126,6 +130,42 @@ std::vector<std::string> TgpssModel::refreshSimResult(int id) const {
   int current = 0, entry = 0;
   logic_.FindModule(id).getSimResult(current, entry, texts);
   return texts;
+}
+
+namespace {
+
+// The diagram shown keeps its own copy of a figure's picture, written back
+// into the records after every edit: it must follow the record.
+void showPicture(TGraphModel* view, int id, const std::string& hex) {
+  if (!view) return;
+  for (const TGraphFigure& f : view->figures())
+    if (f.logic_id == id && !f.isNode()) {
+      view->figure(f.graphic_id)->img = hex;
+      return;
+    }
+}
+
+}  // namespace
+
+void TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
+  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id)) throw Error(getMSG("MAIN_NOT_ALLOW_IMAGE"));
+  // Every module read from a file or made by an edit has its figure record.
+  TPersistentGraphModule* r = graph_.find(id);
+  if (!r) throw Error("El módulo " + logic_.getModuleName(id) + " no tiene figura.");
+  r->imgHexStr = upperCase(trim(hex));
+  showPicture(view_.get(), id, r->imgHexStr);
+  notifyChangesPendingForSave();
+}
+
+void TgpssModel::clearCompositeModuleBackgroundImage(int id) {
+  if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
+  showPicture(view_.get(), id, "");
+  notifyChangesPendingForSave();
+}
+
+std::string TgpssModel::getCompositeModuleBackgroundImageAsHexString(int id) const {
+  const TPersistentGraphModule* r = graph_.find(id);
+  return r ? r->imgHexStr : std::string();
 }
 
 }  // namespace kavrel

@@ -216,6 +216,12 @@ class TgpssModel : public IModelForSimulations {
   // done.
   int embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory);
+  // --- Picture of a composed module (JPEG bytes as upper-case hex) ---
+  // Only a composed module below the main one takes a picture: anything else
+  // throws kavrel::Error with the text of "MAIN_NOT_ALLOW_IMAGE".
+  void setCompositeModuleBackgroundImage(int id, const std::string& hex);
+  void clearCompositeModuleBackgroundImage(int id);
+  std::string getCompositeModuleBackgroundImageAsHexString(int id) const;
 
  private:
   // Empties the undo and redo stacks and makes the diagram shown again.

@@ -11,14 +11,10 @@ std::string TModelProgram::pathOfLine(int line) const {
   return line >= 0 && line < static_cast<int>(trace.size()) ? trace[static_cast<size_t>(line)] : std::string();
 }
 
-TModelProgram generateModelProgram(const std::string& path, const TMacroEnv& env,
-                                   const TISystemClassesManager& systemClasses) {
+TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory& factory, TgpssModel& model) {
   TModelProgram out;
-  TlogicModel logic(env, "Modelo");
-  TClassesStorage classes(systemClasses);
-  TGraphRecordStore graph;
-  TSystemModelFactory factory(systemClasses);
-  out.answer = factory.load(path, {logic, classes, graph});
+  out.answer = model.load(path, factory);
+  const TlogicModel& logic = model.getLogicModel();
   out.missingClasses = factory.getMissingClasses();
   if (out.answer >= kModelMissingClasses) {
     out.error = factory.getLastError();
@@ -31,7 +27,7 @@ TModelProgram generateModelProgram(const std::string& path, const TMacroEnv& env
   };
   walk(logic.getMainModule());
   try {
-    logic.GenerateGPSSCode(out.lines);
+    out.lines = model.getCodeLines();
   } catch (const std::exception& e) {
     out.error = e.what();
     out.lines.clear();

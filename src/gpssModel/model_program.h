@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "logicEngine/Macro/macro_env.h"
-#include "logicEngine/classes/system_class_factory.h"
+#include "gpssModel/gpss_model.h"
 
 // The program of a model file, as the command line and the remote runs use
 // it: read the file, generate, and keep which module wrote each line.
@@ -30,10 +29,10 @@ struct TModelProgram {
   std::string pathOfLine(int line) const;
 };
 
-// Reads the model file over the system classes and generates its program.
+// Reads the model file into `model` through the model file factory and
+// generates its program; the model keeps what it read, for marks and counters.
 // Never throws: a file that cannot be read leaves answer 2 or 3, a failing
 // generation leaves generated false, each with `error` set.
-TModelProgram generateModelProgram(const std::string& path, const TMacroEnv& env,
-                                   const TISystemClassesManager& systemClasses);
+TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory& factory, TgpssModel& model);
 
 }  // namespace kavrel

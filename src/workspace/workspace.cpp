@@ -36,6 +36,7 @@ bool TWorkspace::startUp(IMessageDialog* dialog) {
       startUpMessages_.push_back(e.what());
     }
     for (const auto& m : scFactory_->loadMessages()) startUpMessages_.push_back(m);
+    sysModFactory_ = std::make_unique<TSystemModelFactory>(*scFactory_);
     started_ = true;
   } catch (const std::exception& e) {
     errorText_ = e.what();

@@ -8,6 +8,7 @@
 #include "logicEngine/Macro/macro_env.h"
 #include "logicEngine/Macro/mconfig.h"
 #include "logicEngine/Macro/sna_table.h"
+#include "gpssModel/system_model_factory.h"
 #include "logicEngine/classes/system_class_factory.h"
 #include "workspace/data_files.h"
 
@@ -18,9 +19,10 @@ class IMessageDialog;
 // The headless part of the program's start-up: the process-wide tables,
 // created in a fixed order and only read afterwards.
 //
-// ORDER STARTUP: macro configuration `mc` from "gmacroconfig.gmcfg"; then
-// (as they join) the SNA and enumeration tables built from `mc`, the system
-// class store from "gClasses.xml" and the model file factory.
+// ORDER STARTUP: macro configuration `mc` from "gmacroconfig.gmcfg"; the SNA
+// and enumeration tables built from `mc`; the system class store from
+// "gClasses.xml"; the model file factory `sysModFactory` over the system
+// classes, through which every model is read and written.
 class TWorkspace {
  public:
   static constexpr const char* kConfigFile = "gmacroconfig.gmcfg";
@@ -57,6 +59,8 @@ class TWorkspace {
   // The tables as the macro language reads them.
   const TMacroEnv& env() const { return env_; }
   TSystemClassFactory& scFactory() { return *scFactory_; }
+  // Only after a start-up that ran every step.
+  TSystemModelFactory& sysModFactory() { return *sysModFactory_; }
 
  private:
   TDataFiles files_;
@@ -65,6 +69,7 @@ class TWorkspace {
   std::unique_ptr<TListedValues> ListedValues_;
   TMacroEnv env_;
   std::unique_ptr<TSystemClassFactory> scFactory_;
+  std::unique_ptr<TSystemModelFactory> sysModFactory_;
   bool started_ = false;
   std::string errorText_;
   std::string configPath_;

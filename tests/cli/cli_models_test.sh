@@ -20,7 +20,10 @@ cmp -s "$tmp/out" tests/logicEngine/model/data/servidor_tabla.reporte || falla "
 [ "$rc" -eq 0 ] || falla "generate: exit $rc $(cat "$tmp/err")"
 cmp -s "$tmp/c.gps" $m/composed.gps || falla "generate -o: program differs"
 grep -qxF 'Modelo/Atencion/Caja  ejecutables [3,8)  no ejecutables [0,0)' "$tmp/map" || falla "--map: $(cat "$tmp/map")"
-"$cli" generate $m/queue.gmdl --numbered 2>/dev/null | head -2 | grep -qE '^20: Fila +QUEUE' || falla "--numbered"
+# numbered as the code panel saves a program: line i as 10 * i and ": "
+"$cli" generate $m/queue.gmdl --numbered 2>/dev/null | head -2 >"$tmp/num"
+{ sed -n 1p "$tmp/num" | grep -qE '^0: ' && sed -n 2p "$tmp/num" | grep -qE '^10: Fila +QUEUE'; } ||
+  falla "--numbered: $(cat "$tmp/num")"
 
 # exit code, file, --start, and a text the error output must hold
 while IFS='|' read -r esperado archivo start texto; do
@@ -37,6 +40,37 @@ done <<TABLA
 2|$m/broken/truncated.gmdl|--start 5|errores estructurales
 2|$tmp/no_existe.gmdl|--start 5|errores estructurales
 TABLA
+
+# --marks after each kind of failure: the module that wrote the line, its kind
+# and message; a module whose blocks no transaction entered is marked 98 after
+# a run that ended.
+awk '/<module moduleid="4"/ { copia = 1 }
+     copia { bloque = bloque $0 "\n" }
+     /<\/module>/ { copia = 0 }
+     /<\/modules>/ { b = bloque; gsub(/moduleid="4"/, "moduleid=\"5\"", b); gsub(/"Salida"/, "\"Olvidada\"", b)
+                     gsub(/x="440"/, "x=\"580\"", b); printf "%s", b }
+     { print }' $m/single_server.gmdl >"$tmp/olvidada.gmdl"
+while IFS='|' read -r esperado archivo marca; do
+  "$cli" run "$archivo" --start 20 --quiet --marks >"$tmp/out" 2>"$tmp/err"; rc=$?
+  [ "$rc" -eq "$esperado" ] || falla "--marks $archivo: exit $rc, expected $esperado $(cat "$tmp/err")"
+  grep -qxF -- "$marca" "$tmp/out" || falla "--marks $archivo: no \"$marca\" in $(cat "$tmp/out")"
+done <<TABLA
+1|$m/errors/compile_error.gmdl|3 Modelo/Fila: Bloque inválido
+3|$m/errors/run_error.gmdl|99 Modelo/Fila: Una transaccion no en contienda por la facility intentó hacer un RELEASE.
+0|$tmp/olvidada.gmdl|98 Modelo/Olvidada: Olvidada: Cero entries
+TABLA
+[ "$(wc -l <"$tmp/out")" -eq 1 ] || falla "--marks: only the forgotten module is marked: $(cat "$tmp/out")"
+
+# --counts: per module, the transactions in its blocks and the largest entry
+# count; the composed module sums its children; --json as for a program.
+"$cli" run $m/composed.gmdl --start 30 --quiet --counts --json "$tmp/c.json" >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "--counts: exit $rc $(cat "$tmp/err")"
+grep -qxE 'Modelo/Salida: 0\|30' "$tmp/out" || falla "--counts Salida: $(cat "$tmp/out")"
+caja="$(sed -n 's|^Modelo/Atencion/Caja: \(.*\)$|\1|p' "$tmp/out")"
+[ -n "$caja" ] && grep -qxF "Modelo/Atencion: $caja" "$tmp/out" || falla "--counts composed: $(cat "$tmp/out")"
+grep -q '"S_FIN"' "$tmp/c.json" || falla "--json of a model: $(head -c 300 "$tmp/c.json")"
+"$cli" run $m/single_server.gps --counts >/dev/null 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 2 ] || falla "--counts on a program: exit $rc"
 
 # a .gps program still runs as before
 printf '         GENERATE 10\n         TERMINATE 1\n         START    5\n' >"$tmp/p.gps"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # kavrel-cli tessaro against the stand-in simulator, which it starts itself:
 # the words sent, the replies understood, and no handed-over file left.
-#   $1 the kavrel-cli binary, $2 the kavrel-tessaro binary
+#   $1 the kavrel-cli binary, $2 the kavrel-tessaro binary, $3 the source folder
 set -u
 cli="$1"
 server="$2"
+models="$3/examples/models"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -m 700 "$tmp/rt" "$tmp/t"
@@ -22,7 +23,8 @@ run() {
   [ $# -gt 0 ] && shift
   sopts=("$@")
   rm -f "$tmp/log"
-  timeout 60 "$cli" tessaro "$tmp/$prog.gps" "${opts[@]}" \
+  case "$prog" in /*) ;; *) prog="$tmp/$prog.gps" ;; esac
+  timeout 60 "$cli" tessaro "$prog" "${opts[@]}" \
     --server "$server --idle 20 --log $tmp/log ${sopts[*]}" >"$tmp/out" 2>"$tmp/err"
   local rc=$?
   [ "$rc" -eq "$want" ] || fail "$name: exit $rc, expected $want"
@@ -66,4 +68,17 @@ has "Se ha perdido conexión con Tessaro." dropped
 
 run bad-start bien 2 --start "5;x"
 has "El valor de START es incorrecto." bad-start
+
+# A model file: its generated program is handed over, and compile errors
+# mark the modules that wrote the lines.
+run model "$models/single_server.gmdl" 0 --start "50;50"
+has "La simulación finalizó correctamente." model
+[ "$(words)" = "OPEN DIR/~Tessaro2-Modelo.gps,START 50,RESET,START 50,REPORT,QUIT," ] || fail "model: words $(words)"
+
+run model-compile-error "$models/errors/compile_error.gmdl" 1 --start 5
+has "Hubo un error de compilación del código GPSS. " model-compile-error
+has "Marca 3 en la línea 1: 1:Bloque inválido [Modelo/Fila]" model-compile-error
+
+run model-unreadable "$models/broken/truncated.gmdl" 2
+[ ! -s "$tmp/log" ] || fail "model-unreadable: the simulator was asked $(words)"
 echo ok

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "simulator/compiler/compiled_program.h"
+#include "common/text_utils.h"
 
 namespace kavrel::cli {
 namespace {

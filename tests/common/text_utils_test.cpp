@@ -80,5 +80,22 @@ TEST(TextUtils, BeforeAfterBegins) {
   EXPECT_EQ(strBegins("ABS", "SQR"), "");
 }
 
+TEST(TextUtils, StandardFloatToStr) {
+  EXPECT_EQ(StandardFloatToStr(0.1 + 0.2), "0.3");
+  EXPECT_EQ(StandardFloatToStr(125), "125");
+  EXPECT_EQ(StandardFloatToStr(-2.5), "-2.5");
+  EXPECT_EQ(StandardFloatToStr(0), "0");
+  EXPECT_EQ(StandardFloatToStr(1e-7), "1E-7");
+  EXPECT_EQ(StandardFloatToStr(1e20), "1E20");
+}
+
+TEST(TextUtils, SplitLinesAcceptsCrLfLfAndLoneCr) {
+  EXPECT_EQ(DividirLineas("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(DividirLineas("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(DividirLineas("a\rb\r\rc\r"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(DividirLineas("a\n\rb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(DividirLineas("").empty());
+}
+
 }  // namespace
 }  // namespace kavrel

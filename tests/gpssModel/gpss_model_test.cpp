@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/error.h"
+#include "common/message_catalogue.h"
 #include "gpssModel/gpss_model.h"
 #include "logicEngine/model/model_builder.h"
 #include "logicEngine/model/model_fixture.h"
@@ -95,6 +96,33 @@ TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
   EXPECT_TRUE(facade.refreshSimResult(3).empty());  // counters hidden
   facade.showSimResult(true);
   EXPECT_FALSE(facade.refreshSimResult(3).empty());
+}
+
+TEST_F(ModelFacade, OnlyAComposedModuleBelowTheMainOneTakesAPicture) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  for (int id : {0, 1}) {  // the main module, an atomic module
+    SCOPED_TRACE(id);
+    try {
+      facade.setCompositeModuleBackgroundImage(id, "FFD8FF00");
+      ADD_FAILURE() << "picture accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), getMSG("MAIN_NOT_ALLOW_IMAGE"));
+    }
+    EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(id), "");
+  }
+  EXPECT_FALSE(facade.changesPendingForSave());
+  facade.setCompositeModuleBackgroundImage(2, " ffd8ff00 ");
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF00");
+  EXPECT_TRUE(facade.changesPendingForSave());
+  facade.clearCompositeModuleBackgroundImage(2);
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "");
+
+  // The diagram shown writes its figures back after every edit: a picture set
+  // while it is shown must survive the next edit.
+  facade.getActiveView();
+  facade.setCompositeModuleBackgroundImage(2, "FFD8FF01");
+  ASSERT_EQ(facade.CreateModule("Servidor", 400, 400), 0);
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF01");
 }
 
 TEST(MarkStyles, EachMarkKindHasItsColourAndIcon) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/headless_message_dialog.h"
+#include "gpssModel/gpss_model.h"
 
 namespace kavrel {
 namespace {
@@ -94,6 +95,17 @@ TEST_F(WorkspaceTest, AnUnreadableClassStoreOrClassIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"La clase Ab no se cargó: Nombre de Clase inválido"});
   EXPECT_EQ(ws.scFactory().getRegisteredSystemClassesNames(), std::vector<std::string>{"Buena"});
   EXPECT_TRUE(ws.scFactory().getClass("buena")->isSystemClass());
+}
+
+TEST(WorkspaceStartUp, TheModelFileFactoryReadsModelsOverTheSystemClasses) {
+  TWorkspace ws(TDataFiles({fs::path(KAVREL_DATA_DIR)}));
+  ASSERT_TRUE(ws.startUp());
+  const std::string models = std::string(KAVREL_SOURCE_DIR) + "/examples/models/";
+  TgpssModel model(ws.env(), ws.scFactory());
+  EXPECT_EQ(model.load(models + "composed.gmdl", ws.sysModFactory()), kModelLoaded);
+  EXPECT_EQ(model.getLogicModel().getModuleName(3), "Caja");
+  EXPECT_EQ(model.load(models + "broken/missing_class.gmdl", ws.sysModFactory()), kModelMissingClasses);
+  EXPECT_EQ(ws.sysModFactory().getMissingClasses(), std::vector<std::string>{"Inexistente"});
 }
 
 TEST(DataFiles, StandardSearchEndsInTheShippedDataFolder) {

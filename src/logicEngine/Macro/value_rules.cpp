@@ -140,25 +140,6 @@ std::string getBaseFloatOfPercent(std::string_view base, std::string_view t) {
   return StandardFloatToStr(sum);
 }
 
-std::string StandardFloatToStr(double x) {
-  if (x == 0) return "0";
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-  std::string s(buf, r.ptr);
-  const auto e = s.find('e');
-  if (e == std::string::npos) return s;
-  // 1e-06 -> 1E-6, 1e+15 -> 1E15
-  std::string mant = s.substr(0, e);
-  std::string exp = s.substr(e + 1);
-  std::string sign;
-  if (exp[0] == '+' || exp[0] == '-') {
-    if (exp[0] == '-') sign = "-";
-    exp.erase(0, 1);
-  }
-  exp.erase(0, exp.find_first_not_of('0'));
-  return mant + "E" + sign + exp;
-}
-
 std::string getPropertyOf(std::string_view t) {
   return isPropertyReference(t) ? std::string(t.substr(1, t.size() - 2)) : std::string();
 }

@@ -33,10 +33,6 @@ std::string getFloatOfPercent(std::string_view t);
 // base + percentage / 100, capped at 1; "0" when base is no number, empty when
 // t is no valid percentage. Turns a list of percentages into cumulative points.
 std::string getBaseFloatOfPercent(std::string_view base, std::string_view t);
-// Shortest general decimal form, up to 15 significant digits, "." as decimal
-// separator whatever the locale, exponent form ("1E-6") only for very small or
-// very large magnitudes.
-std::string StandardFloatToStr(double x);
 
 // The inside of "[...]" (a property reference), "(...)", "{...}" and '...';
 // empty when t does not have that form.

@@ -29,19 +29,4 @@ std::string TCompiledProgram::Texto() const {
   return out;
 }
 
-std::vector<std::string> DividirLineas(std::string_view texto) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    size_t fin = texto.find_first_of("\r\n", pos);
-    if (fin == std::string_view::npos) {
-      out.emplace_back(texto.substr(pos));
-      break;
-    }
-    out.emplace_back(texto.substr(pos, fin - pos));
-    pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return out;
-}
-
 }  // namespace kavrel

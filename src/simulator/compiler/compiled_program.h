@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_utils.h"  // DividirLineas, to read the compiled text back
+
 // The compiled program: the only thing the compiler hands to the engine.
 //
 // Layout, in this order: sixteen name sections (a marker line "//..." and one
@@ -92,9 +94,5 @@ class TCompiledProgram {
   std::vector<std::string> sentencias_;
   std::vector<std::string> bloques_;
 };
-
-// Splits a text into lines at CR LF, LF or a lone CR; a final line end adds
-// no empty line.
-std::vector<std::string> DividirLineas(std::string_view texto);
 
 }  // namespace kavrel

@@ -300,6 +300,15 @@ void TRemoteControl::ReceiveMsg(const std::string& reply) {
   }
 }
 
+std::optional<int32_t> ErrorLineNumber(std::string_view afterKey) {
+  if (afterKey.find("->") == std::string_view::npos) return std::nullopt;
+  std::string number = trim(StrBefore(afterKey, "->"));
+  if (!number.empty() && number[0] == ':') number = trim(number.substr(1));
+  int32_t n = 0;
+  if (!ReadInt(number, n)) return std::nullopt;
+  return n;
+}
+
 void TRemoteControl::reportMsgAndMark(const std::string& message, const std::string& detail) {
   std::vector<std::string> parts;
   const std::vector<std::string> pieces = explode('\n', ReplaceAll(detail, "Error en linea", "\r\n"));
@@ -308,11 +317,9 @@ void TRemoteControl::reportMsgAndMark(const std::string& message, const std::str
     std::string piece = trim(pieces[k]);
     if (piece.empty()) continue;
     parts.push_back(piece);
-    // "Error en linea: N -> ..." and "Error en linea N -> ..." both name line N.
-    std::string number = trim(StrBefore(piece, "->"));
-    if (!number.empty() && number[0] == ':') number = trim(number.substr(1));
-    int32_t n = 0;
-    if (piece.find("->") != std::string::npos && ReadInt(number, n) && gpssModel) {
+    const std::optional<int32_t> line = ErrorLineNumber(piece);
+    if (line && gpssModel) {
+      const int32_t n = *line;
       gpssModel->markCodeError(n - 1, std::to_string(n - 1) + ":" + trim(StrAfter(piece, "->")), 3);
       gpssModel->highlightModel();
     }

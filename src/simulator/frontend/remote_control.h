@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/message_dialog.h"
@@ -81,6 +83,11 @@ inline constexpr TRemoteCommandInfo kRemoteCommands[kRemoteCommandCount] = {
     {"acShow", "Show Tessaro", "Show Tessaro", "Ctrl+F9"}, {"acClear", "Clear", "Clear", "F10"},
     {"acReset", "Reset", "Reset", "F11"},           {"acQuit", "Quit Tessaro", "Quit Tessaro", "Ctrl+F12"},
     {"acCompile", "Compile", "Compile", "F12"}};
+
+// The 1-based program line named by the text that follows "Error en linea" in
+// a compiler message: "     5 -> msg" and ": 5 -> msg" both name line 5.
+// Nothing when the text names no line.
+std::optional<int32_t> ErrorLineNumber(std::string_view afterKey);
 
 // How the last reply that ended a wait came out.
 enum class TRemoteOutcome { None, Compiled, Warnings, CompileError, RunError, OtherError, Finished };

@@ -6,6 +6,7 @@
 #include "common/message_catalogue.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
+#include "simulator/engine/simulacion.h"
 #include "simulator/frontend/time_converter.h"
 
 namespace kavrel {
@@ -15,6 +16,18 @@ namespace {
 constexpr double kMsPorDia = 86400000.0;
 
 }  // namespace
+
+TResultadoCompilacion CompilarPrograma(std::string_view fuente) {
+  TResultadoCompilacion c;
+  try {
+    c = std::make_unique<TEditor>()->Compilar(fuente);
+  } catch (...) {
+    c = TResultadoCompilacion();
+    c.falloInesperado = true;
+    c.mensajeFallo = c.errores = "Error en linea 1 -> ERROR inesperado en compilación.";
+  }
+  return c;
+}
 
 TSimulator::TSimulator() {
   try {
@@ -70,17 +83,9 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
       fuente += l;
       fuente += "\r\n";
     }
-    TResultadoCompilacion c;
-    {
-      auto editor = std::make_unique<TEditor>();
-      try {
-        c = editor->Compilar(fuente);
-      } catch (...) {
-        c.errores = "Error en linea " + std::to_string(c.lineaActual + 1) + " -> ERROR inesperado en compilación.";
-      }
-      lineaActual = c.lineaActual;
-      startPrograma_ = c.start;
-    }
+    const TResultadoCompilacion c = CompilarPrograma(fuente);
+    lineaActual = c.lineaActual;
+    startPrograma_ = c.start;
     if (!c.warnings.empty()) WarningsMsg.push_back(c.warnings);
     if (!c.errores.empty()) ErrorMsg.push_back(c.errores);
     if (!ErrorMsg.empty()) {

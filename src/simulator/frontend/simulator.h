@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/message_dialog.h"
+#include "simulator/compiler/editor.h"
 #include "simulator/engine/registros.h"
-#include "simulator/engine/simulacion.h"
 
 namespace kavrel {
+
+class TSimulacion;  // the engine, reached only through this facade
+
+// The compiler that TSimulator runs, for a user interface that only
+// compiles; never throws (a failure of the compiler itself comes back as
+// falloInesperado with one error line).
+TResultadoCompilacion CompilarPrograma(std::string_view fuente);
 
 // States of TSimulator.
 inline constexpr int32_t S_NEW = 0;      // nothing compiled yet, or the program changed
@@ -67,7 +75,6 @@ class TSimulator {
   bool reset();
   bool clear();
   bool refresh();
-  TSimulacion& clearSim();
 
   // Requests that reach a run from outside the loop that steps it (a Stop or
   // Pause button, a signal handler). Each only stores into a lock-free atomic,
@@ -80,7 +87,6 @@ class TSimulator {
     int nada = kSinPedido;
     peticion_.compare_exchange_strong(nada, kPedidoPausa, std::memory_order_relaxed);
   }
-  TSimulacion& sim();
 
   // --- queries -------------------------------------------------------------
   int32_t getState() const { return state; }
@@ -142,6 +148,8 @@ class TSimulator {
   void setReloj(Reloj::time_point (*ahora)()) { ahora_ = ahora; }
 
  private:
+  TSimulacion& clearSim();  // a fresh engine with this facade's settings
+  TSimulacion& sim();
   void Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const, std::vector<std::string>& out);
   template <typename R>
   R Registros(R (TSimulacion::*builder)() const);

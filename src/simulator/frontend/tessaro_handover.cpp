@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/message_catalogue.h"
+#include "common/text_utils.h"
 
 namespace kavrel {
 
@@ -52,9 +53,10 @@ void Error(IMessageDialog& dialog, const std::string& text) {
 }  // namespace
 
 std::string NumberedProgram(const std::vector<std::string>& lines) {
-  std::string r;
-  for (size_t i = 0; i < lines.size(); ++i) r += std::to_string(10 * i) + " " + ToLatin1(lines[i]) + "\r\n";
-  return r;
+  std::vector<std::string> latin1;
+  latin1.reserve(lines.size());
+  for (const std::string& l : lines) latin1.push_back(ToLatin1(l));
+  return NumberedLines(latin1, " ", "\r\n");
 }
 
 bool SimulateOnTessaro(IRemoteModel* model, IMessageDialog& dialog,

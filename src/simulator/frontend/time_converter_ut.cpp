@@ -1,6 +1,6 @@
 #include "simulator/frontend/time_converter_ut.h"
 
-#include "logicEngine/Macro/value_rules.h"
+#include "common/text_utils.h"
 
 namespace kavrel {
 

@@ -77,15 +77,6 @@ TEST(ValueRules, Percentages) {
   EXPECT_EQ(getBaseFloatOfPercent("0.2", "30"), "");
 }
 
-TEST(ValueRules, StandardFloatToStr) {
-  EXPECT_EQ(StandardFloatToStr(0.1 + 0.2), "0.3");
-  EXPECT_EQ(StandardFloatToStr(125), "125");
-  EXPECT_EQ(StandardFloatToStr(-2.5), "-2.5");
-  EXPECT_EQ(StandardFloatToStr(0), "0");
-  EXPECT_EQ(StandardFloatToStr(1e-7), "1E-7");
-  EXPECT_EQ(StandardFloatToStr(1e20), "1E20");
-}
-
 TEST(ValueRules, EnclosedTexts) {
   EXPECT_EQ(getPropertyOf("[A:'x]']"), "A:'x]'");
   EXPECT_EQ(getPropertyOf("[A]"), "A");

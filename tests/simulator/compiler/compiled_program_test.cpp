@@ -26,13 +26,5 @@ TEST(CompiledProgram, WriterLaysOutAllMarkersWithCrLf) {
   EXPECT_EQ(texto.substr(texto.size() - 18), "16,5,TYPE,CLIENTE,");
 }
 
-TEST(CompiledProgram, SplitLinesAcceptsCrLfLfAndLoneCr) {
-  EXPECT_EQ(DividirLineas("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(DividirLineas("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(DividirLineas("a\rb\r\rc\r"), (std::vector<std::string>{"a", "b", "", "c"}));
-  EXPECT_EQ(DividirLineas("a\n\rb"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_TRUE(DividirLineas("").empty());
-}
-
 }  // namespace
 }  // namespace kavrel
