@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -21,6 +22,17 @@ struct TFuncion {
   bool constante = false;
   bool ordenada = false;
   std::vector<double> xs, ys;
+  // For ordered points: the span of the xs cut into equal cells, each with
+  // the first point not below the cell's start, so that the search starts
+  // next to its answer.
+  std::vector<uint32_t> guia;
+  double escala_guia = 0;
+
+  // Builds `guia` once the ordered xs are in place.
+  void Guiar();
+  // The place of the first ordered x not below v (xs.size() when none is),
+  // as std::lower_bound finds it.
+  size_t PrimeroNoMenor(double v) const;
   TRetryLinks retry_chain;
   bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };
