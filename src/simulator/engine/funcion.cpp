@@ -18,20 +18,9 @@ void TFuncion::Guiar() {
   }
 }
 
-size_t TFuncion::PrimeroNoMenor(double v) const {
-  const size_t np = xs.size();
-  if (guia.empty() || !(v > xs.front())) {
-    // NaN, like any value not above the first x, finds the first point.
-    return static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), v) - xs.begin());
-  }
-  if (v > xs.back()) return np;
-  const double k = (v - xs.front()) * escala_guia;
-  size_t i = guia[std::min(static_cast<size_t>(k), guia.size() - 1)];
-  // The cell's start is rounded: walk back over what it overshot, then on to
-  // the answer. Both walks are short, usually empty.
-  while (i > 0 && xs[i - 1] >= v) --i;
-  while (i < np && xs[i] < v) ++i;
-  return i;
+size_t TFuncion::PrimeroNoMenorSinGuia(double v) const {
+  // NaN, like any value not above the first x, finds the first point.
+  return static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), v) - xs.begin());
 }
 
 }  // namespace kavrel
