@@ -1,8 +1,8 @@
-// Whole GPSS programs run through the simulator facade, as the controller and
-// the command line run them: compile, load, play, step until the run ends.
-// Counters: steps per second ("steps/s"), steps per run, and the resident
-// memory after the run ("rss_MB", Linux), so that runs of different length
-// show whether memory grows with the run.
+// Whole GPSS programs run through the simulator facade: compile, load, play,
+// run to the end in the engine's own loop. Counters: terminations per second
+// ("terminations/s") and the resident memory after the run ("rss_MB",
+// Linux), so that runs of different length show whether memory grows with
+// the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -129,7 +129,6 @@ double RssMB() {
 
 void Correr(benchmark::State& state, const std::vector<std::string>& programa) {
   const auto terminaciones = static_cast<int32_t>(state.range(0));
-  int64_t pasos = 0;
   double rss = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,16 +139,16 @@ void Correr(benchmark::State& state, const std::vector<std::string>& programa) {
     }
     state.ResumeTiming();
     sim->play(terminaciones);
-    ++pasos;
-    while (sim->step()) ++pasos;
+    while (sim->run(INT64_MAX)) {
+    }
     state.PauseTiming();
     if (sim->getState() != kavrel::S_FIN) state.SkipWithError("the run did not end normally");
     rss = RssMB();
     sim.reset();  // freeing the engine is not part of the run
     state.ResumeTiming();
   }
-  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(pasos), benchmark::Counter::kIsRate);
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(pasos), benchmark::Counter::kAvgIterations);
+  state.counters["terminations/s"] = benchmark::Counter(static_cast<double>(terminaciones),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rss_MB"] = rss;
 }
 

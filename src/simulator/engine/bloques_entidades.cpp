@@ -325,7 +325,6 @@ void TSimulacion::EjecutarQueue(TBloque& b) {
   OcuparCola(q, u);
   if (ErrorEnEjecucion) return;
   VaciarRetrysVinculadas(q.retry_chain);
-  transaccion_activa->TiempoCola(n).tiempo = tiempo_simulacion_absoluto;
   Pasa(b);
 }
 
@@ -335,12 +334,11 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
   const int32_t u = b.Tiene(1) ? Op(b, 1) : 1;
   if (ErrorEnEjecucion) return;
   TEntidadQueue& q = Queue(n);
-  LiberarCola(q, u);
+  TTiempo entrada = 0;
+  LiberarCola(q, u, entrada);
   if (ErrorEnEjecucion) return;
   if (q.contenido_actual < 0) return Error("Contenido de la cola " + Nombre(ListaQueues, n) + " negativo.");
   VaciarRetrysVinculadas(q.retry_chain);
-  TTransaccion& t = *transaccion_activa;
-  const TTiempo entrada = t.TiempoCola(n).tiempo;
   Pasa(b);
   if (qtablas.empty()) return;
   if (!qtablas_indexadas_) {

@@ -2,56 +2,31 @@
 
 namespace kavrel {
 
-void TCEC::InsertarAdelante(int32_t tx, int32_t prioridad) {
-  TUnidadAlmacenamiento* n = pool_->Nuevo(tx, prioridad);
-  ++cantidad_;
-  // Before the first node whose priority is <= the new one's.
-  TUnidadAlmacenamiento* prev = nullptr;
-  TUnidadAlmacenamiento* cur = cadena_;
-  while (cur && cur->valor > prioridad) {
+void TCEC::InsertarAdelanteEnMedio(TUnidadAlmacenamiento* n) {
+  // Before the first node whose priority is <= the new one's; the head's is
+  // higher.
+  TUnidadAlmacenamiento* prev = cadena_;
+  TUnidadAlmacenamiento* cur = cadena_->siguiente;
+  while (cur && cur->valor > n->valor) {
     prev = cur;
     cur = cur->siguiente;
   }
   n->siguiente = cur;
-  if (prev) prev->siguiente = n; else cadena_ = n;
+  prev->siguiente = n;
   if (!cur) ultimo_ = n;
 }
 
-void TCEC::InsertarAtras(int32_t tx, int32_t prioridad) {
-  TUnidadAlmacenamiento* n = pool_->Nuevo(tx, prioridad);
-  ++cantidad_;
-  if (!cadena_) {
-    cadena_ = ultimo_ = n;
-    return;
-  }
-  if (ultimo_->valor >= prioridad) {
-    ultimo_->siguiente = n;
-    ultimo_ = n;
-    return;
-  }
-  // After the last node whose priority is >= the new one's.
+void TCEC::InsertarAtrasEnMedio(TUnidadAlmacenamiento* n) {
+  // After the last node whose priority is >= the new one's; the tail's is
+  // lower.
   TUnidadAlmacenamiento* prev = nullptr;
   TUnidadAlmacenamiento* cur = cadena_;
-  while (cur && cur->valor >= prioridad) {
+  while (cur && cur->valor >= n->valor) {
     prev = cur;
     cur = cur->siguiente;
   }
   n->siguiente = cur;
   if (prev) prev->siguiente = n; else cadena_ = n;
-}
-
-bool TCEC::SacarProximoElemento(int32_t& tx) {
-  if (!cadena_) {
-    tx = 0;
-    return false;
-  }
-  TUnidadAlmacenamiento* n = cadena_;
-  tx = n->identificador;
-  cadena_ = n->siguiente;
-  if (!cadena_) ultimo_ = nullptr;
-  pool_->Liberar(n);
-  --cantidad_;
-  return true;
 }
 
 bool TCEC::SacarElemento(int32_t tx) {

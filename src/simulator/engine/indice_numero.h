@@ -90,4 +90,38 @@ class TIndicePorNumero {
   size_t cantidad_ = 0;
 };
 
+// Entities by number for the small numbers a compiled program gives them (a
+// named entity is -1, -2, ... in its kind, a numbered one its number), so
+// that a block reaches its facility, queue or function in one step instead of
+// a search. Only a cache: the engine's maps own the entities and hold every
+// number; 0 and numbers of kLimite or more in size are not kept here and are
+// looked up in their map. The entities never move once made (they live in
+// map nodes), so a pointer stays good until Limpiar.
+template <typename T>
+class TAccesoDirecto {
+ public:
+  static constexpr int32_t kLimite = 1 << 16;
+  T* Buscar(int32_t n) const {
+    const size_t i = Indice(n);
+    return i < v_.size() ? v_[i] : nullptr;
+  }
+  void Poner(int32_t n, T* p) {
+    const size_t i = Indice(n);
+    if (i >= 2 * static_cast<size_t>(kLimite)) return;
+    if (v_.size() <= i) v_.resize(i + 1, nullptr);
+    v_[i] = p;
+  }
+  void Limpiar() { v_ = {}; }
+
+ private:
+  // Positive numbers at even places, negative ones at odd; anything out of
+  // range (0 included) maps past every table.
+  static size_t Indice(int32_t n) {
+    if (n > 0 && n < kLimite) return 2 * static_cast<size_t>(n);
+    if (n < 0 && n > -kLimite) return 2 * static_cast<size_t>(-n) + 1;
+    return static_cast<size_t>(-1);
+  }
+  std::vector<T*> v_;
+};
+
 }  // namespace kavrel

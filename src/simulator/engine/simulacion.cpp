@@ -173,7 +173,7 @@ void TSimulacion::VincularRetry(TRetryLinks& links, int32_t retry) {
   if (it == links.end() || *it != retry) links.insert(it, retry);
 }
 
-void TSimulacion::VaciarRetrysVinculadas(TRetryLinks& links) {
+void TSimulacion::VaciarLinks(TRetryLinks& links) {
   // Links are one-shot: a transaction refused again links anew.
   for (size_t i = 0; i < links.size(); ++i) VaciarRetry(links[i]);
   links.clear();
@@ -230,10 +230,16 @@ bool TSimulacion::Play(int32_t n) {
   return Step();
 }
 
-bool TSimulacion::Step() {
-  if (ErrorEnEjecucion || cantidad_terminacion <= 0 || (FEC.CadenaVacia() && CEC.CadenaVacia())) return false;
+bool TSimulacion::Step() { return Correr(1) == 1; }
+
+int64_t TSimulacion::Correr(int64_t pasos) {
+  int64_t hechos = 0;
   try {
-    EjecutarTransaccionActiva();
+    while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0 &&
+           !(FEC.CadenaVacia() && CEC.CadenaVacia())) {
+      ++hechos;
+      EjecutarTransaccionActiva();
+    }
   } catch (const std::bad_alloc&) {
     // A model that piles up more than memory holds ends like any other
     // run-time error, with the state reached still readable for the report.
@@ -241,7 +247,7 @@ bool TSimulacion::Step() {
   } catch (const std::length_error&) {
     Error(getMSG("SIM_OUT_OF_MEMORY"));
   }
-  return true;
+  return hechos;
 }
 
 void TSimulacion::EjecutarTransaccionActiva() {
@@ -284,7 +290,9 @@ void TSimulacion::EjecutarTransaccionActiva() {
     Error("Se intento extraer una transacción de la cadena y ésta estaba vacía.");
     return;
   }
-  TTransaccion* t = Tx(tx);
+  // Usually the transaction that moved last goes on: its record is at hand
+  // (a record that was freed, or reused by another number, fails the test).
+  TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
   if (!t) {
     Error("Se intento extraer una transacción inexistente de la CEC.");
     return;
@@ -352,18 +360,21 @@ const TBloque* TSimulacion::GetBloque(int32_t n) const {
 // ---------------------------------------------------------------------------
 // Entities
 
-TFacility& TSimulacion::Facility(int32_t n) {
+TFacility& TSimulacion::FacilityEnMapa(int32_t n) {
   auto it = facilitys.find(n);
   if (it == facilitys.end()) it = facilitys.emplace(n, std::make_unique<TFacility>(n, pool_)).first;
+  facilities_directas_.Poner(n, it->second.get());
   return *it->second;
 }
 
 const TFacility* TSimulacion::GetFacility(int32_t n) const {
+  if (const TFacility* f = facilities_directas_.Buscar(n)) return f;
   auto it = facilitys.find(n);
   return it == facilitys.end() ? nullptr : it->second.get();
 }
 
 TStorage* TSimulacion::StorageOError(int32_t n) {
+  if (TStorage* s = storages_directos_.Buscar(n)) return s;
   auto it = storages.find(n);
   if (it == storages.end()) {
     Error("Referencia a una entidad storage inexistente. (Storage: " + std::to_string(n) + ").");
@@ -373,20 +384,23 @@ TStorage* TSimulacion::StorageOError(int32_t n) {
 }
 
 const TStorage* TSimulacion::GetStorage(int32_t n) const {
+  if (const TStorage* s = storages_directos_.Buscar(n)) return s;
   auto it = storages.find(n);
   return it == storages.end() ? nullptr : it->second.get();
 }
 
-TEntidadQueue& TSimulacion::Queue(int32_t n) {
+TEntidadQueue& TSimulacion::QueueEnMapa(int32_t n) {
   auto it = colas.find(n);
   if (it == colas.end()) {
     it = colas.emplace(n, TEntidadQueue{}).first;
     it->second.id_cola = n;
   }
+  colas_directas_.Poner(n, &it->second);
   return it->second;
 }
 
 const TEntidadQueue* TSimulacion::GetQueue(int32_t n) const {
+  if (const TEntidadQueue* q = colas_directas_.Buscar(n)) return q;
   auto it = colas.find(n);
   return it == colas.end() ? nullptr : &it->second;
 }
@@ -394,6 +408,18 @@ const TEntidadQueue* TSimulacion::GetQueue(int32_t n) const {
 const TTabla* TSimulacion::GetTabla(int32_t n) const {
   auto it = tablas.find(n);
   return it == tablas.end() ? nullptr : &it->second;
+}
+
+TFuncion* TSimulacion::BuscarFuncionEnMapa(int32_t n) {
+  auto it = funciones.find(n);
+  return it == funciones.end() ? nullptr : &it->second;
+}
+
+TVariable* TSimulacion::BuscarVariable(int32_t n, int32_t tipo) {
+  if (TVariable* v = variables_directas_[tipo].Buscar(n)) return v;
+  auto& m = tipo == 0 ? variables : (tipo == 1 ? bvariables : equs);
+  auto it = m.find(n);
+  return it == m.end() ? nullptr : &it->second;
 }
 
 TLogicswitch& TSimulacion::Logicswitch(int32_t n, bool estadoInicial) {
@@ -617,6 +643,7 @@ void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
   q.inicio = c1;
   if (transaccion_activa) {
     TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    tc.tiempo = tiempo_simulacion_absoluto;
     tc.relativo = c1;
     tc.encolada = true;
     q.last_entry_id = transaccion_activa->id_transaccion;
@@ -624,12 +651,13 @@ void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
   q.last_entry_time = c1;
 }
 
-void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n) {
+void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n, TTiempo& entrada) {
   const TTiempo c1 = tiempo_simulacion_relativo;
   if (!Sumar(q.contenido_actual, -static_cast<int64_t>(n))) return;
   TTiempo t = 0;
   if (transaccion_activa) {
     TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    entrada = tc.tiempo;
     if (tc.encolada) t = tc.relativo;
     tc.encolada = false;
   }

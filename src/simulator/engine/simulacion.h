@@ -19,6 +19,7 @@
 #include "simulator/engine/node_pool.h"
 #include "simulator/engine/generador_random.h"
 #include "simulator/engine/registros.h"
+#include "simulator/engine/sna_kind.h"
 #include "simulator/engine/tiempo.h"
 #include "simulator/engine/transaccion.h"
 
@@ -54,7 +55,12 @@ class TSimulacion {
 
   // --- scheduler ------------------------------------------------------------
   bool Play(int32_t n);
+  // One step: false, doing nothing, once the run cannot go on (an error, the
+  // termination count reached, no transaction left).
   bool Step();
+  // Up to `pasos` steps in one loop, as that many calls of Step would run
+  // them; answers how many ran (fewer once the run cannot go on).
+  int64_t Correr(int64_t pasos);
   bool Finalize();
   void EjecutarTransaccionActiva();
 
@@ -143,7 +149,11 @@ class TSimulacion {
 
   // --- retry mechanism ------------------------------------------------------
   void VincularRetry(TRetryLinks& links, int32_t retry);
-  void VaciarRetrysVinculadas(TRetryLinks& links);
+  // Most links are empty at most blocks: the test stays inline.
+  void VaciarRetrysVinculadas(TRetryLinks& links) {
+    if (!links.empty()) VaciarLinks(links);
+  }
+  void VaciarLinks(TRetryLinks& links);
   void InsertarEnRetry(int32_t bloque, TTransaccion& t);
   void VaciarRetry(int32_t bloque);
   void SacarDeRetry(TTransaccion& t);
@@ -164,16 +174,37 @@ class TSimulacion {
   void LeerBloque(const TRegistroBloque& r);
   void AplicarRMULT();
 
-  // Operand evaluation.
-  double ValorFloat(const TParametro& p);
+  // Operand evaluation. Plain numbers (most operands and every constant
+  // function point) need no SNA dispatch and are answered inline.
+  double ValorFloat(const TParametro& p) {
+    if (p.tipo1 == SNA_NUMERICO && p.tipo2 == 0) return ErrorEnEjecucion ? 0 : p.numero;
+    return ValorSNA(p);
+  }
+  double ValorSNA(const TParametro& p);
   int32_t Valor(const TParametro& p) { return Truncar32(ValorFloat(p)); }
   int32_t ValorTipo1(const TParametro& p);
   int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
 
-  // Entities.
-  TFacility& Facility(int32_t n);
+  // Entities. The usual small numbers are found in their direct index
+  // inline; the rest, and those not made yet, go through the maps.
+  TFacility& Facility(int32_t n) {
+    if (TFacility* f = facilities_directas_.Buscar(n)) return *f;
+    return FacilityEnMapa(n);
+  }
+  TFacility& FacilityEnMapa(int32_t n);
   TStorage* StorageOError(int32_t n);
-  TEntidadQueue& Queue(int32_t n);
+  TEntidadQueue& Queue(int32_t n) {
+    if (TEntidadQueue* q = colas_directas_.Buscar(n)) return *q;
+    return QueueEnMapa(n);
+  }
+  TEntidadQueue& QueueEnMapa(int32_t n);
+  TFuncion* BuscarFuncion(int32_t n) {
+    if (TFuncion* f = funciones_directas_.Buscar(n)) return f;
+    return BuscarFuncionEnMapa(n);
+  }
+  TFuncion* BuscarFuncionEnMapa(int32_t n);
+  // Variables (tipo 0), Boolean variables (1) and EQU values (2).
+  TVariable* BuscarVariable(int32_t n, int32_t tipo);
   TLogicswitch& Logicswitch(int32_t n, bool estadoInicial = false);
   TEntidadSavevalue& Savevalue(int32_t n);
   TGrupo& Grupo(int32_t n, bool transacciones);
@@ -208,8 +239,11 @@ class TSimulacion {
   void OcuparStorage(TStorage& s, int32_t u);
   void AdmitirEnStorage(TStorage& s);
   // Queues and user chains.
+  // The transaction's entry in its list of queues is found once per QUEUE and
+  // once per DEPART: OcuparCola stamps both entry times, LiberarCola hands
+  // back the absolute one.
   void OcuparCola(TEntidadQueue& q, int32_t n);
-  void LiberarCola(TEntidadQueue& q, int32_t n);
+  void LiberarCola(TEntidadQueue& q, int32_t n, TTiempo& entrada);
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);
   // Functions, variables, tables.
@@ -350,6 +384,11 @@ class TSimulacion {
   std::map<int32_t, TFuncion> funciones;
   std::map<int32_t, TVariable> variables, bvariables, equs;
   std::map<int32_t, TTabla> tablas, qtablas;
+  TAccesoDirecto<TFacility> facilities_directas_;
+  TAccesoDirecto<TStorage> storages_directos_;
+  TAccesoDirecto<TEntidadQueue> colas_directas_;
+  TAccesoDirecto<TFuncion> funciones_directas_;
+  TAccesoDirecto<TVariable> variables_directas_[3];  // by tipo, as BuscarVariable
   // What a terminating or departing transaction must look at, kept as it
   // changes so that idle entities cost nothing: the facilities that have an
   // owner, how many transactions wait in pending chains and how many

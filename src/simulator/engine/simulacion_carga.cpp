@@ -54,6 +54,11 @@ void TSimulacion::Clear() {
   CEC.ResetCadena();
   bloques.clear();
   facilitys.clear();
+  facilities_directas_.Limpiar();
+  storages_directos_.Limpiar();
+  colas_directas_.Limpiar();
+  funciones_directas_.Limpiar();
+  for (auto& v : variables_directas_) v.Limpiar();
   facilities_ocupadas_.clear();
   en_pending_chains_ = 0;
   miembros_grupos_tx_ = 0;
@@ -203,8 +208,10 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
     v.trozos = PartirExpresion(v.expresion);
     v.truncar = nombre == "VARIABLE";
-    auto& m = nombre == "BVARIABLE" ? bvariables : (nombre == "EQU" ? equs : variables);
-    m[id] = std::move(v);
+    const int32_t tipo = nombre == "BVARIABLE" ? 1 : (nombre == "EQU" ? 2 : 0);
+    auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
+    TVariable& puesta = m[id] = std::move(v);
+    variables_directas_[tipo].Poner(id, &puesta);
   } else if (nombre == "FUNCTION") {
     const int32_t id = entidad(campo(0));
     if (funciones.count(id)) return Error("Se intentó crear dos veces la función " + Nombre(ListaFunciones, id) + ".");
@@ -240,8 +247,9 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
         fn.ys.push_back(y.numero);
       }
       fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
+      fn.Guiar();
     }
-    funciones[id] = std::move(fn);
+    funciones_directas_.Poner(id, &(funciones[id] = std::move(fn)));
   } else if (nombre == "MATRIX") {
     TMatriz m;
     m.id_matriz = entidad(campo(0));
@@ -271,7 +279,8 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     const int32_t id = entidad(campo(0));
     const int32_t cap = Entero(campo(1));
     if (storages.count(id)) return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
-    storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_));
+    auto it = storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_)).first;
+    storages_directos_.Poner(id, it->second.get());
   } else if (nombre == "INITIAL") {
     const std::string t = trim(campo(0)) + (f.size() > 1 ? "," + f[1] : std::string());
     const std::string u = upperCase(t);

@@ -47,11 +47,8 @@ bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::
   return !ErrorEnEjecucion;
 }
 
-double TSimulacion::ValorFloat(const TParametro& p) {
+double TSimulacion::ValorSNA(const TParametro& p) {
   if (ErrorEnEjecucion) return 0;
-  // Plain numbers (most operands and every constant function point) need no
-  // SNA dispatch: this is the hot path of function evaluation.
-  if (p.tipo1 == SNA_NUMERICO && !p.tipo2) return p.numero;
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   int32_t fila = 0, col = 0;
   if (p.tipo1 == SNA_MX) {
@@ -374,13 +371,15 @@ void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccio
 // Functions
 
 double TSimulacion::ValorFuncion(int32_t n, bool entero) {
-  auto it = funciones.find(n);
-  if (it == funciones.end()) {
+  TFuncion* pf = BuscarFuncion(n);
+  if (!pf) {
     Error("Se intentó obtener el valor de una función inexistente. (Función: " + std::to_string(n) + ").");
     return 0;
   }
-  TFuncion& f = it->second;
-  if (!DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n)) return 0;
+  TFuncion& f = *pf;
+  if ((ErrorEnEjecucion || f.en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas) &&
+      !DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n))
+    return 0;
   TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
   if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
@@ -392,7 +391,7 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   const size_t np = f.lista_pares.size();
   // The first point whose x is not below the argument (np when none is).
   auto primeroNoMenor = [&] {
-    if (f.ordenada) return static_cast<size_t>(std::lower_bound(f.xs.begin(), f.xs.end(), v) - f.xs.begin());
+    if (f.ordenada) return f.PrimeroNoMenor(v);
     size_t i = 0;
     while (i < np && x(i) < v) ++i;
     return i;
@@ -472,16 +471,15 @@ std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresio
 }
 
 double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
-  auto& m = tipo == 0 ? variables : (tipo == 1 ? bvariables : equs);
-  auto it = m.find(n);
-  if (it == m.end()) {
+  TVariable* var = BuscarVariable(n, tipo);
+  if (!var) {
     static const char* kMsg[] = {"Se intentó obtener el valor de una variable inexistente. (Variable: ",
                                  "Se intentó obtener el valor de una bvariable inexistente. (BVariable: ",
                                  "Se intentó obtener el valor de un equ inexistente. (Equ: "};
     Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
     return 0;
   }
-  if (!DefinicionEvaluable(it->second.en_evaluacion,
+  if (!DefinicionEvaluable(var->en_evaluacion,
                            tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
     return 0;
   // The text is written into a buffer of this depth of nesting, which keeps
@@ -490,13 +488,13 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
     textos_expresion_.resize(static_cast<size_t>(definiciones_anidadas_) + 1);
   std::string& texto = textos_expresion_[static_cast<size_t>(definiciones_anidadas_)];
   {
-    TEnCurso enCurso(it->second.en_evaluacion, &definiciones_anidadas_);
-    EscribirExpresion(it->second.trozos, texto);
+    TEnCurso enCurso(var->en_evaluacion, &definiciones_anidadas_);
+    EscribirExpresion(var->trozos, texto);
   }
   if (ErrorEnEjecucion) return 0;
   // The evaluator's status is not consulted: its value (0 on failure) is taken.
   int status = 0, location = 0;
-  const double v = std::trunc(Evaluate(texto, status, location, tipo == 0 && it->second.truncar));
+  const double v = std::trunc(Evaluate(texto, status, location, tipo == 0 && var->truncar));
   if (tipo == 1) return v != 0 ? 1 : 0;
   return v;
 }

@@ -24,7 +24,7 @@ TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
   return *parametros.insert(it, std::move(n));
 }
 
-TTiempoCola& TTransaccion::TiempoCola(int32_t cola) {
+TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
   auto it = std::lower_bound(TiempoQueueChain.begin(), TiempoQueueChain.end(), cola,
                              [](const TTiempoCola& a, int32_t b) { return a.cola < b; });
   if (it != TiempoQueueChain.end() && it->cola == cola) return *it;

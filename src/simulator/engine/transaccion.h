@@ -57,7 +57,13 @@ struct TTransaccion {
   int32_t GetValorParametro(int32_t p) const;
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
-  TTiempoCola& TiempoCola(int32_t cola);        // creates the entry holding 0
+  // Creates the entry holding 0. A transaction is mostly in one queue at a
+  // time: the first entry is tried inline.
+  TTiempoCola& TiempoCola(int32_t cola) {
+    if (!TiempoQueueChain.empty() && TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
+    return TiempoColaBuscada(cola);
+  }
+  TTiempoCola& TiempoColaBuscada(int32_t cola);
 };
 
 using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;

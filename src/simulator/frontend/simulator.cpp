@@ -1,5 +1,6 @@
 #include "simulator/frontend/simulator.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -201,6 +202,29 @@ bool TSimulator::step() {
     FalloDeEjecucion("Error inesperado del simulador.", false);
     return false;
   }
+}
+
+bool TSimulator::run(int64_t pasos) {
+  constexpr int64_t kPasosPorTramo = 4096;
+  while (pasos > 0) {
+    if (!canStep()) return false;
+    if (peticion_.load(std::memory_order_relaxed) != kSinPedido && AtenderPedido()) return false;
+    const int64_t tramo = std::min(pasos, kPasosPorTramo);
+    int64_t hechos = 0;
+    try {
+      hechos = sim().Correr(tramo);
+    } catch (...) {
+      FalloDeEjecucion("Error inesperado del simulador.", false);
+      return false;
+    }
+    if (hechos > 0 && state != S_SIM) {
+      state = S_SIM;
+      status = "Simulando...";
+    }
+    if (hechos < tramo) return Finalizar();
+    pasos -= hechos;
+  }
+  return true;
 }
 
 bool TSimulator::pause() {

@@ -70,6 +70,10 @@ class TSimulator {
   bool inicialize(const std::vector<std::string>& lineas);
   void play(int32_t n);
   bool step();
+  // Up to `pasos` steps as step() would take them, in the engine's own loop:
+  // answers what the last of those step() calls would have. Stop and pause
+  // requests are honoured every few thousand steps.
+  bool run(int64_t pasos);
   bool pause();
   bool stop();
   bool reset();

@@ -368,6 +368,44 @@ TEST(TSimulator, RequestsStopOrPauseARunawayRunAtTheNextStep) {
   EXPECT_EQ(s.getState(), S_FIN);
 }
 
+// run() takes the steps in the engine's own loop and ends exactly where the
+// step() loop ends: the same state, messages and report, in slices of any
+// size; a request from outside ends a runaway run() too.
+TEST(TSimulator, RunEndsWhereTheStepLoopEnds) {
+  for (const auto* programa : {&kDosClientes, &kErrorEjecucion}) {
+    TSimulator porPasos, enTramos;
+    ASSERT_TRUE(porPasos.inicialize(*programa));
+    ASSERT_TRUE(enTramos.inicialize(*programa));
+    porPasos.play(20);
+    enTramos.play(20);
+    Correr(porPasos);
+    int tramos = 0;
+    while (enTramos.run(3)) ++tramos;
+    // The error comes within the first slice.
+    EXPECT_EQ(tramos > 1, programa == &kDosClientes) << tramos;
+    EXPECT_FALSE(enTramos.run(3));
+    EXPECT_EQ(enTramos.getState(), porPasos.getState());
+    EXPECT_EQ(enTramos.getErrorMsgs(), porPasos.getErrorMsgs());
+    EXPECT_EQ(enTramos.getTipoErrorExec(), porPasos.getTipoErrorExec());
+    EXPECT_EQ(enTramos.getAC1(), porPasos.getAC1());
+    std::vector<std::string> a, b;
+    porPasos.getStrReport(a);
+    enTramos.getStrReport(b);
+    EXPECT_EQ(b, a);
+  }
+  TSimulator s;
+  ASSERT_TRUE(s.inicialize({"         GENERATE ,,,1", "VUELTA   TRANSFER ,VUELTA", "         TERMINATE 1"}));
+  s.play(1);
+  EXPECT_TRUE(s.run(100000));
+  EXPECT_EQ(s.getState(), S_SIM);
+  s.requestPause();
+  EXPECT_FALSE(s.run(100000));
+  EXPECT_EQ(s.getState(), S_PSA);
+  s.requestStop();
+  EXPECT_FALSE(s.run(100000));
+  EXPECT_EQ(s.getState(), S_STO);
+}
+
 // A run with nothing to do (count 0) is an ordinary end, not an error.
 TEST(TSimulator, PlayWithNothingToRunFinishesCleanly) {
   TSimulator s;

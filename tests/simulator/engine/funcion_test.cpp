@@ -1,0 +1,39 @@
+#include "simulator/engine/funcion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace kavrel {
+namespace {
+
+// The guided search must find exactly what std::lower_bound finds, on the
+// points' own values, between and beyond them, with repeated xs, and for a
+// span whose cells do not fall on the points.
+TEST(TFuncion, GuidedSearchFindsWhatLowerBoundFinds) {
+  std::mt19937 g(7);
+  for (int caso = 0; caso < 2000; ++caso) {
+    TFuncion f;
+    const size_t n = 2 + g() % 40;
+    for (size_t i = 0; i < n; ++i) f.xs.push_back(static_cast<double>(g() % 50) / 7.0 - 3.0);
+    std::sort(f.xs.begin(), f.xs.end());
+    f.ordenada = true;
+    f.Guiar();
+    for (int k = 0; k < 40; ++k) {
+      double v = static_cast<double>(static_cast<int>(g() % 500) - 50) / 70.0 - 3.0;
+      if (k == 0) v = f.xs.front();
+      if (k == 1) v = f.xs.back();
+      if (k == 2) v = f.xs[g() % n];
+      if (k == 3) v = std::nextafter(f.xs.back(), -1e9);
+      if (k == 4) v = NAN;
+      const auto esperado = static_cast<size_t>(std::lower_bound(f.xs.begin(), f.xs.end(), v) - f.xs.begin());
+      ASSERT_EQ(f.PrimeroNoMenor(v), esperado) << "caso " << caso << ", v = " << v;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavrel
