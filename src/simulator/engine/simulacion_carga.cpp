@@ -110,6 +110,7 @@ void TSimulacion::AplicarRMULT() {
     } catch (const CampoInvalido&) {
     }
   }
+  random_.Saltar(salto_);
 }
 
 bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,

@@ -42,6 +42,7 @@ TSimulacion& TSimulator::clearSim() {
   }
   Simulacion = std::make_unique<TSimulacion>();
   Simulacion->SetSemilla(semilla_);
+  Simulacion->SetSalto(salto_);
   Simulacion->SetDialogo(dialogo_);
   return *Simulacion;
 }
@@ -50,6 +51,7 @@ TSimulacion& TSimulator::sim() {
   if (!Simulacion) {
     Simulacion = std::make_unique<TSimulacion>();
     Simulacion->SetSemilla(semilla_);
+  Simulacion->SetSalto(salto_);
     Simulacion->SetDialogo(dialogo_);
   }
   return *Simulacion;
