@@ -20,5 +20,7 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addTessaroCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addExperimentMergeCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

@@ -28,6 +28,8 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addClassesCommand(app));
   commands.push_back(kavrel::cli::addGenerateCommand(app));
   commands.push_back(kavrel::cli::addTessaroCommand(app));
+  commands.push_back(kavrel::cli::addExperimentCommand(app));
+  commands.push_back(kavrel::cli::addExperimentMergeCommand(app));
 
   try {
     app.parse(argc, argv);

@@ -37,6 +37,8 @@ void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos, const 
     for (const std::string& l : DividirLineas(t)) Imprimir(f, "{}{}\n", l, sufijo);
 }
 
+}  // namespace
+
 // Start-up, then the model's program. Messages go to standard error; answers
 // the exit code when the program cannot be had, 0 otherwise.
 int ProgramaDelModelo(const std::string& archivo, TModelProgram& programa) {
@@ -79,6 +81,8 @@ std::string ConRuta(const std::string& linea, const TModelProgram& programa) {
   const std::string ruta = digitos ? programa.pathOfLine(numero - 1) : std::string();
   return ruta.empty() ? linea : linea + " [" + ruta + "]";
 }
+
+namespace {
 
 int Generate(const GenerateOptions& o) {
   TModelProgram programa;
