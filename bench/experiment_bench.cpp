@@ -1,0 +1,43 @@
+// Replications of an experiment on J worker threads: the throughput in
+// replications per second ("replicas/s", wall clock) should grow close to J
+// times that of one worker while J stays within the machine's cores, since
+// each worker owns its facade and engine and they share nothing mutable.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/experiment.h"
+#include "cli/texto_fuente.h"
+#include "simulator/compiler/compiled_program.h"
+
+namespace {
+
+std::vector<std::string> Programa() {
+  std::string texto, error;
+  if (!kavrel::cli::LeerTextoFuente(KAVREL_SOURCE_DIR "/examples/mm1.gps", texto, error)) return {};
+  return kavrel::DividirLineas(texto);
+}
+
+// Arg: the worker threads. Each iteration runs 8 replications of the M/M/1
+// example (about 2,000 customers each).
+void BM_ExperimentoMM1(benchmark::State& state) {
+  const std::vector<std::string> programa = Programa();
+  if (programa.empty()) {
+    state.SkipWithError("examples/mm1.gps unreadable");
+    return;
+  }
+  const int hilos = static_cast<int>(state.range(0));
+  const int64_t kReplicas = 8;
+  const kavrel::cli::TExperimento e{kReplicas, 1, 1};
+  for (auto _ : state) {
+    const auto replicas = kavrel::cli::CorrerReplicas(programa, e, 0, kReplicas, hilos);
+    if (!replicas.back().Terminada()) state.SkipWithError("a replication failed");
+    benchmark::DoNotOptimize(replicas.data());
+  }
+  state.counters["replicas/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kReplicas), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExperimentoMM1)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
