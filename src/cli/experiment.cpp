@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/corrida.h"
@@ -323,7 +324,13 @@ std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, c
   };
   const int64_t n = std::clamp<int64_t>(hilos, 1, std::max<int64_t>(total, 1));
   std::vector<std::thread> trabajadores;
-  for (int64_t i = 1; i < n; ++i) trabajadores.emplace_back(trabajar);
+  for (int64_t i = 1; i < n; ++i) {
+    try {
+      trabajadores.emplace_back(trabajar);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
   trabajar();
   for (std::thread& t : trabajadores) t.join();
   return replicas;
