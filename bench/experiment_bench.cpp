@@ -2,7 +2,11 @@
 // replications per second ("replicas/s", wall clock) should grow close to J
 // times that of one worker while J stays within the machine's cores, since
 // each worker owns its facade and engine and they share nothing mutable.
+// "cpu_ms/replica" (the process's CPU time over all threads, per replication)
+// shows the same on a machine that other work keeps busy: it stays flat as J
+// grows when the workers do not slow each other down.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +16,12 @@
 #include "simulator/compiler/compiled_program.h"
 
 namespace {
+
+double CpuMs() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
 
 std::vector<std::string> Programa() {
   std::string texto, error;
@@ -30,11 +40,14 @@ void BM_ExperimentoMM1(benchmark::State& state) {
   const int hilos = static_cast<int>(state.range(0));
   const int64_t kReplicas = 8;
   const kavrel::cli::TExperimento e{kReplicas, 1, 1};
+  const double cpu0 = CpuMs();
   for (auto _ : state) {
     const auto replicas = kavrel::cli::CorrerReplicas(programa, e, 0, kReplicas, hilos);
     if (!replicas.back().Terminada()) state.SkipWithError("a replication failed");
     benchmark::DoNotOptimize(replicas.data());
   }
+  const double replicas = static_cast<double>(state.iterations() * kReplicas);
+  state.counters["cpu_ms/replica"] = (CpuMs() - cpu0) / replicas;
   state.counters["replicas/s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kReplicas), benchmark::Counter::kIsRate);
 }
