@@ -11,7 +11,7 @@ class TGeneradorRandom {
  public:
   explicit TGeneradorRandom(uint32_t semilla = 1) : x_(semilla) {}
 
-  // Both restart the count of draws.
+  // SetSemilla and Saltar restart the count of draws.
   void SetSemilla(uint32_t semilla) {
     x_ = semilla;
     sorteos_ = 0;

@@ -51,7 +51,7 @@ TSimulacion& TSimulator::sim() {
   if (!Simulacion) {
     Simulacion = std::make_unique<TSimulacion>();
     Simulacion->SetSemilla(semilla_);
-  Simulacion->SetSalto(salto_);
+    Simulacion->SetSalto(salto_);
     Simulacion->SetDialogo(dialogo_);
   }
   return *Simulacion;
