@@ -8,7 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/experiment.h"
@@ -52,5 +55,31 @@ void BM_ExperimentoMM1(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * kReplicas), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExperimentoMM1)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The yardstick: 8 equal pieces of pure arithmetic that share nothing, on J
+// threads. Its "piezas/s" ratio between J and 1 is the parallelism the
+// machine gives at the moment (less than J when other work holds the cores);
+// the experiment's ratio should come close to it.
+void BM_ReferenciaIndependiente(benchmark::State& state) {
+  const int hilos = static_cast<int>(state.range(0));
+  const int kPiezas = 8;
+  for (auto _ : state) {
+    std::atomic<int> siguiente{0};
+    auto trabajar = [&] {
+      while (siguiente.fetch_add(1) < kPiezas) {
+        uint32_t x = 1;
+        for (int k = 0; k < 2000000; ++k) x = x * 134775813u + 1u;
+        benchmark::DoNotOptimize(x);
+      }
+    };
+    std::vector<std::thread> otros;
+    for (int i = 1; i < hilos; ++i) otros.emplace_back(trabajar);
+    trabajar();
+    for (std::thread& t : otros) t.join();
+  }
+  state.counters["piezas/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kPiezas), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReferenciaIndependiente)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
