@@ -9,7 +9,6 @@
 #include <exception>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
