@@ -45,6 +45,11 @@ case "${1:-}" in
     cmake --build build/test -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build/test --output-on-failure -j "$jobs"
+    # The Slurm demonstration only where a Slurm already answers: the test
+    # command never installs one.
+    if command -v sbatch >/dev/null 2>&1 && sinfo -h >/dev/null 2>&1; then
+      scripts/slurm_demo.sh build/test/src/cli/kavrel-cli
+    fi
     ;;
   bench)
     install_missing

@@ -26,5 +26,7 @@ std::pair<CLI::App*, Action> addModuleCommand(CLI::App& app);
 CLI::App& ModelGroup(CLI::App& app);
 // `model edit`, under the `model` group.
 std::pair<CLI::App*, Action> addModelEditCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app);
+std::pair<CLI::App*, Action> addExperimentMergeCommand(CLI::App& app);
 
 }  // namespace kavrel::cli

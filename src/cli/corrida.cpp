@@ -1,5 +1,6 @@
 #include "cli/corrida.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace kavrel::cli {
 
 const TReport* CorrerHastaElFin(TSimulator& sim, int32_t start, bool quiet, TReportManager& reportes) {
   sim.play(start);
-  while (sim.step()) {
+  // The engine's own loop; a stop request is seen within a few thousand steps.
+  while (sim.run(INT64_MAX)) {
   }
   if (sim.getState() == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   const TReport* final = reportes.saveReport();

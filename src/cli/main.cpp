@@ -34,6 +34,8 @@ int Ejecutar(int argc, char** argv) {
   commands.push_back(kavrel::cli::addModelEditCommand(app));
   commands.push_back(kavrel::cli::addModelCommand(app));
   commands.push_back(kavrel::cli::addModuleCommand(app));
+  commands.push_back(kavrel::cli::addExperimentCommand(app));
+  commands.push_back(kavrel::cli::addExperimentMergeCommand(app));
   kavrel::cli::AyudaEnEspanol(app);
 
   try {

@@ -93,6 +93,32 @@ void TModeloDeArchivo::EscribirContadores(std::FILE* f) const {
   });
 }
 
+// A generated program has no START: the count comes from the command line.
+int ProgramaAEjecutar(const std::string& archivo, std::optional<int32_t> start, TModeloDeArchivo* modelo,
+                      std::vector<std::string>& lineas) {
+  if (!modelo) {
+    std::string fuente, error;
+    if (!LeerTextoFuente(archivo, fuente, error)) {
+      Imprimir(stderr, "kavrel-cli: {}\n", error);
+      return 2;
+    }
+    lineas = DividirLineas(fuente);
+    return 0;
+  }
+  if (!start || *start <= 0) {
+    Imprimir(stderr, "kavrel-cli: El Start debe ser mayor a cero.\n");
+    return 2;
+  }
+  if (const int rc = modelo->Abrir(archivo)) return rc;
+  if (!modelo->programa().warnings.empty()) {
+    // A transaction leaving through an unconnected output has nowhere to go.
+    EscribirLineas(stderr, modelo->programa().warnings);
+    return 1;
+  }
+  lineas = modelo->programa().lines;
+  return 0;
+}
+
 namespace {
 
 int Generate(const GenerateOptions& o) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gpssModel/gpss_model.h"
 #include "gpssModel/model_program.h"
@@ -45,5 +48,12 @@ class TModeloDeArchivo {
   std::unique_ptr<TgpssModel> modelo_;
   TModelProgram programa_;
 };
+
+// The program to run: the lines of a program file (modelo null), or the
+// program generated from the model file read into modelo, which needs a
+// start above zero. Messages go to standard error; answers the exit code when
+// there is no program, 0 otherwise.
+int ProgramaAEjecutar(const std::string& archivo, std::optional<int32_t> start, TModeloDeArchivo* modelo,
+                      std::vector<std::string>& lineas);
 
 }  // namespace kavrel::cli

@@ -53,33 +53,6 @@ const char* NombreEstado(int32_t estado) {
   return estado == S_FIN ? "S_FIN" : estado == S_STO ? "S_STO" : "S_ERR_EXE";
 }
 
-// The program to run: the file's lines, or the program generated from a
-// model. Answers the exit code when there is none, 0 otherwise.
-int Programa(const RunOptions& o, TModeloDeArchivo* modelo, std::vector<std::string>& lineas) {
-  if (!modelo) {
-    std::string fuente, error;
-    if (!LeerTextoFuente(o.archivo, fuente, error)) {
-      Imprimir(stderr, "kavrel-cli: {}\n", error);
-      return 2;
-    }
-    lineas = DividirLineas(fuente);
-    return 0;
-  }
-  // A generated program has no START: the count comes from the command line.
-  if (!o.start || *o.start <= 0) {
-    Imprimir(stderr, "kavrel-cli: El Start debe ser mayor a cero.\n");
-    return 2;
-  }
-  if (const int rc = modelo->Abrir(o.archivo)) return rc;
-  if (!modelo->programa().warnings.empty()) {
-    // A transaction leaving through an unconnected output has nowhere to go.
-    EscribirLineas(stderr, modelo->programa().warnings);
-    return 1;
-  }
-  lineas = modelo->programa().lines;
-  return 0;
-}
-
 int Run(const RunOptions& o) {
   std::unique_ptr<TModeloDeArchivo> modelo;
   if (EsArchivoDeModelo(o.archivo)) {
@@ -89,7 +62,7 @@ int Run(const RunOptions& o) {
     return 2;
   }
   std::vector<std::string> lineas;
-  if (const int rc = Programa(o, modelo.get(), lineas)) return rc;
+  if (const int rc = ProgramaAEjecutar(o.archivo, o.start, modelo.get(), lineas)) return rc;
   std::string error;
   if (!o.json.empty() && !ComprobarJson(o, error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);

@@ -42,6 +42,9 @@ class TSimulacion {
   // --- settings -----------------------------------------------------------
   // Seed applied at load; a program's RMULT statement overrides it.
   void SetSemilla(uint32_t semilla) { semilla_ = semilla; }
+  // Draws skipped at load after the seed (or RMULT) is applied: independent
+  // replications of one program start their streams this far apart.
+  void SetSalto(uint64_t sorteos) { salto_ = sorteos; }
   // Dialog through which MSGBOX and failed assertions are shown (not owned);
   // without one the texts go to standard error.
   void SetDialogo(IMessageDialog* d) { dialogo_ = d; }
@@ -410,6 +413,7 @@ class TSimulacion {
 
   TGeneradorRandom random_;
   uint32_t semilla_ = 1;
+  uint64_t salto_ = 0;
   IMessageDialog* dialogo_ = nullptr;
   void Mostrar(const std::string& caption, const std::string& texto, DialogKind kind);
 };

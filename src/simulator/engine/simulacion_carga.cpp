@@ -115,6 +115,7 @@ void TSimulacion::AplicarRMULT() {
     } catch (const CampoInvalido&) {
     }
   }
+  random_.Saltar(salto_);
 }
 
 bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,

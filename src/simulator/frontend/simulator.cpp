@@ -56,6 +56,7 @@ TSimulacion& TSimulator::clearSim() {
   }
   Simulacion = std::make_unique<TSimulacion>();
   Simulacion->SetSemilla(semilla_);
+  Simulacion->SetSalto(salto_);
   Simulacion->SetDialogo(dialogo_);
   return *Simulacion;
 }
@@ -64,6 +65,7 @@ TSimulacion& TSimulator::sim() {
   if (!Simulacion) {
     Simulacion = std::make_unique<TSimulacion>();
     Simulacion->SetSemilla(semilla_);
+    Simulacion->SetSalto(salto_);
     Simulacion->SetDialogo(dialogo_);
   }
   return *Simulacion;
@@ -386,5 +388,7 @@ std::vector<TrTable> TSimulator::getRegTables() { return Registros(&TSimulacion:
 std::vector<TrTable> TSimulator::getRegQTables() { return Registros(&TSimulacion::getRegQTables); }
 std::vector<TrUserChain> TSimulator::getRegUserChains() { return Registros(&TSimulacion::getRegUserChains); }
 std::vector<TrSaveValue> TSimulator::getRegSaveValues() { return Registros(&TSimulacion::getRegsavevalues); }
+
+uint64_t TSimulator::getSorteos() const { return Simulacion ? Simulacion->Random().Sorteos() : 0; }
 
 }  // namespace kavrel

@@ -55,6 +55,9 @@ class TSimulator {
   // random generator (a program's RMULT overrides it) and the dialog of
   // MSGBOX and failed assertions (not owned; may be null).
   void setSemilla(uint32_t semilla) { semilla_ = semilla; }
+  // Starts the generator that many draws after the seed (or RMULT), so that
+  // replications of one program get disjoint streams; 0 by default.
+  void setSalto(uint64_t sorteos) { salto_ = sorteos; }
   void setDialogo(IMessageDialog* dialogo) { dialogo_ = dialogo; }
 
   // --- predicates ----------------------------------------------------------
@@ -113,6 +116,8 @@ class TSimulator {
   int32_t getSTART() const;
   int64_t getAC1() const;
   int32_t getlineaActual() const;
+  // Random numbers drawn since the engine was loaded.
+  uint64_t getSorteos() const;
   std::string getTipoErrorExec() const;
 
   // --- engine listings, each appended to `out` -------------------------------
@@ -180,6 +185,7 @@ class TSimulator {
   int32_t startPrograma_ = 0;
   bool errorCompilacion_ = false;
   uint32_t semilla_ = 1;
+  uint64_t salto_ = 0;
   IMessageDialog* dialogo_ = nullptr;
   Reloj::time_point (*ahora_)() = &Reloj::now;
 };

@@ -31,5 +31,30 @@ TEST(TGeneradorRandom, GenerarNumeroRandomWithoutSpreadStillAdvances) {
   EXPECT_EQ(sim.GenerarNumeroRandom(10, 2), 8);
 }
 
+TEST(TGeneradorRandom, JumpLandsWhereStepsLandAndRestartsTheCount) {
+  // Across bit patterns of k: none, single bits, runs of ones, and a full
+  // period (2^32, the identity).
+  const uint64_t saltos[] = {0, 1, 2, 3, 7, 64, 1000, 65537, 1234567};
+  for (const uint32_t semilla : {1u, 0u, 0xFFFFFFFFu, 987654321u}) {
+    for (const uint64_t k : saltos) {
+      SCOPED_TRACE(testing::Message() << "semilla " << semilla << ", k " << k);
+      TGeneradorRandom pasos(semilla);
+      for (uint64_t i = 0; i < k; ++i) pasos.Real();
+      EXPECT_EQ(pasos.Sorteos(), k);
+      TGeneradorRandom salto(semilla);
+      salto.Real();
+      salto.Saltar(k);
+      EXPECT_EQ(salto.Sorteos(), 0u);
+      // One draw, then k more: the state after k + 1 steps.
+      pasos.Real();
+      EXPECT_EQ(salto.GetEstado(), pasos.GetEstado());
+    }
+    EXPECT_EQ(TGeneradorRandom::Saltado(semilla, uint64_t{1} << 32), semilla);
+    // Composition: a jump of a + b is a jump of a, then of b.
+    EXPECT_EQ(TGeneradorRandom::Saltado(TGeneradorRandom::Saltado(semilla, 3000000000u), 2000000000u),
+              TGeneradorRandom::Saltado(semilla, 5000000000u));
+  }
+}
+
 }  // namespace
 }  // namespace kavrel

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Experiments: a program run N times with disjoint random streams, and each
+// figure of its final report summarized over the replications. Replication i
+// starts the generator SaltoEntreReplicas(N) * i draws after the seed, so the
+// results depend only on (program, N, seed, start), never on how many
+// threads, processes or cluster tasks ran the replications.
+namespace kavrel::cli {
+
+// What fixes an experiment's results.
+struct TExperimento {
+  int64_t replicaciones = 0;
+  uint32_t semilla = 1;
+  int32_t start = 0;
+};
+
+// One figure of a replication's final report, named "KIND ENTITY FIELD"
+// ("FACILITY CAJA UTIL") or "END_TIME".
+struct TFigura {
+  std::string nombre;
+  double valor = 0;
+};
+
+struct TReplica {
+  int64_t indice = 0;
+  std::string estado;  // "S_FIN", "S_STO" or "S_ERR_EXE"
+  uint64_t sorteos = 0;  // random numbers the replication drew
+  int32_t linea = -1;  // program line (from 0) where a run-time error stopped it
+  std::vector<std::string> errores;
+  std::vector<TFigura> figuras;
+  // Only replications that ended normally enter the summary.
+  bool Terminada() const { return estado == "S_FIN"; }
+};
+
+struct TFilaResumen {
+  std::string figura;
+  int64_t n = 0;
+  double media = 0, desviacion = 0, semiamplitud = 0;  // NaN below two values
+};
+
+// The distance in draws between consecutive replications: floor(2^32 / n).
+uint64_t SaltoEntreReplicas(int64_t n);
+
+// Replication `indice` of `programa` (its lines): its own facade and engine,
+// run for e.start terminations.
+TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice);
+
+// Replications [desde, hasta) on `hilos` worker threads, each with its own
+// facade and engine, answered in index order. `avance` (may be empty) is
+// called after each replication with the count done so far, from the worker
+// that ran it, one call at a time.
+std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, const TExperimento& e, int64_t desde,
+                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance = {});
+
+// The first replication of each slice of `k` equal parts of n (the last is
+// n): slice i runs [Corte(n, k, i), Corte(n, k, i + 1)).
+int64_t Corte(int64_t n, int64_t k, int64_t i);
+
+// Mean, deviation and half-width of every figure over the replications that
+// ended normally, taken in index order; figures in order of first appearance.
+std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double confianza);
+
+// The summary as printed: a heading line, the table, then one line per
+// replication that failed (named, not averaged) and one warning per
+// replication whose draws may have reached the next one's stream.
+std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
+                                      const std::vector<TFilaResumen>& resumen);
+
+// The experiment as JSON (its parameters, the summary and every replication)
+// and the replications as CSV (one row each, one column per figure).
+std::string ExperimentoJson(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
+                            const std::vector<TFilaResumen>& resumen);
+std::string ReplicasCsv(const std::vector<TReplica>& replicas);
+
+// Reads what ExperimentoJson wrote: the parameters, the confidence and the
+// replications. On failure answers false with a Spanish reason in `error`.
+bool LeerExperimentoJson(const std::string& texto, TExperimento& e, double& confianza,
+                         std::vector<TReplica>& replicas, std::string& error);
+
+// The replications found in several files of one experiment, in index
+// order. Fails, naming them, on files of different experiments, a
+// replication found twice and replications missing.
+bool UnirReplicas(const std::vector<std::pair<std::string, std::string>>& archivos, TExperimento& e, double& confianza,
+                  std::vector<TReplica>& replicas, std::string& error);
+
+// A Slurm job array of `tareas` tasks; task i runs slice i/tareas of the
+// experiment with `cli` on `archivo` (absolute paths) and writes its
+// replications to `carpeta`/parte_<i>.json.
+struct TTrabajoSlurm {
+  std::string cli, archivo, carpeta;
+  int64_t tareas = 1;
+  int hilos = 1;
+  double confianza = 0.95;
+};
+std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t);
+
+// The name of slice i's file in a Slurm folder.
+std::string ArchivoDeParte(int64_t i);
+
+}  // namespace kavrel::cli

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# kavrel-cli experiment and experiment-merge as processes: the same summary
+# whatever the workers, files written, a job array's tasks run by hand (no
+# Slurm needed) merging to the local summary, and the usage errors.
+#   $1 the kavrel-cli binary, $2 the source folder
+set -u
+cli="$1"
+cd "$2" || exit 1
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fallas=0
+falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+
+"$cli" experiment examples/mm1.gps --replications 6 --jobs 1 >"$tmp/j1" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "jobs 1: exit $rc $(cat "$tmp/err")"
+"$cli" experiment examples/mm1.gps --replications 6 --jobs 2 --json "$tmp/r.json" --csv "$tmp/r.csv" >"$tmp/j2" 2>&1
+cmp -s "$tmp/j1" "$tmp/j2" || falla "jobs 1 and 2 differ: $(diff "$tmp/j1" "$tmp/j2")"
+grep -qE '^FACILITY SERVIDOR UTIL +0\.[0-9]{3} +0\.[0-9]{3} +0\.[0-9]{3} +6$' "$tmp/j1" || falla "summary: $(cat "$tmp/j1")"
+[ "$(wc -l <"$tmp/r.csv")" -eq 7 ] || falla "csv: $(cat "$tmp/r.csv")"
+grep -q '"replica": 5' "$tmp/r.json" || falla "json: no replication 5"
+
+# A job array of 3 tasks, each run as Slurm would run it.
+"$cli" experiment examples/mm1.gps --replications 6 --slurm "$tmp/slurm" --tasks 3 >/dev/null 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "--slurm: exit $rc $(cat "$tmp/err")"
+grep -qxF '#SBATCH --array=0-2' "$tmp/slurm/experimento.sbatch" || falla "script: $(cat "$tmp/slurm/experimento.sbatch")"
+"$cli" experiment-merge "$tmp/slurm" >/dev/null 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 2 ] && grep -qF 'no hay archivos parte_*.json' "$tmp/err" || falla "merge of nothing: exit $rc $(cat "$tmp/err")"
+for i in 0 1 2; do
+  SLURM_ARRAY_TASK_ID=$i bash "$tmp/slurm/experimento.sbatch" >/dev/null 2>&1 || falla "task $i"
+done
+"$cli" experiment-merge "$tmp/slurm" --json "$tmp/m.json" >"$tmp/m" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "merge: exit $rc $(cat "$tmp/err")"
+cmp -s "$tmp/j1" "$tmp/m" || falla "merge differs from the local run: $(diff "$tmp/j1" "$tmp/m")"
+cmp -s "$tmp/r.json" "$tmp/m.json" || falla "merged JSON differs from the local one"
+rm "$tmp/slurm/parte_1.json"
+"$cli" experiment-merge "$tmp/slurm" >/dev/null 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 2 ] && grep -qF 'faltan 2 de 6 réplicas: 2, 3' "$tmp/err" || falla "merge with a part missing: $(cat "$tmp/err")"
+
+# A model; a replication that fails names itself and the command exits 3.
+"$cli" experiment examples/models/single_server.gmdl --start 20 --replications 3 >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] && grep -q '^END_TIME ' "$tmp/out" || falla "model: exit $rc $(cat "$tmp/err")"
+"$cli" experiment examples/models/errors/run_error.gmdl --start 5 --replications 2 >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 3 ] && grep -qF 'RELEASE. [Modelo/Fila]' "$tmp/out" && grep -qF 'Réplicas que no terminaron: 2 de 2' "$tmp/out" ||
+  falla "failing model: exit $rc $(cat "$tmp/out" "$tmp/err")"
+
+# exit code, arguments, and a text the error output must hold
+printf '          GENERATE 1\n          TERMINATOR 1\n' >"$tmp/mal.gps"
+while IFS='|' read -r esperado argumentos texto; do
+  # shellcheck disable=SC2086
+  "$cli" experiment $argumentos >/dev/null 2>"$tmp/err"; rc=$?
+  [ "$rc" -eq "$esperado" ] || falla "$argumentos: exit $rc, expected $esperado $(cat "$tmp/err")"
+  grep -qF -- "$texto" "$tmp/err" || falla "$argumentos: no \"$texto\" in $(cat "$tmp/err")"
+done <<TABLA
+2|examples/mm1.gps|--replications is required
+2|examples/mm1.gps --replications 0|--replications
+2|examples/mm1.gps --replications 2 --confidence 1|la confianza debe estar entre 0 y 1
+2|examples/mm1.gps --replications 2 --slice 3/3|--slice espera i/k
+2|examples/models/single_server.gmdl --replications 2|El Start debe ser mayor a cero.
+2|$tmp/no_existe.gps --replications 2|no_existe.gps
+2|examples/mm1.gps --replications 2 --json $tmp|$tmp
+1|$tmp/mal.gps --replications 2|Error en linea
+TABLA
+
+exit $((fallas > 0))

@@ -1,0 +1,278 @@
+#include "cli/experiment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/texto_fuente.h"
+#include "common/text_utils.h"
+#include "simulator/engine/generador_random.h"
+
+namespace kavrel::cli {
+namespace {
+
+std::vector<std::string> Ejemplo(const std::string& nombre) {
+  std::string texto, error;
+  EXPECT_TRUE(LeerTextoFuente(std::string(KAVREL_SOURCE_DIR) + "/examples/" + nombre, texto, error)) << error;
+  return DividirLineas(texto);
+}
+
+std::map<std::string, TFilaResumen> PorFigura(const std::vector<TFilaResumen>& filas) {
+  std::map<std::string, TFilaResumen> m;
+  for (const TFilaResumen& f : filas) m[f.figura] = f;
+  return m;
+}
+
+void ExpectMismasReplicas(const std::vector<TReplica>& a, const std::vector<TReplica>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].estado, b[i].estado);
+    EXPECT_EQ(a[i].sorteos, b[i].sorteos);
+    ASSERT_EQ(a[i].figuras.size(), b[i].figuras.size());
+    for (size_t k = 0; k < a[i].figuras.size(); ++k) {
+      EXPECT_EQ(a[i].figuras[k].nombre, b[i].figuras[k].nombre);
+      EXPECT_EQ(a[i].figuras[k].valor, b[i].figuras[k].valor) << a[i].figuras[k].nombre;
+    }
+  }
+}
+
+// A seeded experiment on queues with known theory: each 95% interval holds
+// the theoretical figure, and one or two workers give the same replications.
+TEST(Experimento, IntervalsHoldQueueingTheoryWhateverTheWorkers) {
+  struct Caso {
+    const char* programa;
+    std::vector<std::pair<std::string, double>> teoria;
+  } casos[] = {
+      {"mm1.gps", {{"FACILITY SERVIDOR UTIL", 0.6}, {"QUEUE FILA AVE_CONT", 0.9}, {"QUEUE FILA AVE_TIME", 900}}},
+      {"mmc.gps",
+       {{"STORAGE SERVIDORES UTIL", 0.7},
+        {"STORAGE SERVIDORES AVE_C", 2.1},
+        {"QUEUE FILA AVE_CONT", 1.1488},
+        {"QUEUE FILA AVE_TIME", 1148.8}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.programa);
+    const std::vector<std::string> programa = Ejemplo(c.programa);
+    const TExperimento e{20, 1, 1};
+    const std::vector<TReplica> uno = CorrerReplicas(programa, e, 0, 20, 1);
+    const std::vector<TReplica> dos = CorrerReplicas(programa, e, 0, 20, 2);
+    ExpectMismasReplicas(uno, dos);
+    const auto resumen = PorFigura(Resumir(dos, 0.95));
+    for (const auto& [figura, valor] : c.teoria) {
+      SCOPED_TRACE(figura);
+      ASSERT_EQ(resumen.count(figura), 1u);
+      const TFilaResumen& f = resumen.at(figura);
+      EXPECT_EQ(f.n, 20);
+      EXPECT_GT(f.semiamplitud, 0);
+      EXPECT_LE(std::fabs(f.media - valor), f.semiamplitud) << f.media << " +- " << f.semiamplitud;
+      // The interval is informative: narrower than a tenth of the value.
+      EXPECT_LT(f.semiamplitud, valor / 10);
+    }
+    EXPECT_EQ(resumen.at("END_TIME").media, 2000000);
+  }
+}
+
+// Replication i is the run whose generator starts 2^32/N * i draws after the
+// seed, or after the program's RMULT when it has one.
+TEST(Experimento, ReplicationStartsItsStreamAfterTheSeedOrRmult) {
+  std::vector<std::string> programa = Ejemplo("mm1.gps");
+  const TExperimento dos{2, 5, 1};
+  const TReplica segunda = CorrerReplica(programa, dos, 1);
+  const TExperimento saltada{1, TGeneradorRandom::Saltado(5, uint64_t{1} << 31), 1};
+  ExpectMismasReplicas({segunda}, {CorrerReplica(programa, saltada, 0)});
+  EXPECT_GT(segunda.sorteos, 2000u);
+  EXPECT_EQ(segunda.figuras.size(), CorrerReplica(programa, dos, 0).figuras.size());
+  EXPECT_NE(segunda.figuras[1].valor, CorrerReplica(programa, dos, 0).figuras[1].valor);
+
+  programa.insert(programa.begin(), "          RMULT     777");
+  const TReplica conRmult = CorrerReplica(programa, dos, 1);
+  ExpectMismasReplicas({conRmult}, {CorrerReplica(programa, TExperimento{2, 99, 1}, 1)});
+  ExpectMismasReplicas({CorrerReplica(programa, dos, 0)}, {CorrerReplica(programa, TExperimento{1, 777, 1}, 0)});
+  EXPECT_NE(conRmult.figuras[1].valor, CorrerReplica(programa, dos, 0).figuras[1].valor);
+}
+
+TEST(Experimento, FailedReplicationsAreNamedAndLeftOutOfTheSummary) {
+  // About half the runs release a facility nobody holds.
+  const std::vector<std::string> programa = {
+      "          GENERATE  10",     "          TRANSFER  .5,,MAL", "          SEIZE     CAJA",
+      "          ADVANCE   5",      "          RELEASE   CAJA",    "          TERMINATE 1",
+      "MAL       RELEASE   CAJA", "          TERMINATE 1",
+  };
+  const TExperimento e{8, 1, 1};
+  const std::vector<TReplica> replicas = CorrerReplicas(programa, e, 0, 8, 2);
+  int64_t terminadas = 0;
+  std::vector<int64_t> fallidas;
+  for (const TReplica& r : replicas) {
+    if (r.Terminada())
+      ++terminadas;
+    else
+      fallidas.push_back(r.indice);
+  }
+  ASSERT_GT(terminadas, 1);
+  ASSERT_FALSE(fallidas.empty());
+  const TReplica& mala = replicas[static_cast<size_t>(fallidas[0])];
+  EXPECT_EQ(mala.estado, "S_ERR_EXE");
+  EXPECT_EQ(mala.linea, 6);
+  ASSERT_FALSE(mala.errores.empty());
+
+  const std::vector<TFilaResumen> resumen = Resumir(replicas, 0.95);
+  EXPECT_EQ(PorFigura(resumen).at("END_TIME").n, terminadas);
+  const std::vector<std::string> texto = TextoResumen(e, 0.95, replicas, resumen);
+  auto contiene = [&texto](const std::string& linea) {
+    return std::find(texto.begin(), texto.end(), linea) != texto.end();
+  };
+  EXPECT_TRUE(contiene("Réplicas que no terminaron: " + std::to_string(fallidas.size()) +
+                       " de 8 (no entran en el resumen)"));
+  EXPECT_TRUE(contiene("  Réplica " + std::to_string(fallidas[0]) + " (S_ERR_EXE):"));
+  EXPECT_TRUE(contiene("    " + mala.errores.back()));
+}
+
+TEST(Experimento, WarnsWhenAReplicationDrewIntoTheNextStream) {
+  const std::vector<std::string> programa = Ejemplo("mm1.gps");
+  // 2^30 replications lie 4 draws apart; one replication of mm1 draws thousands.
+  const TExperimento e{int64_t{1} << 30, 1, 1};
+  const std::vector<TReplica> replicas = {CorrerReplica(programa, e, 0)};
+  const std::vector<std::string> texto = TextoResumen(e, 0.95, replicas, Resumir(replicas, 0.95));
+  EXPECT_EQ(texto.back(), "Aviso: la réplica 0 usó " + std::to_string(replicas[0].sorteos) +
+                              " números aleatorios, más que los 4 que separan una réplica de la siguiente; sus "
+                              "secuencias pueden solaparse (use menos réplicas).");
+  // The same replication in an experiment of 2 draws far less than 2^31.
+  const TExperimento pocas{2, 1, 1};
+  const std::vector<TReplica> una = {CorrerReplica(programa, pocas, 0)};
+  EXPECT_EQ(TextoResumen(pocas, 0.95, una, Resumir(una, 0.95)).back().rfind("Aviso", 0), std::string::npos);
+}
+
+TEST(Experimento, SummaryTableLayout) {
+  const TExperimento e{3, 7, 10};
+  const std::vector<TReplica> replicas = {
+      {0, "S_FIN", 10, -1, {}, {{"END_TIME", 100}, {"FACILITY F UTIL", 0.5}}},
+      {1, "S_FIN", 10, -1, {}, {{"END_TIME", 110}, {"FACILITY F UTIL", 0.7}}},
+      {2, "S_FIN", 10, -1, {}, {{"END_TIME", 120}}},
+  };
+  const std::vector<std::string> esperado = {
+      "Experimento: 3 réplicas, semilla 7, start 10, confianza 95%",
+      "",
+      "FIGURA                    MEDIA      DESV.EST.   SEMIAMPLITUD      N",
+      "END_TIME                110.000         10.000         24.841      3",
+      "FACILITY F UTIL           0.600          0.141          1.271      2",
+  };
+  EXPECT_EQ(TextoResumen(e, 0.95, replicas, Resumir(replicas, 0.95)), esperado);
+}
+
+TEST(Experimento, CsvHasOneColumnPerFigureAndQuotesNames) {
+  const std::vector<TReplica> replicas = {
+      {0, "S_FIN", 12, -1, {}, {{"END_TIME", 100}, {"SAVEVALUE \"A,B\" VALUE", 2.5}}},
+      {1, "S_ERR_EXE", 3, 4, {"Error"}, {{"END_TIME", 40}}},
+  };
+  EXPECT_EQ(ReplicasCsv(replicas),
+            "replica,estado,sorteos,END_TIME,\"SAVEVALUE \"\"A,B\"\" VALUE\"\n"
+            "0,S_FIN,12,100,2.5\n"
+            "1,S_ERR_EXE,3,40,\n");
+}
+
+// A job array's tasks run slices of the replications; their files merged
+// give exactly the local experiment's replications and summary.
+TEST(Experimento, SlicesMergedEqualTheLocalRun) {
+  const std::vector<std::string> programa = Ejemplo("mm1.gps");
+  const TExperimento e{7, 3, 1};
+  const std::vector<TReplica> local = CorrerReplicas(programa, e, 0, 7, 2);
+  const std::vector<TFilaResumen> resumenLocal = Resumir(local, 0.9);
+
+  std::vector<std::pair<std::string, std::string>> archivos;
+  for (int64_t i = 2; i >= 0; --i) {  // any order
+    const std::vector<TReplica> parte = CorrerReplicas(programa, e, Corte(7, 3, i), Corte(7, 3, i + 1), 1);
+    archivos.emplace_back(ArchivoDeParte(i), ExperimentoJson(e, 0.9, parte, Resumir(parte, 0.9)));
+  }
+  TExperimento leido;
+  double confianza = 0;
+  std::vector<TReplica> unidas;
+  std::string error;
+  ASSERT_TRUE(UnirReplicas(archivos, leido, confianza, unidas, error)) << error;
+  EXPECT_EQ(leido.replicaciones, 7);
+  EXPECT_EQ(leido.semilla, 3u);
+  EXPECT_EQ(leido.start, 1);
+  EXPECT_EQ(confianza, 0.9);
+  ExpectMismasReplicas(unidas, local);
+  EXPECT_EQ(TextoResumen(leido, confianza, unidas, Resumir(unidas, confianza)),
+            TextoResumen(e, 0.9, local, resumenLocal));
+  EXPECT_EQ(ExperimentoJson(leido, confianza, unidas, Resumir(unidas, confianza)),
+            ExperimentoJson(e, 0.9, local, resumenLocal));
+}
+
+TEST(Experimento, MergeRefusesIncompleteOrMixedResults) {
+  auto json = [](const TExperimento& e, std::vector<int64_t> indices) {
+    std::vector<TReplica> r;
+    for (int64_t i : indices) r.push_back({i, "S_FIN", 1, -1, {"línea \"1\"\n"}, {{"END_TIME", 1.0 / 3}}});
+    return ExperimentoJson(e, 0.95, r, {});
+  };
+  const TExperimento e{4, 1, 5};
+  struct Caso {
+    std::vector<std::pair<std::string, std::string>> archivos;
+    std::string error;
+  } casos[] = {
+      {{{"a", json(e, {0, 1})}, {"b", json(e, {3})}}, "faltan 1 de 4 réplicas: 2"},
+      {{{"a", json(e, {0, 1})}, {"b", json(e, {1, 2, 3})}}, "la réplica 1 está en a y en b"},
+      {{{"a", json(e, {0, 1})}, {"b", json(TExperimento{4, 2, 5}, {2, 3})}},
+       "b: es de otro experimento (réplicas, semilla o start distintos de los de a)"},
+      {{{"a", json(e, {0, 1, 2, 7})}}, "a: la réplica 7 no es de un experimento de 4 réplicas"},
+      {{{"a", json(e, {0, 1, 2, 3}).substr(0, 60)}}, "a: JSON inválido cerca del carácter 61"},
+      {{{"a", "{\"replicas\": []}"}}, "a: no es el resultado de un experimento"},
+      {{}, "no hay resultados que unir"},
+  };
+  for (const Caso& c : casos) {
+    TExperimento x;
+    double confianza = 0;
+    std::vector<TReplica> r;
+    std::string error;
+    EXPECT_FALSE(UnirReplicas(c.archivos, x, confianza, r, error));
+    EXPECT_EQ(error, c.error);
+  }
+  // Texts and reals survive the round trip exactly.
+  TExperimento x;
+  double confianza = 0;
+  std::vector<TReplica> r;
+  std::string error;
+  ASSERT_TRUE(UnirReplicas({{"a", json(e, {0, 1, 2, 3})}}, x, confianza, r, error)) << error;
+  EXPECT_EQ(r[2].errores, std::vector<std::string>{"línea \"1\"\n"});
+  EXPECT_EQ(r[2].figuras[0].valor, 1.0 / 3);
+}
+
+TEST(Experimento, SlicesCoverEveryReplicationOnce) {
+  for (const auto& [n, k] : {std::pair<int64_t, int64_t>{7, 3}, {2, 5}, {16, 16}, {int64_t{1} << 32, 1000}}) {
+    SCOPED_TRACE(testing::Message() << n << "/" << k);
+    EXPECT_EQ(Corte(n, k, 0), 0);
+    EXPECT_EQ(Corte(n, k, k), n);
+    for (int64_t i = 0; i < k; ++i) EXPECT_LE(Corte(n, k, i), Corte(n, k, i + 1));
+  }
+  EXPECT_EQ(Corte(7, 3, 1), 2);
+  EXPECT_EQ(Corte(7, 3, 2), 4);
+}
+
+TEST(Experimento, SlurmJobArrayScript) {
+  TTrabajoSlurm t;
+  t.cli = "/opt/kavrel/bin/kavrel-cli";
+  t.archivo = "/home/ana/el modelo's.gps";
+  t.carpeta = "/scratch/exp1";
+  t.tareas = 4;
+  t.hilos = 2;
+  t.confianza = 0.99;
+  EXPECT_EQ(GuionSlurm(TExperimento{10, 42, 500}, t),
+            "#!/bin/bash\n"
+            "# Experimento de Kavrel: 10 réplicas en 4 tareas. Cuando terminen todas:\n"
+            "#   '/opt/kavrel/bin/kavrel-cli' experiment-merge '/scratch/exp1'\n"
+            "#SBATCH --job-name=kavrel-experimento\n"
+            "#SBATCH --array=0-3\n"
+            "#SBATCH --cpus-per-task=2\n"
+            "#SBATCH --output=/scratch/exp1/parte_%a.log\n"
+            "set -eu\n"
+            "exec '/opt/kavrel/bin/kavrel-cli' experiment '/home/ana/el modelo'\\''s.gps' --replications 10 "
+            "--seed 42 --start 500 --jobs 2 --confidence 0.99 \\\n"
+            "  --slice \"$SLURM_ARRAY_TASK_ID/4\" --json '/scratch/exp1'/parte_\"$SLURM_ARRAY_TASK_ID\".json\n");
+}
+
+}  // namespace
+}  // namespace kavrel::cli
