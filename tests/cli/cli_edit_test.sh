@@ -68,22 +68,22 @@ for linea in '  Caja  [Servidor, id 2]  "Servidor"' '  Caja1  [Servidor, id 5]  
 done
 
 # Embedding the middle of the flow keeps the links that crossed it: same program.
-edit $ss 'embed /Caja /Tiempos\n'
+"$cli" model edit $ss --script $e/embed_section.edits -o "$tmp/out.gmdl" 2>"$tmp/err" || falla "embed: $(cat "$tmp/err")"
 "$cli" generate "$tmp/out.gmdl" >"$tmp/e.gps" 2>"$tmp/err" || falla "generate embedded: $(cat "$tmp/err")"
 "$cli" generate $ss >"$tmp/ref.gps" 2>/dev/null
 cmp -s "$tmp/e.gps" "$tmp/ref.gps" || falla "embed changed the program: $(diff "$tmp/ref.gps" "$tmp/e.gps")"
 diff <(show) - >/dev/null <<'FIN' || falla "embed: $(show)"
 Modelo  [compuesto, id 0]
   Llegada  [Llegadas, id 1]  "Llegadas"
-      Salida -> Modelo/NuevoModulo.Entrada 1
+      Salida -> Modelo/Atencion.Entrada 1
   Salida  [Sumidero, id 2]  "Sumidero"
-  NuevoModulo  [compuesto, id 3]  "Contenedor"
-      Entrada 1 -> Modelo/NuevoModulo/Caja.Entrada
+  Atencion  [compuesto, id 3]  "Servicio"
+      Entrada 1 -> Modelo/Atencion/Caja.Entrada
       Salida 1 -> Modelo/Salida.Entrada
     Caja  [Servidor, id 4]  "Servidor"
-        Salida -> Modelo/NuevoModulo/Tiempos.Entrada
+        Salida -> Modelo/Atencion/Tiempos.Entrada
     Tiempos  [Tabla, id 5]  "Tabla"
-        Salida -> Modelo/NuevoModulo.Salida 1
+        Salida -> Modelo/Atencion.Salida 1
 FIN
 
 # Cut deletes through the undoable delete: undo gives back the very document,
