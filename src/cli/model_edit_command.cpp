@@ -3,6 +3,7 @@
 // and its undo and redo stacks exactly as the desktop's. Nothing is written
 // unless the whole script succeeds.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "gpssModel/gpss_model.h"
+#include "logicEngine/classes/class_files.h"
 #include "workspace/data_files.h"
 #include "workspace/workspace.h"
 
@@ -60,8 +62,8 @@ std::vector<std::string> Palabras(const std::string& linea, std::string& error) 
 // The model being edited and what the script asked for along the way.
 class Editor {
  public:
-  Editor(TgpssModel& model, TSystemModelFactory& factory, THeadlessMessageDialog& dialog)
-      : model_(model), factory_(factory), dialog_(dialog) {}
+  Editor(TgpssModel& model, TSystemModelFactory& factory, THeadlessMessageDialog& dialog, const TMacroEnv& env)
+      : model_(model), factory_(factory), dialog_(dialog), env_(env) {}
 
   using Args = std::vector<std::string>;
   // Each answers "" on success, otherwise the error text.
@@ -84,6 +86,17 @@ class Editor {
   std::string Redo(const Args&);
   std::string Save(const Args& a);
   std::string Answer(const Args& a);
+  std::string Copy(const Args& a);
+  std::string Cut(const Args& a);
+  std::string Paste(const Args& a);
+  std::string Embed(const Args& a);
+  std::string Import(const Args& a);
+  std::string EmbedClass(const Args& a);
+  std::string ReplaceClass(const Args& a);
+  std::string ReplaceInstanceClass(const Args& a);
+  std::string RenameClass(const Args& a);
+  std::string DeleteClass(const Args& a);
+  std::string ImportClass(const Args& a);
 
   // The files `save` asked for, with the model as it was then.
   const std::vector<std::pair<std::string, std::string>>& saves() const { return saves_; }
@@ -110,11 +123,21 @@ class Editor {
   };
   Placement Options(const Args& a, size_t from) const;
   TPoint NextFreePlace();
+  // The modules the first n words name, all of one diagram; owner is the
+  // composed module that holds them.
+  std::vector<int> Modules(const Args& a, size_t n, int& owner) const;
+  // A class operation of the facade: a refusal it showed is the error; a
+  // question answered no leaves the model as it was and is no error.
+  // `unshown` is the error when it refused without a dialog.
+  std::string ClassOperation(const std::function<bool()>& op, const std::string& unshown);
 
   TgpssModel& model_;
   TSystemModelFactory& factory_;
   THeadlessMessageDialog& dialog_;
+  const TMacroEnv& env_;
   std::vector<std::pair<std::string, std::string>> saves_;
+  // What copy and cut took, for paste; held by the run, not by the system.
+  std::string clipboard_;
 };
 
 int Editor::Resolve(const std::string& path) const {
@@ -423,6 +446,131 @@ std::string Editor::Answer(const Args& a) {
   return {};
 }
 
+std::vector<int> Editor::Modules(const Args& a, size_t n, int& owner) const {
+  std::vector<int> ids;
+  for (size_t i = 0; i < n; ++i) {
+    const int id = Resolve(a[i]);
+    const TComposedModule* o = model_.getLogicModel().FindModule(id).getOwnerModule();
+    if (!o) throw Error("ERROR: el módulo principal no tiene figura.");
+    if (ids.empty()) owner = o->getModuleID();
+    ids.push_back(id);
+  }
+  if (ids.empty()) throw Error("ERROR: falta el módulo.");
+  return ids;
+}
+
+std::string Editor::Copy(const Args& a) {
+  int owner = 0;
+  const std::vector<int> ids = Modules(a, a.size(), owner);
+  model_.copyModules(ids, owner, clipboard_, factory_);
+  return {};
+}
+
+std::string Editor::Cut(const Args& a) {
+  int owner = 0;
+  const std::vector<int> ids = Modules(a, a.size(), owner);
+  return model_.cutModules(ids, owner, clipboard_, factory_) ? std::string() : Failure();
+}
+
+// Without "at" the modules go where the mouse outside the diagram puts
+// them: at their own places, stepped off any figure centred there.
+std::string Editor::Paste(const Args& a) {
+  const Placement p = Options(a, 0);
+  if (!p.as.empty()) return "ERROR: palabra inesperada: as.";
+  if (clipboard_.empty()) return "ERROR: no hay nada copiado para pegar.";
+  const int owner = Resolve(p.in.empty() ? "/" : p.in);
+  model_.treeViewNodeSelected(owner);
+  std::vector<int> imported;
+  const TPlacement where{p.at.x, p.at.y, p.hasAt};
+  return model_.pasteModules(clipboard_, owner, where, factory_, imported) > kModelAdapted ? factory_.getLastError()
+                                                                                           : std::string();
+}
+
+std::string Editor::Import(const Args& a) {
+  const Placement p = Options(a, 1);
+  if (!p.as.empty()) return "ERROR: palabra inesperada: as.";
+  const int owner = Resolve(p.in.empty() ? "/" : p.in);
+  model_.treeViewNodeSelected(owner);
+  const TPlacement where{p.at.x, p.at.y, p.hasAt};
+  return model_.importModule(a[0], owner, where, factory_) > kModelAdapted ? factory_.getLastError() : std::string();
+}
+
+std::string Editor::Embed(const Args& a) {
+  size_t n = a.size();
+  Placement p;
+  if (n >= 2 && strLike(a[n - 2], "at")) {
+    p = Options(a, n - 2);
+    n -= 2;
+  }
+  int owner = 0;
+  const std::vector<int> ids = Modules(a, n, owner);
+  // Without "at" the new module takes the place of the first one embedded.
+  TPlacement where{p.at.x, p.at.y, true};
+  const TPersistentGraphModule* first = model_.getGraphRecords().find(ids.front());
+  if (!p.hasAt && first) where = {first->x, first->y, true};
+  model_.treeViewNodeSelected(owner);
+  model_.embedModules(ids, owner, where, factory_);
+  return {};
+}
+
+std::string Editor::ClassOperation(const std::function<bool()>& op, const std::string& unshown) {
+  const size_t before = dialog_.shown().size();
+  if (op()) return {};
+  const auto& shown = dialog_.shown();
+  for (size_t i = shown.size(); i > before; --i)
+    if (shown[i - 1].layout.kind == DialogKind::Error) return shown[i - 1].layout.message;
+  return shown.size() > before ? std::string() : unshown;
+}
+
+std::string Editor::EmbedClass(const Args& a) {
+  const TClassesStorage& classes = model_.getClasses();
+  if (classes.classIsDefinedInsideModel(a[0])) return getMSG("EMBB_CLASS_EXISTS_IN_MODEL");
+  if (!classes.getSystemClassByName(a[0])) return "ERROR: no existe la clase del sistema " + a[0] + ".";
+  return ClassOperation([&] { return model_.embedSystemClass(a[0], dialog_); }, {});
+}
+
+std::string Editor::ReplaceClass(const Args& a) {
+  return ClassOperation([&] { return model_.replaceClass(a[0], a[1], dialog_); }, {});
+}
+
+std::string Editor::ReplaceInstanceClass(const Args& a) {
+  const int id = Resolve(a[0]);
+  return ClassOperation([&] { return model_.replaceIntanceClass(id, a[1], dialog_); }, {});
+}
+
+std::string Editor::RenameClass(const Args& a) {
+  if (!model_.getClasses().getModelClassByName(a[0])) return getMSG("DLG_MODELCLASSNAMENOTFOUND");
+  return ClassOperation([&] { return model_.renameModelClass(a[0], a[1], dialog_); }, {});
+}
+
+std::string Editor::DeleteClass(const Args& a) {
+  return ClassOperation([&] { return model_.deleteModelClass(a[0], dialog_); },
+                        "ERROR: no existe en el modelo la clase " + a[0] + ".");
+}
+
+// The classes of a class file become model classes, all of them or none;
+// "as NAME" renames the one class of the file.
+std::string Editor::ImportClass(const Args& a) {
+  if (a.size() == 2 || (a.size() == 3 && !strLike(a[1], "as")))
+    return "ERROR: se esperaba import-class ARCHIVO [as NOMBRE].";
+  std::vector<std::string> skipped;
+  const std::vector<PClassClass> found = readClassDocument(TClassesLoader(env_), a[0], &skipped);
+  for (const std::string& m : skipped) Imprimir(stderr, "{}\n", m);
+  std::vector<TImportChoice> chosen;
+  for (const PClassClass& c : found) chosen.push_back({c->getClassName(), ""});
+  if (a.size() == 3) {
+    if (chosen.size() != 1) return "ERROR: el archivo tiene más de una clase; as solo renombra una.";
+    chosen.front().newName = a[2];
+  }
+  std::vector<PClassClass> accepted;
+  for (const TImportResult& r : planImportIntoModel(found, chosen, model_.getClasses(), model_.getUsedClassesNames())) {
+    if (!r.accepted()) return r.className + ": " + r.message;
+    accepted.push_back(r.objCC);
+  }
+  model_.addModelClasses(accepted);
+  return {};
+}
+
 // The script's words: the word, the least and most arguments (-1: any), the action.
 struct ScriptCommand {
   const char* word;
@@ -441,7 +589,15 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"order", 2, 2, &Editor::Order},     {"move", 3, 3, &Editor::Move},
     {"delete", 1, -1, &Editor::Delete},  {"undo", 0, 0, &Editor::Undo},
     {"redo", 0, 0, &Editor::Redo},       {"save", 1, 1, &Editor::Save},
-    {"answer", 1, 1, &Editor::Answer},
+    {"answer", 1, 1, &Editor::Answer},   {"copy", 1, -1, &Editor::Copy},
+    {"cut", 1, -1, &Editor::Cut},        {"paste", 0, 4, &Editor::Paste},
+    {"embed", 1, -1, &Editor::Embed},    {"import", 1, 5, &Editor::Import},
+    {"embed-class", 1, 1, &Editor::EmbedClass},
+    {"replace-class", 2, 2, &Editor::ReplaceClass},
+    {"replace-instance-class", 2, 2, &Editor::ReplaceInstanceClass},
+    {"rename-class", 2, 2, &Editor::RenameClass},
+    {"delete-class", 1, 1, &Editor::DeleteClass},
+    {"import-class", 1, 3, &Editor::ImportClass},
 };
 
 std::string RunLine(Editor& editor, const std::vector<std::string>& palabras) {
@@ -486,7 +642,7 @@ int Edit(const EditOptions& o) {
   }
   THeadlessMessageDialog dialog;
   model.setDialog(&dialog);
-  Editor editor(model, factory, dialog);
+  Editor editor(model, factory, dialog, ws.env());
   int numero = 0;
   for (std::string linea; std::getline(script, linea);) {
     ++numero;

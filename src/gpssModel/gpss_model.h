@@ -208,6 +208,11 @@ class TgpssModel : public IModelForSimulations {
   // none the clipboard is left as it was and the answer is false. Throws
   // kavrel::Error for a module of another diagram.
   bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
+  // Cut: Copy, then the modules deleted by the undoable delete command over
+  // the diagram of ownerID (shown for it). The clipboard changes only when
+  // both succeed; false otherwise, with the delete's failure in
+  // getLastEditError().
+  bool cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
   int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory, std::vector<int>& imported);
   // Embed: the modules, all children of ownerID, move into a new composed

@@ -91,6 +91,17 @@ bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::stri
   return true;
 }
 
+bool TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                            TSystemModelFactory& factory) {
+  std::string copied;
+  if (!copyModules(ids, ownerID, copied, factory)) return false;
+  treeViewNodeSelected(ownerID);
+  selectModulesByLogicID(ids);
+  if (!deleteSelectedObjects()) return false;
+  clipboard = std::move(copied);
+  return true;
+}
+
 int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory, std::vector<int>& imported) {
   const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement);
