@@ -128,8 +128,6 @@ class TSimulacion {
     auto it = savevalues.find(n);
     return it == savevalues.end() ? 0 : it->second.valor;
   }
-  std::string ReemplazaValoresExpresiones(const std::string& expresion);
-  void EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, std::string& salida);
   // Statistics at the current clock: the one computation behind the SNAs,
   // the report and the records.
   TEstadisticaFacility Estadistica(const TFacility& f) const;
@@ -398,7 +396,13 @@ class TSimulacion {
   // memberships the transaction groups hold in all; the question tables of
   // each queue, rebuilt when the tables change.
   std::vector<TFacility*> facilities_ocupadas_;
-  std::deque<std::string> textos_expresion_;  // a variable's text being evaluated, by depth of nesting
+  // A variable's operand values and, where it is read as text, its text, by
+  // depth of nesting.
+  struct TBufferExpresion {
+    std::vector<double> valores;
+    std::string texto;
+  };
+  std::deque<TBufferExpresion> buffers_expresion_;
   int64_t en_pending_chains_ = 0;
   int64_t miembros_grupos_tx_ = 0;
   std::unordered_map<int32_t, std::vector<TTabla*>> qtablas_por_cola_;

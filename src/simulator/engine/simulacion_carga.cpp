@@ -209,6 +209,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
     v.trozos = PartirExpresion(v.expresion);
     v.truncar = nombre == "VARIABLE";
+    v.compilada = CompilarExpresion(v.trozos, v.truncar);
     const int32_t tipo = nombre == "BVARIABLE" ? 1 : (nombre == "EQU" ? 2 : 0);
     auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
     TVariable& puesta = m[id] = std::move(v);
