@@ -172,6 +172,7 @@ class TSimulacion {
 
   // Loader pieces.
   void LeerSentencia(const TRegistroSentencia& r);
+  bool carga_detenida_ = false;  // set by LeerSentencia where the load stops at that statement
   void LeerBloque(const TRegistroBloque& r);
   void AplicarRMULT();
 
@@ -270,7 +271,7 @@ class TSimulacion {
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
   int32_t CurrentCount(int32_t bloque) const;
-  bool ComparaOperador(const std::string& op, double a, double b, bool& valido) const;
+  bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
   // Blocks.
@@ -288,7 +289,7 @@ class TSimulacion {
   void EjecutarFunavail(TBloque& b);
   void EjecutarGate(TBloque& b);
   bool CondicionGate(TBloque& b, bool& cumple);
-  bool CondicionLogica(const std::string& op, int32_t n, bool& cumple);
+  bool CondicionLogica(TOperador op, int32_t n, bool& cumple);
   void EjecutarGather(TBloque& b);
   void EjecutarGenerate(TBloque& b);
   void EjecutarIndex(TBloque& b);
