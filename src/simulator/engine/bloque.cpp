@@ -29,6 +29,18 @@ bool EsNombreBloqueFuente(std::string_view palabra) {
          t != B_SAVEVALUE_MAS && t != B_SAVEVALUE_MENOS;
 }
 
+TOperador DecodificarOperador(std::string_view texto) {
+  // ORDER MATTERS: as TOperador from kE to kR.
+  static constexpr std::string_view kNombres[] = {"E",  "G",   "GE", "L",   "LE",  "NE",  "FNV", "FV",  "I",
+                                                  "NI", "NU",  "U",  "LR",  "LS",  "SE",  "SNE", "SF",  "SNF",
+                                                  "SNV", "SV", "M",  "NM",  "MAX", "MIN", "S",   "R"};
+  static_assert(std::size(kNombres) == static_cast<size_t>(TOperador::kOtro) - 1);
+  if (texto.empty()) return TOperador::kNinguno;
+  for (size_t i = 0; i < std::size(kNombres); ++i)
+    if (texto == kNombres[i]) return static_cast<TOperador>(i + 1);
+  return TOperador::kOtro;
+}
+
 void TBloque::GenerarBloque(std::string_view texto) {
   const std::vector<std::string> campos = DividirOperandos(texto);
   for (size_t i = 0; i < campos.size() && i < operandos.size(); ++i) {
@@ -39,6 +51,7 @@ void TBloque::GenerarBloque(std::string_view texto) {
   }
   texto_slot = operador_condicional;
   operador_condicional = upperCase(operador_condicional);
+  operador = DecodificarOperador(operador_condicional);
 }
 
 }  // namespace kavrel

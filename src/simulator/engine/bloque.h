@@ -30,12 +30,26 @@ int32_t BuscarTipoBloque(std::string_view nombre);
 // Whether a source word names a block (the source language's 51 names).
 bool EsNombreBloqueFuente(std::string_view palabra);
 
+// The slot's conditional operator, decoded once at load. Relational (E to NE,
+// and no operator, read as E), logical of facilities, logic switches and
+// storages (FNV to SV), matching (M, NM), extremes (MAX, MIN) and the LOGIC
+// block's S and R (its I is the I of interrupts); kOtro is any other text.
+enum class TOperador : uint8_t {
+  kNinguno, kE, kG, kGE, kL, kLE, kNE,
+  kFNV, kFV, kI, kNI, kNU, kU, kLR, kLS, kSE, kSNE, kSF, kSNF, kSNV, kSV,
+  kM, kNM, kMax, kMin, kS, kR, kOtro
+};
+TOperador DecodificarOperador(std::string_view texto);
+inline bool EsLogico(TOperador o) { return o >= TOperador::kFNV && o <= TOperador::kSV; }
+inline bool EsExtremo(TOperador o) { return o == TOperador::kMax || o == TOperador::kMin; }
+
 struct TBloque {
   int32_t numero_bloque = 0;
   int64_t cantidad_entradas = 0;
   int32_t nro_linea_fuente = 0;
   int32_t tipo_bloque = 0;
   std::string operador_condicional;  // upper case
+  TOperador operador = TOperador::kNinguno;  // operador_condicional decoded
   std::string texto_slot;            // the slot as written: file names and message texts keep their case
   std::array<TParametro, 8> operandos{};
   std::array<bool, 8> presente{};

@@ -358,17 +358,17 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
 // Logic switches, savevalues, matrices
 
 void TSimulacion::EjecutarLogic(TBloque& b) {
-  if (b.operador_condicional.empty()) return Error("Logic sin operador condicional.");
+  if (b.operador == TOperador::kNinguno) return Error("Logic sin operador condicional.");
   if (!b.Tiene(0)) return Error("Logic sin operando A.");
   const int32_t n = Op(b, 0);
   if (ErrorEnEjecucion) return;
-  const std::string& op = b.operador_condicional;
-  if (op != "S" && op != "R" && op != "I")
+  const TOperador op = b.operador;
+  if (op != TOperador::kS && op != TOperador::kR && op != TOperador::kI)
     return Error("Operador condicional no válido en Logicswitch " + Nombre(ListaLogicSwitch, n) + ".");
   TLogicswitch& ls = Logicswitch(n);
   const bool antes = ls.estado;
-  if (op == "S") ls.estado = true;
-  else if (op == "R") ls.estado = false;
+  if (op == TOperador::kS) ls.estado = true;
+  else if (op == TOperador::kR) ls.estado = false;
   else ls.estado = !ls.estado;
   if (ls.estado != antes) VaciarRetrysVinculadas(ls.retry_chain);
   Pasa(b);

@@ -204,39 +204,41 @@ void TSimulacion::EjecutarTest(TBloque& b) {
   VincularRetryTransfer(b.numero_bloque, b.numero_bloque);
 }
 
-bool TSimulacion::CondicionLogica(const std::string& op, int32_t n, bool& cumple) {
-  if (op == "FNV" || op == "FV" || op == "I" || op == "NI" || op == "NU" || op == "U") {
-    const TFacility& f = Facility(n);
-    if (op == "FNV") cumple = !f.disponible;
-    else if (op == "FV") cumple = f.disponible;
-    else if (op == "I") cumple = !f.interrupt_chain.empty();
-    else if (op == "NI") cumple = f.interrupt_chain.empty();
-    else if (op == "NU") cumple = f.libre;
-    else cumple = !f.libre;
-    return true;
+bool TSimulacion::CondicionLogica(TOperador op, int32_t n, bool& cumple) {
+  using enum TOperador;
+  switch (op) {
+    case kFNV: case kFV: case kI: case kNI: case kNU: case kU: {
+      const TFacility& f = Facility(n);
+      if (op == kFNV) cumple = !f.disponible;
+      else if (op == kFV) cumple = f.disponible;
+      else if (op == kI) cumple = !f.interrupt_chain.empty();
+      else if (op == kNI) cumple = f.interrupt_chain.empty();
+      else if (op == kNU) cumple = f.libre;
+      else cumple = !f.libre;
+      return true;
+    }
+    case kLR: case kLS:
+      cumple = Logicswitch(n).estado == (op == kLS);
+      return true;
+    case kSE: case kSNE: case kSF: case kSNF: case kSV: case kSNV: {
+      TStorage* s = StorageOError(n);
+      if (!s) return false;
+      const int32_t ocup = s->capacidad_maxima - s->capacidad_libre;
+      if (op == kSE) cumple = ocup == 0;
+      else if (op == kSNE) cumple = ocup != 0;
+      else if (op == kSF) cumple = s->capacidad_libre == 0;
+      else if (op == kSNF) cumple = s->capacidad_libre >= 1;
+      else if (op == kSV) cumple = s->disponible;
+      else cumple = !s->disponible;
+      return true;
+    }
+    default: return false;
   }
-  if (op == "LR" || op == "LS") {
-    cumple = Logicswitch(n).estado == (op == "LS");
-    return true;
-  }
-  if (op == "SE" || op == "SNE" || op == "SF" || op == "SNF" || op == "SV" || op == "SNV") {
-    TStorage* s = StorageOError(n);
-    if (!s) return false;
-    const int32_t ocup = s->capacidad_maxima - s->capacidad_libre;
-    if (op == "SE") cumple = ocup == 0;
-    else if (op == "SNE") cumple = ocup != 0;
-    else if (op == "SF") cumple = s->capacidad_libre == 0;
-    else if (op == "SNF") cumple = s->capacidad_libre >= 1;
-    else if (op == "SV") cumple = s->disponible;
-    else cumple = !s->disponible;
-    return true;
-  }
-  return false;
 }
 
 bool TSimulacion::CondicionGate(TBloque& b, bool& cumple) {
-  const std::string& op = b.operador_condicional;
-  if (op.empty()) {
+  const TOperador op = b.operador;
+  if (op == TOperador::kNinguno) {
     Error("Gate sin operador condicional.");
     return false;
   }
@@ -246,7 +248,7 @@ bool TSimulacion::CondicionGate(TBloque& b, bool& cumple) {
   }
   const int32_t n = Op(b, 0);
   if (ErrorEnEjecucion) return false;
-  if (op == "M" || op == "NM") {
+  if (op == TOperador::kM || op == TOperador::kNM) {
     const TBloque* m = GetBloque(n);
     if (!m) {
       Error("Se intentó matchear con un bloque inexistente. (Bloque: " + std::to_string(n) + ").");
@@ -255,7 +257,7 @@ bool TSimulacion::CondicionGate(TBloque& b, bool& cumple) {
     bool hay = false;
     for (const auto& [tx, set] : m->match_chain)
       if (set == transaccion_activa->id_assembleset && tx != transaccion_activa->id_transaccion) hay = true;
-    cumple = (op == "M") == hay;
+    cumple = (op == TOperador::kM) == hay;
     return true;
   }
   if (CondicionLogica(op, n, cumple)) return true;
@@ -323,8 +325,8 @@ bool TSimulacion::Condicion(TBloque& b, bool& puede) {
     }
     case B_GATE: return CondicionGate(b, puede);
     case B_TEST: {
-      const std::string& op = b.operador_condicional;
-      if (op.empty()) {
+      const TOperador op = b.operador;
+      if (op == TOperador::kNinguno) {
         Error("Test sin operador condicional.");
         return false;
       }
@@ -377,10 +379,10 @@ void TSimulacion::VincularRetryTransfer(int32_t bloque, int32_t r) {
     case B_GATE: {
       if (!b->Tiene(0)) return;
       const int32_t n = Op(*b, 0);
-      const std::string& op = b->operador_condicional;
-      if (op == "M" || op == "NM") VincularPorKind(SNA_N, n, r, t);
-      else if (op == "LR" || op == "LS") VincularPorKind(SNA_LS, n, r, t);
-      else if (!op.empty() && op[0] == 'S') VincularPorKind(SNA_S, n, r, t);
+      const TOperador op = b->operador;
+      if (op == TOperador::kM || op == TOperador::kNM) VincularPorKind(SNA_N, n, r, t);
+      else if (op == TOperador::kLR || op == TOperador::kLS) VincularPorKind(SNA_LS, n, r, t);
+      else if (b->operador_condicional.starts_with('S')) VincularPorKind(SNA_S, n, r, t);
       else VincularPorKind(SNA_F, n, r, t);
       return;
     }
@@ -769,8 +771,8 @@ void TSimulacion::EjecutarAssert(TBloque& b) {
   if (!b.Tiene(0) && !b.Tiene(1)) {
     if (op.empty()) return Error("Assert sin operador condicional.");
     bool valido = false;
-    ComparaOperador(op, 0, 0, valido);
-    if (valido || op == "MAX" || op == "MIN") return Error("Assert sin operando A.");
+    ComparaOperador(b.operador, 0, 0, valido);
+    if (valido || EsExtremo(b.operador)) return Error("Assert sin operando A.");
     formaTipo = true;
     cumple = upperCase(trim(op)) == t.TipoTransaccion;
   } else {
@@ -780,7 +782,7 @@ void TSimulacion::EjecutarAssert(TBloque& b) {
     const int32_t a = Op(b, 0), v = Op(b, 1);
     if (ErrorEnEjecucion) return;
     bool valido = false;
-    cumple = ComparaOperador(op, a, v, valido);
+    cumple = ComparaOperador(b.operador, a, v, valido);
     if (!valido) return Error("ASSERT con operador condicional inválido.");
   }
   if (!cumple) {
@@ -815,18 +817,15 @@ void TSimulacion::EjecutarMsgBox(TBloque& b) {
 void TSimulacion::EjecutarCountSelect(TBloque& b, bool select) {
   const std::string nom = select ? "Select" : "Count";
   const std::string nomMin = select ? "select" : "count";
-  const std::string& op = b.operador_condicional;
-  if (op.empty()) return Error(nom + " sin operador condicional.");
+  const TOperador op = b.operador;
+  if (op == TOperador::kNinguno) return Error(nom + " sin operador condicional.");
   if (!b.Tiene(0)) return Error(nom + " sin operando A.");
   if (!b.Tiene(1)) return Error(nom + " sin operando B.");
   if (!b.Tiene(2)) return Error(nom + " sin operando C.");
-  static const char* kLogicos[] = {"FNV", "FV", "I", "LR", "LS", "NI", "NU", "SE", "SF", "SNE", "SNF", "SNV", "SV", "U"};
-  bool logico = false;
-  for (const char* l : kLogicos)
-    if (op == l) logico = true;
+  const bool logico = EsLogico(op);
   bool valido = false;
   ComparaOperador(op, 0, 0, valido);
-  const bool extremo = op == "MAX" || op == "MIN";
+  const bool extremo = EsExtremo(op);
   if (!logico && !valido && !extremo) return Error("Operador no válido en bloque " + nomMin + ".");
   if (logico && b.Tiene(4)) return Error(nom + " en modo lógico no puede tener operando E.");
   if (!logico && !b.Tiene(4)) return Error(nom + " en modo condicional sin operando E.");
@@ -851,7 +850,7 @@ void TSimulacion::EjecutarCountSelect(TBloque& b, bool select) {
     for (int64_t n = lo; n <= hi; ++n) {
       const int64_t v = Truncar32(GetValorSNA(clase, static_cast<double>(n), 0, 0, t));
       if (ErrorEnEjecucion) return;
-      if (primero || (op == "MAX" ? v > mejor : v < mejor)) {
+      if (primero || (op == TOperador::kMax ? v > mejor : v < mejor)) {
         mejor = v;
         cuenta = 1;
         cual = static_cast<int32_t>(n);

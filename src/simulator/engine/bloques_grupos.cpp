@@ -78,7 +78,7 @@ void TSimulacion::EjecutarRemove(TBloque& b) {
   if (!b.Tiene(0)) return Error("Remove sin operando A.");
   const int32_t n = Op(b, 0);
   if (ErrorEnEjecucion) return;
-  const std::string op = b.operador_condicional;
+  const TOperador op = b.operador;
   auto irF = [&](bool condicion) {
     if (condicion && b.Tiene(5)) {
       const int32_t d = Op(b, 5);
@@ -103,7 +103,7 @@ void TSimulacion::EjecutarRemove(TBloque& b) {
     VaciarRetrysVinculadas(g.retry_chain);
     return irF(!estaba);
   }
-  const bool extremo = op == "MAX" || op == "MIN";
+  const bool extremo = EsExtremo(op);
   if (b.Tiene(3) && !b.Tiene(4) && !extremo) return Error("Remove con operando D y sin operando E.");
   if (extremo && b.Tiene(4)) return Error("Remove con operador condicional MAX o MIN y operando E.");
   const bool todos = !b.Tiene(1) || b.Op(1).tipo1 == SNA_ALL;
@@ -118,7 +118,7 @@ void TSimulacion::EjecutarRemove(TBloque& b) {
       const TTransaccion* x = Tx(m);
       if (!x) continue;
       const int32_t v = AtributoTx(*x, b, 3);
-      if (primero || (op == "MAX" ? v > mejor : v < mejor)) {
+      if (primero || (op == TOperador::kMax ? v > mejor : v < mejor)) {
         mejor = v;
         cual = m;
         primero = false;
@@ -150,10 +150,10 @@ void TSimulacion::EjecutarScan(TBloque& b) {
   if (!b.Tiene(3)) return Error("Scan sin operando D.");
   if (!b.Tiene(4)) return Error("Scan sin operando E.");
   if (b.Tiene(2) && !b.Tiene(1)) return Error("Scan con operando C sin operando B.");
-  const std::string& op = b.operador_condicional;
+  const TOperador op = b.operador;
   bool valido = false;
   ComparaOperador(op, 0, 0, valido);
-  const bool extremo = op == "MAX" || op == "MIN";
+  const bool extremo = EsExtremo(op);
   if (!valido && !extremo) return Error("Operador no válido en bloque scan.");
   const int32_t n = Op(b, 0);
   const int32_t c = b.Tiene(2) ? Op(b, 2) : 0;
@@ -170,7 +170,7 @@ void TSimulacion::EjecutarScan(TBloque& b) {
     }
     const int32_t v = AtributoTx(*x, b, 1);
     if (extremo) {
-      if (!hallado || (op == "MAX" ? v > mejor : v < mejor)) {
+      if (!hallado || (op == TOperador::kMax ? v > mejor : v < mejor)) {
         hallado = x;
         mejor = v;
       }
@@ -200,8 +200,8 @@ void TSimulacion::EjecutarAlter(TBloque& b) {
   if (!b.Tiene(2)) return Error("Alter sin operando C.");
   if (!b.Tiene(3)) return Error("Alter sin operando D.");
   if (b.Tiene(5) && !b.Tiene(4)) return Error("Alter sin operando E y con operando F.");
-  const std::string& op = b.operador_condicional;
-  const bool extremo = op == "MAX" || op == "MIN";
+  const TOperador op = b.operador;
+  const bool extremo = EsExtremo(op);
   if (extremo && b.Tiene(5)) return Error("Alter con operador condicional MAX o MIN y operando F.");
   bool valido = false;
   ComparaOperador(op, 0, 0, valido);
@@ -226,7 +226,7 @@ void TSimulacion::EjecutarAlter(TBloque& b) {
       const TTransaccion* x = Tx(m);
       if (!x) continue;
       const int32_t a = AtributoTx(*x, b, 4);
-      if (primero || (op == "MAX" ? a > mejor : a < mejor)) {
+      if (primero || (op == TOperador::kMax ? a > mejor : a < mejor)) {
         mejor = a;
         primero = false;
       }
@@ -320,7 +320,7 @@ void TSimulacion::EjecutarUnlink(TBloque& b) {
         const TTransaccion* x = Tx(*it);
         const int32_t v = x ? x->GetValorParametro(param) : -1;
         bool valido = false;
-        if (ComparaOperador(b.operador_condicional, v, e, valido) && valido) {
+        if (ComparaOperador(b.operador, v, e, valido) && valido) {
           tx = *it;
           c.cadenauser.erase(it);
           break;

@@ -743,16 +743,17 @@ int32_t TSimulacion::CurrentCount(int32_t bloque) const {
   return n;
 }
 
-bool TSimulacion::ComparaOperador(const std::string& op, double a, double b, bool& valido) const {
+bool TSimulacion::ComparaOperador(TOperador op, double a, double b, bool& valido) const {
   valido = true;
-  if (op == "E" || op.empty()) return a == b;
-  if (op == "G") return a > b;
-  if (op == "GE") return a >= b;
-  if (op == "L") return a < b;
-  if (op == "LE") return a <= b;
-  if (op == "NE") return a != b;
-  valido = false;
-  return false;
+  switch (op) {
+    case TOperador::kNinguno: case TOperador::kE: return a == b;
+    case TOperador::kG: return a > b;
+    case TOperador::kGE: return a >= b;
+    case TOperador::kL: return a < b;
+    case TOperador::kLE: return a <= b;
+    case TOperador::kNE: return a != b;
+    default: valido = false; return false;
+  }
 }
 
 }  // namespace kavrel

@@ -128,8 +128,6 @@ class TSimulacion {
     auto it = savevalues.find(n);
     return it == savevalues.end() ? 0 : it->second.valor;
   }
-  std::string ReemplazaValoresExpresiones(const std::string& expresion);
-  void EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, std::string& salida);
   // Statistics at the current clock: the one computation behind the SNAs,
   // the report and the records.
   TEstadisticaFacility Estadistica(const TFacility& f) const;
@@ -174,6 +172,7 @@ class TSimulacion {
 
   // Loader pieces.
   void LeerSentencia(const TRegistroSentencia& r);
+  bool carga_detenida_ = false;  // set by LeerSentencia where the load stops at that statement
   void LeerBloque(const TRegistroBloque& r);
   void AplicarRMULT();
 
@@ -272,7 +271,7 @@ class TSimulacion {
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
   int32_t CurrentCount(int32_t bloque) const;
-  bool ComparaOperador(const std::string& op, double a, double b, bool& valido) const;
+  bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
   // Blocks.
@@ -290,7 +289,7 @@ class TSimulacion {
   void EjecutarFunavail(TBloque& b);
   void EjecutarGate(TBloque& b);
   bool CondicionGate(TBloque& b, bool& cumple);
-  bool CondicionLogica(const std::string& op, int32_t n, bool& cumple);
+  bool CondicionLogica(TOperador op, int32_t n, bool& cumple);
   void EjecutarGather(TBloque& b);
   void EjecutarGenerate(TBloque& b);
   void EjecutarIndex(TBloque& b);
@@ -398,7 +397,13 @@ class TSimulacion {
   // memberships the transaction groups hold in all; the question tables of
   // each queue, rebuilt when the tables change.
   std::vector<TFacility*> facilities_ocupadas_;
-  std::deque<std::string> textos_expresion_;  // a variable's text being evaluated, by depth of nesting
+  // A variable's operand values and, where it is read as text, its text, by
+  // depth of nesting.
+  struct TBufferExpresion {
+    std::vector<double> valores;
+    std::string texto;
+  };
+  std::deque<TBufferExpresion> buffers_expresion_;
   int64_t en_pending_chains_ = 0;
   int64_t miembros_grupos_tx_ = 0;
   std::unordered_map<int32_t, std::vector<TTabla*>> qtablas_por_cola_;

@@ -122,6 +122,7 @@ bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::
                              bool cargar) {
   linesMap.clear();
   ErrorEnEjecucion = false;
+  carga_detenida_ = false;
   for (TUnidadFile& f : archivos)
     if (f.handle) std::fclose(f.handle);
   archivos.clear();
@@ -150,7 +151,7 @@ bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::
   try {
     for (const TRegistroSentencia& r : lector.sentencias()) {
       LeerSentencia(r);
-      if (ErrorEnEjecucion && tipoerror.rfind("Se intentó crear dos veces el storage", 0) == 0) return false;
+      if (carga_detenida_) return false;
     }
     if (faltanBloques) Error(std::string(kErroresMarcador[kCantidadSecciones + 1]));
     for (const TRegistroBloque& r : lector.bloques()) {
@@ -209,6 +210,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
     v.trozos = PartirExpresion(v.expresion);
     v.truncar = nombre == "VARIABLE";
+    v.compilada = CompilarExpresion(v.trozos, v.truncar);
     const int32_t tipo = nombre == "BVARIABLE" ? 1 : (nombre == "EQU" ? 2 : 0);
     auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
     TVariable& puesta = m[id] = std::move(v);
@@ -279,7 +281,10 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
   } else if (nombre == "STORAGE") {
     const int32_t id = entidad(campo(0));
     const int32_t cap = Entero(campo(1));
-    if (storages.count(id)) return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
+    if (storages.count(id)) {
+      carga_detenida_ = true;
+      return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
+    }
     auto it = storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_)).first;
     storages_directos_.Poner(id, it->second.get());
   } else if (nombre == "INITIAL") {

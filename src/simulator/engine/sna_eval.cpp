@@ -2,7 +2,6 @@
 #include "simulator/engine/simulacion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -430,46 +429,6 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
 // ---------------------------------------------------------------------------
 // Variables (tipo 0), Boolean variables (1) and EQU values (2)
 
-std::vector<TTrozoExpresion> PartirExpresion(std::string_view e) {
-  std::vector<TTrozoExpresion> trozos;
-  size_t desde = 0;
-  for (;;) {
-    const size_t a = e.find('[', desde);
-    const size_t b = a == std::string_view::npos ? a : e.find(']', a);
-    if (b == std::string_view::npos) break;
-    TTrozoExpresion& t = trozos.emplace_back();
-    t.texto = e.substr(desde, a - desde);
-    t.con_valor = true;
-    t.valor.InsertarParametro(e.substr(a + 1, b - a - 1));
-    desde = b + 1;
-  }
-  if (desde < e.size() || trozos.empty()) trozos.push_back({std::string(e.substr(desde)), false, {}});
-  return trozos;
-}
-
-void TSimulacion::EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, std::string& e) {
-  e.clear();
-  for (const TTrozoExpresion& t : trozos) {
-    e += t.texto;
-    if (!t.con_valor) continue;
-    const double v = ValorFloat(t.valor);
-    // Fifteen significant digits, as %.15g writes them. A negative value goes
-    // in brackets: a function's argument and the operand after an operator
-    // may not begin with a sign ("ABS-3" does not parse).
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    if (v < 0) e += '(';
-    e.append(buf, r.ptr);
-    if (v < 0) e += ')';
-  }
-}
-
-std::string TSimulacion::ReemplazaValoresExpresiones(const std::string& expresion) {
-  std::string e;
-  EscribirExpresion(PartirExpresion(expresion), e);
-  return e;
-}
-
 double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
   TVariable* var = BuscarVariable(n, tipo);
   if (!var) {
@@ -482,19 +441,22 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
   if (!DefinicionEvaluable(var->en_evaluacion,
                            tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
     return 0;
-  // The text is written into a buffer of this depth of nesting, which keeps
-  // its capacity from one evaluation to the next.
-  if (textos_expresion_.size() <= static_cast<size_t>(definiciones_anidadas_))
-    textos_expresion_.resize(static_cast<size_t>(definiciones_anidadas_) + 1);
-  std::string& texto = textos_expresion_[static_cast<size_t>(definiciones_anidadas_)];
+  // The operands are read into buffers of this depth of nesting, which keep
+  // their capacity from one evaluation to the next.
+  if (buffers_expresion_.size() <= static_cast<size_t>(definiciones_anidadas_))
+    buffers_expresion_.resize(static_cast<size_t>(definiciones_anidadas_) + 1);
+  TBufferExpresion& buffer = buffers_expresion_[static_cast<size_t>(definiciones_anidadas_)];
+  buffer.valores.clear();
   {
     TEnCurso enCurso(var->en_evaluacion, &definiciones_anidadas_);
-    EscribirExpresion(var->trozos, texto);
+    for (const TTrozoExpresion& t : var->trozos)
+      if (t.con_valor) buffer.valores.push_back(ValorFloat(t.valor));
   }
   if (ErrorEnEjecucion) return 0;
   // The evaluator's status is not consulted: its value (0 on failure) is taken.
-  int status = 0, location = 0;
-  const double v = std::trunc(Evaluate(texto, status, location, tipo == 0 && var->truncar));
+  int status = 0;
+  const double v = std::trunc(EvaluarExpresion(var->trozos, var->compilada, buffer.valores.data(),
+                                               tipo == 0 && var->truncar, buffer.texto, status));
   if (tipo == 1) return v != 0 ? 1 : 0;
   return v;
 }

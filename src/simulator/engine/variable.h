@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/compiler/evaluate.h"
 #include "simulator/engine/parametro.h"
 #include "simulator/engine/retry_links.h"
 
@@ -19,10 +20,25 @@ struct TTrozoExpresion {
 };
 std::vector<TTrozoExpresion> PartirExpresion(std::string_view expresion);
 
+// Writes the expression with the operands' values (one per operand, in order)
+// in their places, as the evaluator reads it.
+void EscribirExpresion(const std::vector<TTrozoExpresion>& trozos, const double* valores, std::string& salida);
+
+// The split expression compiled once; empty where it must be read as text at
+// every evaluation (see CompileExpression).
+TCompiledExpression CompilarExpresion(const std::vector<TTrozoExpresion>& trozos, bool entero);
+
+// The value and status of the expression with these operand values: by the
+// compiled steps where they stand for the text, else by writing and reading
+// the text in `texto`. Either way the same as Evaluate on the written text.
+double EvaluarExpresion(const std::vector<TTrozoExpresion>& trozos, const TCompiledExpression& compilada,
+                        const double* valores, bool entero, std::string& texto, int& status);
+
 struct TVariable {
   int32_t id_variable = 0;
   std::string expresion;
   std::vector<TTrozoExpresion> trozos;  // the expression split at load
+  TCompiledExpression compilada;        // and compiled
   bool truncar = true;
   TRetryLinks retry_chain;
   bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition

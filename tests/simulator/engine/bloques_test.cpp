@@ -392,3 +392,45 @@ TEST(Bloques, StorageErrors) {
 
 }  // namespace
 }  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// Each operator of GATE and TEST sends the transaction on (X1 = 1) or to OTRO
+// (X1 = 2), with one unit of the storage CAJA in use, facility 1 idle and
+// logic switch 1 reset.
+TEST(Operadores, EachOperatorDecidesAsItsName) {
+  const struct {
+    const char* bloque;
+    int32_t x1;
+  } casos[] = {
+      {"TEST E 2,2,OTRO", 1},       {"TEST NE 2,2,OTRO", 2},     {"TEST G 2,2,OTRO", 2},
+      {"TEST G 3,2,OTRO", 1},       {"TEST GE 2,2,OTRO", 1},     {"TEST GE 2,3,OTRO", 2},
+      {"TEST L 2,2,OTRO", 2},       {"TEST L 2,3,OTRO", 1},      {"TEST LE 2,2,OTRO", 1},
+      {"TEST LE 3,2,OTRO", 2},
+      {"GATE SE CAJA,OTRO", 2},     {"GATE SNE CAJA,OTRO", 1},   {"GATE SF CAJA,OTRO", 2},
+      {"GATE SNF CAJA,OTRO", 1},    {"GATE SV CAJA,OTRO", 1},    {"GATE SNV CAJA,OTRO", 2},
+      {"GATE U 1,OTRO", 2},         {"GATE NU 1,OTRO", 1},       {"GATE FV 1,OTRO", 1},
+      {"GATE FNV 1,OTRO", 2},       {"GATE I 1,OTRO", 2},        {"GATE NI 1,OTRO", 1},
+      {"GATE LS 1,OTRO", 2},        {"GATE LR 1,OTRO", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.bloque);
+    auto sim = Correr(std::string("CAJA     STORAGE 2\n"
+                                  "         GENERATE ,,,1\n"
+                                  "         ENTER    CAJA\n"
+                                  "         ") +
+                      c.bloque +
+                      "\n"
+                      "         SAVEVALUE 1,1\n"
+                      "         TERMINATE 1\n"
+                      "OTRO     SAVEVALUE 1,2\n"
+                      "         TERMINATE 1\n"
+                      "         START 1\n");
+    EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
+    EXPECT_EQ(sim->GetSavevalue(1), c.x1);
+  }
+}
+
+}  // namespace
+}  // namespace kavrel
