@@ -12,15 +12,22 @@ namespace kavrel {
 
 namespace {
 
+std::string_view Recortar(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  return s.substr(b, e - b);
+}
+
 // The first word (up to the first blank) and the rest after that blank.
-std::pair<std::string, std::string> PrimeraPalabra(std::string_view s) {
+std::pair<std::string_view, std::string_view> PrimeraPalabra(std::string_view s) {
   size_t b = s.find(' ');
-  if (b == std::string_view::npos) return {std::string(s), std::string()};
-  return {std::string(s.substr(0, b)), std::string(s.substr(b + 1))};
+  if (b == std::string_view::npos) return {s, std::string_view()};
+  return {s.substr(0, b), s.substr(b + 1)};
 }
 
 // Cuts a line at its first ";" (the comment) and trims it.
-std::string SinComentario(std::string_view linea) {
+std::string_view SinComentario(std::string_view linea) {
   // A ";" inside a quoted text belongs to the text.
   bool comillas = false;
   size_t p = 0;
@@ -28,11 +35,11 @@ std::string SinComentario(std::string_view linea) {
     if (linea[p] == '"') comillas = !comillas;
     else if (linea[p] == ';' && !comillas) break;
   }
-  return trim(linea.substr(0, p));
+  return Recortar(linea.substr(0, p));
 }
 
 bool EsComentario(std::string_view linea) {
-  std::string t = trim(linea);
+  std::string_view t = Recortar(linea);
   return t.empty() || t[0] == ';' || t[0] == '*';
 }
 
@@ -54,15 +61,13 @@ void TEditor::ErrorIndice(int n, std::string_view infijo, int indice, std::strin
 bool TEditor::EsFuncion(std::string_view linea) {
   auto [primera, resto] = PrimeraPalabra(linea);
   if (strLike(primera, "FUNCTION")) return true;
-  std::string segunda = PrimeraPalabra(trim(resto)).first;
-  return strLike(segunda, "FUNCTION");
+  return strLike(PrimeraPalabra(Recortar(resto)).first, "FUNCTION");
 }
 
 bool TEditor::EsBloque(std::string_view linea) {
-  std::string t = SinComentario(linea);
-  auto [primera, resto] = PrimeraPalabra(t);
+  auto [primera, resto] = PrimeraPalabra(SinComentario(linea));
   if (EsNombreConocido(primera)) return true;
-  std::string segunda = PrimeraPalabra(trim(resto)).first;
+  std::string_view segunda = PrimeraPalabra(Recortar(resto)).first;
   return !segunda.empty() && EsNombreConocido(segunda);
 }
 
@@ -70,9 +75,8 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
                                                std::string_view siguiente) {
   lineaMensajes_ = n;
   TSentencia r;
-  std::string t = SinComentario(linea);
-  auto [a, resto] = PrimeraPalabra(t);
-  resto = trim(resto);
+  auto [a, restoCrudo] = PrimeraPalabra(SinComentario(linea));
+  std::string_view resto = Recortar(restoCrudo);
 
   if (int id = GetSentenciaID(a); id > 0) {
     r.tipo = TSentencia::Registro;
@@ -87,8 +91,8 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
       // RMULT seed[,...]: the engine seeds its generator from the first
       // operand; nothing goes into the compiled program.
       r.tipo = TSentencia::SinRegistro;
-      std::string semilla = trim(resto.substr(0, resto.find(',')));
-      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string::npos || semilla.size() > 9)
+      std::string_view semilla = Recortar(resto.substr(0, resto.find(',')));
+      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string_view::npos || semilla.size() > 9)
         Error(n, " -> El parámetro A debe ser entero positivo.");
     } else {
       Error(n, " -> Falta etiqueta o etiqueta no válida");
@@ -98,7 +102,7 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
   }
 
   auto [b, campoCrudo] = PrimeraPalabra(resto);
-  std::string campo = trim(campoCrudo);
+  std::string_view campo = Recortar(campoCrudo);
   int id = GetSentenciaID(b);
   if (id > 0) {
     std::string etiqueta = upperCase(a);
@@ -149,11 +153,10 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
     TCompiledProgram programa;
     struct TPendiente {
-      int n;
-      std::string linea;
+      int n;  // 1-based: the line is lineas[n - 1]
       std::string datos;
     };
-    std::vector<TPendiente> bloques;
+    std::vector<int> bloques;  // 1-based source line of each block
     std::vector<TPendiente> funciones;
     int contadorBloques = 1;
 
@@ -171,14 +174,14 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
           datos += SinComentario(lineas[j]);
           ++j;
         }
-        funciones.push_back({n, linea, std::move(datos)});
+        funciones.push_back({n, std::move(datos)});
         i = j - 1;
         continue;
       }
       TSentencia s = AnalizarSentencia(n, contadorBloques, linea, std::string_view());
       switch (s.tipo) {
         case TSentencia::Bloque:
-          bloques.push_back({n, linea, std::string()});
+          bloques.push_back(n);
           ++contadorBloques;
           break;
         case TSentencia::Start:
@@ -195,7 +198,7 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     // Pass 2: FUNCTION statements, written after every other statement.
     for (const auto& f : funciones) {
       lineaActual_ = f.n - 1;
-      TSentencia s = AnalizarSentencia(f.n, contadorBloques, f.linea, f.datos);
+      TSentencia s = AnalizarSentencia(f.n, contadorBloques, lineas[f.n - 1], f.datos);
       programa.AgregarSentencia(std::to_string(f.n) + "," + (s.texto.empty() ? std::string("@error@") : s.texto));
       if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
     }
@@ -204,9 +207,9 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
     // Pass 3: blocks, numbered in source order; every label is known by now.
     for (size_t k = 0; k < bloques.size(); ++k) {
-      lineaActual_ = bloques[k].n - 1;
-      programa.AgregarBloque(std::to_string(bloques[k].n) + "," +
-                             AnalizarBloque(bloques[k].n, static_cast<int>(k) + 1, bloques[k].linea));
+      const int n = bloques[k];
+      lineaActual_ = n - 1;
+      programa.AgregarBloque(std::to_string(n) + "," + AnalizarBloque(n, static_cast<int>(k) + 1, lineas[n - 1]));
     }
 
     if (!terminateConParametroA_) Warning("Advertencia -> No hay bloques TERMINATE con parámetro A");
@@ -231,14 +234,12 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
 std::string TEditor::AnalizarBloque(int n, int k, std::string_view linea) {
   lineaMensajes_ = n;
-  std::string t = SinComentario(linea);
-  auto [primera, resto] = PrimeraPalabra(t);
-  std::string nombre = primera;
-  std::string campo = trim(resto);
+  auto [nombre, resto] = PrimeraPalabra(SinComentario(linea));
+  std::string_view campo = Recortar(resto);
   if (GetBloqueID(nombre) <= 0) {
     auto [segunda, despues] = PrimeraPalabra(campo);
     nombre = segunda;
-    campo = trim(despues);
+    campo = Recortar(despues);
   }
   int id = GetBloqueID(nombre);
   if (id <= 0) {
