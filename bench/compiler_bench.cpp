@@ -19,7 +19,7 @@
 namespace {
 
 // A program of about `lineas` lines the way large generated models look: a
-// head of definitions (storages, variables, tables), then modules of fourteen
+// head of definitions (storages, variables, tables), then modules of fifteen
 // blocks each, with a comment every ten modules. Each kind stays within the
 // compiler's 5,000 names and labels: modules reuse the names of 4,000
 // facilities, queues and savevalues, every third module reaches its
@@ -34,7 +34,7 @@ std::string Programa(int lineas) {
   for (int k = 0; k < definiciones; ++k)
     fmt::format_to(out, "CAJAS{0} STORAGE 3\nCOSTO{0} VARIABLE Q$COLA{0}+X$TOT{0}#2\n", k);
   for (int k = 0; k < tablas; ++k) fmt::format_to(out, "TIEMPO{} TABLE M1,0,10,20\n", k);
-  for (int i = 0, escritas = 2 * definiciones + tablas; escritas < lineas; ++i, escritas += 14) {
+  for (int i = 0, escritas = 2 * definiciones + tablas; escritas < lineas; ++i, escritas += 15) {
     const int n = i % kNombres, d = i % definiciones, t = i % tablas;
     const int destino = (i / 2) % kEtiquetas;
     if (i % 10 == 0) {

@@ -70,10 +70,28 @@ constexpr std::array<std::string_view, 23> kFunciones = {
     "ABS",  "SQR",  "LOG",  "EXP",  "SIN",  "COS",  "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN",
     "LNG",  "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC", "CSC", "COT"};
 
+// A word upper-cased into a small buffer: the vocabulary's words are short,
+// so a longer word is none of them and needs no copy (`largo` answers false).
+class TPalabra {
+ public:
+  explicit TPalabra(std::string_view word) : largo_(word.size()) {
+    if (!Cabe()) return;
+    for (size_t i = 0; i < largo_; ++i) buf_[i] = Mayuscula(word[i]);
+  }
+  bool Cabe() const { return largo_ <= sizeof(buf_); }
+  std::string_view texto() const { return {buf_, largo_}; }
+
+ private:
+  char buf_[16];
+  size_t largo_;
+};
+
 template <typename Array>
 int Buscar(const Array& tabla, std::string_view word) {
-  std::string w = upperCase(word);
-  auto it = std::lower_bound(tabla.begin(), tabla.end(), std::string_view(w));
+  TPalabra p(word);
+  if (!p.Cabe()) return -1;
+  const std::string_view w = p.texto();
+  auto it = std::lower_bound(tabla.begin(), tabla.end(), w);
   if (it == tabla.end() || *it != w) return -1;
   return static_cast<int>(it - tabla.begin()) + 1;
 }
@@ -88,9 +106,11 @@ std::string_view NombreBloque(int id) {
 }
 
 int GetTokenSNA(std::string_view code) {
-  std::string c = upperCase(code);
+  TPalabra p(code);
+  if (!p.Cabe()) return -1;
+  const std::string_view c = p.texto();
   auto it = std::lower_bound(kSnas.begin(), kSnas.end(), c,
-                             [](const TSna& s, const std::string& v) { return s.code < v; });
+                             [](const TSna& s, std::string_view v) { return s.code < v; });
   return it != kSnas.end() && it->code == c ? it->token : -1;
 }
 

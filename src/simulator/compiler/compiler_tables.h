@@ -25,6 +25,9 @@ enum TSnaId : int {
   kSnaW, kSnaX, kSnaXN, kSnaZ
 };
 
+// ASCII letters upper-cased, every other byte as it is (as upperCase does).
+constexpr char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Statement number of `word` (any case), -1 when it is no statement name.
 int GetSentenciaID(std::string_view word);
 // Block number 1..51 of `word` (any case), -1 when it is no block name.

@@ -1,6 +1,7 @@
 // TEditor: the compile driver (three passes over the source) and messages.
 #include "simulator/compiler/editor.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <fmt/format.h>
@@ -41,6 +42,24 @@ std::string_view SinComentario(std::string_view linea) {
 bool EsComentario(std::string_view linea) {
   std::string_view t = Recortar(linea);
   return t.empty() || t[0] == ';' || t[0] == '*';
+}
+
+// The lines of a text (CR LF, LF or CR ends) as views into it, as
+// DividirLineas cuts them.
+std::vector<std::string_view> VistasDeLineas(std::string_view texto) {
+  std::vector<std::string_view> out;
+  out.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t fin = texto.find_first_of("\r\n", pos);
+    if (fin == std::string_view::npos) {
+      out.push_back(texto.substr(pos));
+      break;
+    }
+    out.push_back(texto.substr(pos, fin - pos));
+    pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return out;
 }
 
 bool EsNombreConocido(std::string_view palabra) { return GetBloqueID(palabra) > 0 || GetSentenciaID(palabra) > 0; }
@@ -146,10 +165,14 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
   *this = TEditor();  // every list, message and flag starts empty
   TResultadoCompilacion res;
   try {
-    std::vector<std::string> lineas = DividirLineas(fuente);
-    for (auto& l : lineas)
-      for (char& c : l)
-        if (c == '\t') c = ' ';  // tabs separate fields like blanks
+    // Tabs separate fields like blanks; the source is copied only to turn them.
+    std::string conBlancos;
+    if (fuente.find('\t') != std::string_view::npos) {
+      conBlancos.assign(fuente);
+      std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
+      fuente = conBlancos;
+    }
+    std::vector<std::string_view> lineas = VistasDeLineas(fuente);
 
     TCompiledProgram programa;
     struct TPendiente {
@@ -164,7 +187,7 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     for (size_t i = 0; i < lineas.size(); ++i) {
       lineaActual_ = static_cast<int32_t>(i);
       int n = static_cast<int>(i) + 1;
-      const std::string& linea = lineas[i];
+      const std::string_view linea = lineas[i];
       if (EsComentario(linea)) continue;
       if (EsFuncion(linea)) {
         std::string datos;

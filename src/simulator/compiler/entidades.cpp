@@ -1,6 +1,7 @@
 #include "simulator/compiler/entidades.h"
 
 #include "common/text_utils.h"
+#include "simulator/compiler/compiler_tables.h"
 
 namespace kavrel {
 
@@ -29,13 +30,26 @@ size_t BytesDeCaracteres(std::string_view texto, size_t caracteres) {
 
 }  // namespace
 
-std::string TEntidades::Clave(std::string_view nombre) {
-  return upperCase(nombre.substr(0, BytesDeCaracteres(nombre, kLargoNombre)));
+std::string_view TEntidades::Clave(std::string_view nombre) {
+  return nombre.substr(0, BytesDeCaracteres(nombre, kLargoNombre));
+}
+
+size_t TEntidades::THashSinCaso::operator()(std::string_view s) const noexcept {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Mayuscula(c))) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool TEntidades::TIgualSinCaso::operator()(std::string_view a, std::string_view b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Mayuscula(a[i]) != Mayuscula(b[i])) return false;
+  return true;
 }
 
 int TEntidades::InsertarValor(std::string_view nombre, int32_t valor) {
   if (posicion() >= kCapacidad) return 0;
-  std::string clave = Clave(nombre);
+  std::string clave = upperCase(Clave(nombre));
   lista_.push_back({clave, valor});
   indice_.emplace(std::move(clave), posicion());  // keeps the first entry of a repeated name
   return posicion();

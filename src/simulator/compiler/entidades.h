@@ -35,11 +35,22 @@ class TEntidades {
     std::string nombre;
     int32_t valor;
   };
-  static std::string Clave(std::string_view nombre);
+  // The name as it counts: cut to kLargoNombre characters (still any case).
+  static std::string_view Clave(std::string_view nombre);
+  // Hash and equality that ignore ASCII case, so that a name is looked up as
+  // written, without an upper-cased copy.
+  struct THashSinCaso {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept;
+  };
+  struct TIgualSinCaso {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
 
   std::vector<TEntrada> lista_;
-  // Name to the place of its first entry: keeps lookups constant-time.
-  std::unordered_map<std::string, int> indice_;
+  // Upper-cased name to the place of its first entry: constant-time lookups.
+  std::unordered_map<std::string, int, THashSinCaso, TIgualSinCaso> indice_;
 };
 
 }  // namespace kavrel
