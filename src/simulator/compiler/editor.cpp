@@ -13,13 +13,6 @@ namespace kavrel {
 
 namespace {
 
-std::string_view Recortar(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-  return s.substr(b, e - b);
-}
-
 // The first word (up to the first blank) and the rest after that blank.
 std::pair<std::string_view, std::string_view> PrimeraPalabra(std::string_view s) {
   size_t b = s.find(' ');
@@ -51,12 +44,10 @@ std::vector<std::string_view> VistasDeLineas(std::string_view texto) {
   out.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < texto.size()) {
-    size_t fin = texto.find_first_of("\r\n", pos);
-    if (fin == std::string_view::npos) {
-      out.push_back(texto.substr(pos));
-      break;
-    }
+    size_t fin = pos;
+    while (fin < texto.size() && texto[fin] != '\r' && texto[fin] != '\n') ++fin;
     out.push_back(texto.substr(pos, fin - pos));
+    if (fin == texto.size()) break;
     pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
   }
   return out;
@@ -175,6 +166,10 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     std::vector<std::string_view> lineas = VistasDeLineas(fuente);
 
     TCompiledProgram programa;
+    // Block records run to about one and a half times their source lines; the
+    // rest of the program text goes in front of them in this room. Pages that
+    // are never written take no memory.
+    programa.ReservarBloques(2 * fuente.size() + 4096);
     struct TPendiente {
       int n;  // 1-based: the line is lineas[n - 1]
       std::string datos;
@@ -242,7 +237,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       auto& nombres = programa.nombres(static_cast<TSeccion>(s));
       for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
     }
-    res.programa = programa.Texto();
+    lineas = {};  // the views are done with; the program text is the last allocation
+    res.programa = std::move(programa).Texto();
   } catch (const std::exception&) {
     res.falloInesperado = true;
     res.programa.clear();
