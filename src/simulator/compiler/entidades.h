@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kavrel {
@@ -37,20 +36,21 @@ class TEntidades {
   };
   // The name as it counts: cut to kLargoNombre characters (still any case).
   static std::string_view Clave(std::string_view nombre);
-  // Hash and equality that ignore ASCII case, so that a name is looked up as
-  // written, without an upper-cased copy.
-  struct THashSinCaso {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept;
-  };
-  struct TIgualSinCaso {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
+  // Hash ignoring ASCII case, so that a name is looked up as written.
+  static uint32_t Hash(std::string_view clave);
+  // Place in `huecos_` of the name's first entry, or of the free slot where
+  // it would go.
+  size_t Hueco(std::string_view clave, uint32_t hash) const;
+  void Agrandar();
 
   std::vector<TEntrada> lista_;
-  // Upper-cased name to the place of its first entry: constant-time lookups.
-  std::unordered_map<std::string, int, THashSinCaso, TIgualSinCaso> indice_;
+  // Open addressing over the entries (upper-cased names): the hash and the
+  // entry's place, place 0 for a free slot. At most half full, a power of two.
+  struct THueco {
+    uint32_t hash = 0;
+    int32_t lugar = 0;
+  };
+  std::vector<THueco> huecos_;
 };
 
 }  // namespace kavrel
