@@ -2,7 +2,9 @@
 #include "simulator/compiler/editor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -37,16 +39,26 @@ bool EsComentario(std::string_view linea) {
   return t.empty() || t[0] == ';' || t[0] == '*';
 }
 
-// The lines of a text (CR LF, LF or CR ends) as views into it, as
-// DividirLineas cuts them.
-std::vector<std::string_view> VistasDeLineas(std::string_view texto) {
-  std::vector<std::string_view> out;
+// Where a line lies in the source and whether pass 3 translates it as a
+// block: eight bytes a line, half a view.
+struct TLinea {
+  uint32_t inicio;
+  uint32_t largo : 31;
+  uint32_t bloque : 1;
+};
+// Sources up to 2 GiB: every line's place and length fit.
+inline constexpr size_t kFuenteMaxima = (size_t{1} << 31) - 1;
+
+// The lines of a text (CR LF, LF or CR ends), as DividirLineas cuts them.
+std::vector<TLinea> UbicarLineas(std::string_view texto) {
+  if (texto.size() > kFuenteMaxima) throw std::length_error("fuente demasiado grande");
+  std::vector<TLinea> out;
   out.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < texto.size()) {
     size_t fin = pos;
     while (fin < texto.size() && texto[fin] != '\r' && texto[fin] != '\n') ++fin;
-    out.push_back(texto.substr(pos, fin - pos));
+    out.push_back({static_cast<uint32_t>(pos), static_cast<uint32_t>(fin - pos), 0});
     if (fin == texto.size()) break;
     pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
   }
@@ -163,7 +175,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
       fuente = conBlancos;
     }
-    std::vector<std::string_view> lineas = VistasDeLineas(fuente);
+    std::vector<TLinea> ubicaciones = UbicarLineas(fuente);
+    auto linea = [&](size_t i) { return fuente.substr(ubicaciones[i].inicio, ubicaciones[i].largo); };
 
     TCompiledProgram programa;
     // Block records run to about one and a half times their source lines; the
@@ -171,35 +184,34 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     // are never written take no memory.
     programa.ReservarBloques(2 * fuente.size() + 4096);
     struct TPendiente {
-      int n;  // 1-based: the line is lineas[n - 1]
+      int n;  // 1-based: the line is linea(n - 1)
       std::string datos;
     };
-    std::vector<int> bloques;  // 1-based source line of each block
     std::vector<TPendiente> funciones;
     int contadorBloques = 1;
 
     // Pass 1: control statements; labels; block lines and FUNCTIONs wait.
-    for (size_t i = 0; i < lineas.size(); ++i) {
+    for (size_t i = 0; i < ubicaciones.size(); ++i) {
       lineaActual_ = static_cast<int32_t>(i);
       int n = static_cast<int>(i) + 1;
-      const std::string_view linea = lineas[i];
-      if (EsComentario(linea)) continue;
-      if (EsFuncion(linea)) {
+      const std::string_view texto = linea(i);
+      if (EsComentario(texto)) continue;
+      if (EsFuncion(texto)) {
         std::string datos;
         size_t j = i + 1;
-        while (j < lineas.size() && !EsBloque(lineas[j]) && !EsComentario(lineas[j])) {
+        while (j < ubicaciones.size() && !EsBloque(linea(j)) && !EsComentario(linea(j))) {
           if (!datos.empty() && datos.back() != '/') datos += '/';
-          datos += SinComentario(lineas[j]);
+          datos += SinComentario(linea(j));
           ++j;
         }
         funciones.push_back({n, std::move(datos)});
         i = j - 1;
         continue;
       }
-      TSentencia s = AnalizarSentencia(n, contadorBloques, linea, std::string_view());
+      TSentencia s = AnalizarSentencia(n, contadorBloques, texto, std::string_view());
       switch (s.tipo) {
         case TSentencia::Bloque:
-          bloques.push_back(n);
+          ubicaciones[i].bloque = 1;
           ++contadorBloques;
           break;
         case TSentencia::Start:
@@ -216,7 +228,7 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     // Pass 2: FUNCTION statements, written after every other statement.
     for (const auto& f : funciones) {
       lineaActual_ = f.n - 1;
-      TSentencia s = AnalizarSentencia(f.n, contadorBloques, lineas[f.n - 1], f.datos);
+      TSentencia s = AnalizarSentencia(f.n, contadorBloques, linea(f.n - 1), f.datos);
       programa.AgregarSentencia(std::to_string(f.n) + "," + (s.texto.empty() ? std::string("@error@") : s.texto));
       if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
     }
@@ -224,10 +236,11 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     RevisarDefinicionesRecursivas(programa.sentencias());
 
     // Pass 3: blocks, numbered in source order; every label is known by now.
-    for (size_t k = 0; k < bloques.size(); ++k) {
-      const int n = bloques[k];
+    for (size_t i = 0, k = 0; i < ubicaciones.size(); ++i) {
+      if (!ubicaciones[i].bloque) continue;
+      const int n = static_cast<int>(i) + 1;
       lineaActual_ = n - 1;
-      programa.AgregarBloque(std::to_string(n) + "," + AnalizarBloque(n, static_cast<int>(k) + 1, lineas[n - 1]));
+      programa.AgregarBloque(std::to_string(n) + "," + AnalizarBloque(n, static_cast<int>(++k), linea(i)));
     }
 
     if (!terminateConParametroA_) Warning("Advertencia -> No hay bloques TERMINATE con parámetro A");
@@ -237,7 +250,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       auto& nombres = programa.nombres(static_cast<TSeccion>(s));
       for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
     }
-    lineas = {};  // the views are done with; the program text is the last allocation
+    // The line places are done with; the program text is the last allocation.
+    ubicaciones = {};
     res.programa = std::move(programa).Texto();
   } catch (const std::exception&) {
     res.falloInesperado = true;
