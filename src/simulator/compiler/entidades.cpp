@@ -33,6 +33,7 @@ size_t BytesDeCaracteres(std::string_view texto, size_t caracteres) {
 }  // namespace
 
 std::string_view TEntidades::Clave(std::string_view nombre) {
+  if (nombre.size() <= kLargoNombre) return nombre;  // no more characters than bytes
   return nombre.substr(0, BytesDeCaracteres(nombre, kLargoNombre));
 }
 
