@@ -1,4 +1,4 @@
-// Compile time of generated programs of up to 20,000 lines: the compiler
+// Compile time of generated programs of up to 200,000 lines: the compiler
 // must stay linear in the program's size (names and labels are looked up by
 // hash). Counters: time per source line ("per_line") and the memory the
 // compilation takes at its peak over the source's size ("memory_x_source",
@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,17 +18,38 @@
 
 namespace {
 
-// Statements and blocks in equal parts, with many distinct names and labels
-// (each kind within the compiler's 5,000 names and labels).
+// A program of about `lineas` lines the way large generated models look: a
+// head of definitions (storages, variables, tables), then modules of fifteen
+// blocks each, with a comment every ten modules. Each kind stays within the
+// compiler's 5,000 names and labels: modules reuse the names of 4,000
+// facilities, queues and savevalues, every third module reaches its
+// facility by number, and only the first 4,900 modules carry a label.
 std::string Programa(int lineas) {
+  constexpr int kNombres = 4000, kDefiniciones = 2000, kTablas = 500, kEtiquetas = 4900;
   std::string s;
+  s.reserve(static_cast<size_t>(lineas) * 26);
   auto out = std::back_inserter(s);
-  for (int i = 0; i * 10 < lineas; ++i) {
-    const int l = i % 4000;
-    fmt::format_to(out, "CAJAS{0} STORAGE 3\nCOSTO{0} VARIABLE Q$COLA{0}+X$TOT{0}#2\n", i);
-    if (i < 4000) fmt::format_to(out, "L{}", i);
-    fmt::format_to(out, " GENERATE 10,5\n QUEUE COLA{0}\n SEIZE CAJA{1}\n TEST GE P1,V$COSTO{0},L{1}\n", i, l);
-    fmt::format_to(out, " ADVANCE 8,2\n RELEASE CAJA{0}\n TRANSFER .3,,L{1}\n TERMINATE 1\n", l, (i / 2) % 4000);
+  // Seven lines in a hundred define, the rest use what was defined.
+  const int definiciones = std::min(kDefiniciones, lineas / 30), tablas = std::min(kTablas, lineas / 200);
+  for (int k = 0; k < definiciones; ++k)
+    fmt::format_to(out, "CAJAS{0} STORAGE 3\nCOSTO{0} VARIABLE Q$COLA{0}+X$TOT{0}#2\n", k);
+  for (int k = 0; k < tablas; ++k) fmt::format_to(out, "TIEMPO{} TABLE M1,0,10,20\n", k);
+  for (int i = 0, escritas = 2 * definiciones + tablas; escritas < lineas; ++i, escritas += 15) {
+    const int n = i % kNombres, d = i % definiciones, t = i % tablas;
+    const int destino = (i / 2) % kEtiquetas;
+    if (i % 10 == 0) {
+      fmt::format_to(out, "; modulo {}\n", i);
+      ++escritas;
+    }
+    if (i < kEtiquetas) fmt::format_to(out, "L{}", i);
+    fmt::format_to(out, " GENERATE 10,5\n ASSIGN 1,V$COSTO{0}\n QUEUE COLA{1}\n", d, n);
+    if (i % 3 == 0) fmt::format_to(out, " SEIZE {}\n", n + 1);
+    else fmt::format_to(out, " SEIZE CAJA{}\n", n);
+    fmt::format_to(out, " DEPART COLA{0}\n TEST GE P1,V$COSTO{1},L{2}\n ADVANCE 8,2\n", n, d, destino);
+    if (i % 3 == 0) fmt::format_to(out, " RELEASE {}\n", n + 1);
+    else fmt::format_to(out, " RELEASE CAJA{}\n", n);
+    fmt::format_to(out, " ENTER CAJAS{0}\n ADVANCE P1\n LEAVE CAJAS{0}\n SAVEVALUE TOT{1}+,1\n", d, n);
+    fmt::format_to(out, " TABULATE TIEMPO{}\n TRANSFER .3,,L{}\n TERMINATE 1\n", t, destino);
   }
   s += " START 100\n";
   return s;
@@ -72,6 +94,7 @@ void BM_Compilar(benchmark::State& state) {
 BENCHMARK(BM_Compilar)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

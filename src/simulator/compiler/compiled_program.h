@@ -79,20 +79,30 @@ class TCompiledProgram {
   const std::vector<std::string>& nombres(TSeccion s) const { return nombres_[static_cast<size_t>(s)]; }
 
   void AgregarSentencia(std::string registro) { sentencias_.push_back(std::move(registro)); }
-  void AgregarBloque(std::string registro) { bloques_.push_back(std::move(registro)); }
+  // Block records are the bulk of a program: they are kept as one text.
+  void AgregarBloque(std::string_view registro);
+  // Room for `bytes` of block records, so that the text grows without copies.
+  void ReservarBloques(size_t bytes) { bloques_.reserve(bytes); }
 
   const std::vector<std::string>& sentencias() const { return sentencias_; }
-  const std::vector<std::string>& bloques() const { return bloques_; }
 
   // All lines of the program, markers included, in order.
   std::vector<std::string> Lineas() const;
   // The program as one text, lines joined by CR LF, no line end after the last.
-  std::string Texto() const;
+  std::string Texto() const&;
+  // The same text built in the block records' storage, which it takes over:
+  // the rest goes in front of the records, in place when the room reserved
+  // for them allows.
+  std::string Texto() &&;
 
  private:
+  // Name sections, statements and the block marker with its line end.
+  std::string Cabecera() const;
+
   std::array<std::vector<std::string>, kCantidadSecciones> nombres_;
   std::vector<std::string> sentencias_;
-  std::vector<std::string> bloques_;
+  std::string bloques_;  // block records, each ended by CR LF
+  size_t cantidadBloques_ = 0;
 };
 
 }  // namespace kavrel

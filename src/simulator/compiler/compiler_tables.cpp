@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -70,28 +72,83 @@ constexpr std::array<std::string_view, 23> kFunciones = {
     "ABS",  "SQR",  "LOG",  "EXP",  "SIN",  "COS",  "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN",
     "LNG",  "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC", "CSC", "COT"};
 
-template <typename Array>
-int Buscar(const Array& tabla, std::string_view word) {
-  std::string w = upperCase(word);
-  auto it = std::lower_bound(tabla.begin(), tabla.end(), std::string_view(w));
-  if (it == tabla.end() || *it != w) return -1;
-  return static_cast<int>(it - tabla.begin()) + 1;
+// A word of at most sixteen bytes, upper-cased and packed big-endian into two
+// integers padded with zeros: keys compare as the words do, so a sorted table
+// of words gives a sorted table of keys, searched without string compares.
+struct TClave {
+  uint64_t alto = 0, bajo = 0;
+  auto operator<=>(const TClave&) const = default;
+};
+inline constexpr size_t kLargoClave = 16;
+
+constexpr TClave Empaquetar(std::string_view w) {
+  TClave k;
+  for (size_t i = 0; i < kLargoClave; ++i) {
+    const uint64_t c = i < w.size() ? static_cast<unsigned char>(Mayuscula(w[i])) : 0;
+    if (i < 8) k.alto = k.alto << 8 | c;
+    else k.bajo = k.bajo << 8 | c;
+  }
+  return k;
 }
+
+template <size_t N>
+constexpr std::array<TClave, N> Claves(const std::array<std::string_view, N>& palabras) {
+  std::array<TClave, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = Empaquetar(palabras[i]);
+  return out;
+}
+
+constexpr auto kClavesSentencias = Claves(kSentencias);
+constexpr auto kClavesBloques = Claves(kKeyword);
+constexpr auto kClavesSnas = [] {
+  std::array<TClave, kSnas.size()> out{};
+  for (size_t i = 0; i < kSnas.size(); ++i) out[i] = Empaquetar(kSnas[i].code);
+  return out;
+}();
+
+// The tables must stay sorted for the search (numbers follow their order).
+static_assert(std::is_sorted(kClavesSentencias.begin(), kClavesSentencias.end()));
+static_assert(std::is_sorted(kClavesBloques.begin(), kClavesBloques.end()));
+static_assert(std::is_sorted(kClavesSnas.begin(), kClavesSnas.end()));
+
+// Place (0-based) of `word` (any case) in `palabras`, -1 when it is none of them.
+template <size_t N>
+int Lugar(const std::array<TClave, N>& claves, const std::array<std::string_view, N>& palabras,
+          std::string_view word) {
+  if (word.empty() || word.size() > kLargoClave) return -1;
+  const TClave k = Empaquetar(word);
+  auto it = std::lower_bound(claves.begin(), claves.end(), k);
+  if (it == claves.end() || *it != k) return -1;
+  const int lugar = static_cast<int>(it - claves.begin());
+  // A zero byte in the word would pad like the end of a shorter word.
+  return palabras[lugar].size() == word.size() ? lugar : -1;
+}
+
+constexpr std::array<std::string_view, kSnas.size()> kCodigosSna = [] {
+  std::array<std::string_view, kSnas.size()> out{};
+  for (size_t i = 0; i < kSnas.size(); ++i) out[i] = kSnas[i].code;
+  return out;
+}();
 
 }  // namespace
 
-int GetSentenciaID(std::string_view word) { return Buscar(kSentencias, word); }
-int GetBloqueID(std::string_view word) { return Buscar(kKeyword, word); }
+int GetSentenciaID(std::string_view word) {
+  const int k = Lugar(kClavesSentencias, kSentencias, word);
+  return k < 0 ? -1 : k + 1;
+}
+
+int GetBloqueID(std::string_view word) {
+  const int k = Lugar(kClavesBloques, kKeyword, word);
+  return k < 0 ? -1 : k + 1;
+}
 
 std::string_view NombreBloque(int id) {
   return id >= 1 && id <= kCantidadBloques ? kKeyword[id - 1] : std::string_view();
 }
 
 int GetTokenSNA(std::string_view code) {
-  std::string c = upperCase(code);
-  auto it = std::lower_bound(kSnas.begin(), kSnas.end(), c,
-                             [](const TSna& s, const std::string& v) { return s.code < v; });
-  return it != kSnas.end() && it->code == c ? it->token : -1;
+  const int k = Lugar(kClavesSnas, kCodigosSna, code);
+  return k < 0 ? -1 : kSnas[k].token;
 }
 
 int GetTokenOperadorLogico(std::string_view word, int row) {

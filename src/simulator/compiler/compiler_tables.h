@@ -25,6 +25,19 @@ enum TSnaId : int {
   kSnaW, kSnaX, kSnaXN, kSnaZ
 };
 
+// ASCII letters upper-cased, every other byte as it is (as upperCase does).
+constexpr char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text without the blanks (space, tab, CR, LF) at either end, as trim
+// cuts it but without a copy.
+constexpr std::string_view Recortar(std::string_view s) {
+  auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t b = 0, e = s.size();
+  while (b < e && blanco(s[b])) ++b;
+  while (e > b && blanco(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
 // Statement number of `word` (any case), -1 when it is no statement name.
 int GetSentenciaID(std::string_view word);
 // Block number 1..51 of `word` (any case), -1 when it is no block name.

@@ -1,7 +1,10 @@
 // TEditor: the compile driver (three passes over the source) and messages.
 #include "simulator/compiler/editor.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -13,14 +16,14 @@ namespace kavrel {
 namespace {
 
 // The first word (up to the first blank) and the rest after that blank.
-std::pair<std::string, std::string> PrimeraPalabra(std::string_view s) {
+std::pair<std::string_view, std::string_view> PrimeraPalabra(std::string_view s) {
   size_t b = s.find(' ');
-  if (b == std::string_view::npos) return {std::string(s), std::string()};
-  return {std::string(s.substr(0, b)), std::string(s.substr(b + 1))};
+  if (b == std::string_view::npos) return {s, std::string_view()};
+  return {s.substr(0, b), s.substr(b + 1)};
 }
 
 // Cuts a line at its first ";" (the comment) and trims it.
-std::string SinComentario(std::string_view linea) {
+std::string_view SinComentario(std::string_view linea) {
   // A ";" inside a quoted text belongs to the text.
   bool comillas = false;
   size_t p = 0;
@@ -28,12 +31,38 @@ std::string SinComentario(std::string_view linea) {
     if (linea[p] == '"') comillas = !comillas;
     else if (linea[p] == ';' && !comillas) break;
   }
-  return trim(linea.substr(0, p));
+  return Recortar(linea.substr(0, p));
 }
 
 bool EsComentario(std::string_view linea) {
-  std::string t = trim(linea);
+  std::string_view t = Recortar(linea);
   return t.empty() || t[0] == ';' || t[0] == '*';
+}
+
+// Where a line lies in the source and whether pass 3 translates it as a
+// block: eight bytes a line, half a view.
+struct TLinea {
+  uint32_t inicio;
+  uint32_t largo : 31;
+  uint32_t bloque : 1;
+};
+// Sources up to 2 GiB: every line's place and length fit.
+inline constexpr size_t kFuenteMaxima = (size_t{1} << 31) - 1;
+
+// The lines of a text (CR LF, LF or CR ends), as DividirLineas cuts them.
+std::vector<TLinea> UbicarLineas(std::string_view texto) {
+  if (texto.size() > kFuenteMaxima) throw std::length_error("fuente demasiado grande");
+  std::vector<TLinea> out;
+  out.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t fin = pos;
+    while (fin < texto.size() && texto[fin] != '\r' && texto[fin] != '\n') ++fin;
+    out.push_back({static_cast<uint32_t>(pos), static_cast<uint32_t>(fin - pos), 0});
+    if (fin == texto.size()) break;
+    pos = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return out;
 }
 
 bool EsNombreConocido(std::string_view palabra) { return GetBloqueID(palabra) > 0 || GetSentenciaID(palabra) > 0; }
@@ -54,15 +83,13 @@ void TEditor::ErrorIndice(int n, std::string_view infijo, int indice, std::strin
 bool TEditor::EsFuncion(std::string_view linea) {
   auto [primera, resto] = PrimeraPalabra(linea);
   if (strLike(primera, "FUNCTION")) return true;
-  std::string segunda = PrimeraPalabra(trim(resto)).first;
-  return strLike(segunda, "FUNCTION");
+  return strLike(PrimeraPalabra(Recortar(resto)).first, "FUNCTION");
 }
 
 bool TEditor::EsBloque(std::string_view linea) {
-  std::string t = SinComentario(linea);
-  auto [primera, resto] = PrimeraPalabra(t);
+  auto [primera, resto] = PrimeraPalabra(SinComentario(linea));
   if (EsNombreConocido(primera)) return true;
-  std::string segunda = PrimeraPalabra(trim(resto)).first;
+  std::string_view segunda = PrimeraPalabra(Recortar(resto)).first;
   return !segunda.empty() && EsNombreConocido(segunda);
 }
 
@@ -70,9 +97,8 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
                                                std::string_view siguiente) {
   lineaMensajes_ = n;
   TSentencia r;
-  std::string t = SinComentario(linea);
-  auto [a, resto] = PrimeraPalabra(t);
-  resto = trim(resto);
+  auto [a, restoCrudo] = PrimeraPalabra(SinComentario(linea));
+  std::string_view resto = Recortar(restoCrudo);
 
   if (int id = GetSentenciaID(a); id > 0) {
     r.tipo = TSentencia::Registro;
@@ -87,8 +113,8 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
       // RMULT seed[,...]: the engine seeds its generator from the first
       // operand; nothing goes into the compiled program.
       r.tipo = TSentencia::SinRegistro;
-      std::string semilla = trim(resto.substr(0, resto.find(',')));
-      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string::npos || semilla.size() > 9)
+      std::string_view semilla = Recortar(resto.substr(0, resto.find(',')));
+      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string_view::npos || semilla.size() > 9)
         Error(n, " -> El parámetro A debe ser entero positivo.");
     } else {
       Error(n, " -> Falta etiqueta o etiqueta no válida");
@@ -98,7 +124,7 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
   }
 
   auto [b, campoCrudo] = PrimeraPalabra(resto);
-  std::string campo = trim(campoCrudo);
+  std::string_view campo = Recortar(campoCrudo);
   int id = GetSentenciaID(b);
   if (id > 0) {
     std::string etiqueta = upperCase(a);
@@ -142,43 +168,50 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
   *this = TEditor();  // every list, message and flag starts empty
   TResultadoCompilacion res;
   try {
-    std::vector<std::string> lineas = DividirLineas(fuente);
-    for (auto& l : lineas)
-      for (char& c : l)
-        if (c == '\t') c = ' ';  // tabs separate fields like blanks
+    // Tabs separate fields like blanks; the source is copied only to turn them.
+    std::string conBlancos;
+    if (fuente.find('\t') != std::string_view::npos) {
+      conBlancos.assign(fuente);
+      std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
+      fuente = conBlancos;
+    }
+    std::vector<TLinea> ubicaciones = UbicarLineas(fuente);
+    auto linea = [&](size_t i) { return fuente.substr(ubicaciones[i].inicio, ubicaciones[i].largo); };
 
     TCompiledProgram programa;
+    // Block records run to about one and a half times their source lines; the
+    // rest of the program text goes in front of them in this room. Pages that
+    // are never written take no memory.
+    programa.ReservarBloques(2 * fuente.size() + 4096);
     struct TPendiente {
-      int n;
-      std::string linea;
+      int n;  // 1-based: the line is linea(n - 1)
       std::string datos;
     };
-    std::vector<TPendiente> bloques;
     std::vector<TPendiente> funciones;
     int contadorBloques = 1;
 
     // Pass 1: control statements; labels; block lines and FUNCTIONs wait.
-    for (size_t i = 0; i < lineas.size(); ++i) {
+    for (size_t i = 0; i < ubicaciones.size(); ++i) {
       lineaActual_ = static_cast<int32_t>(i);
       int n = static_cast<int>(i) + 1;
-      const std::string& linea = lineas[i];
-      if (EsComentario(linea)) continue;
-      if (EsFuncion(linea)) {
+      const std::string_view texto = linea(i);
+      if (EsComentario(texto)) continue;
+      if (EsFuncion(texto)) {
         std::string datos;
         size_t j = i + 1;
-        while (j < lineas.size() && !EsBloque(lineas[j]) && !EsComentario(lineas[j])) {
+        while (j < ubicaciones.size() && !EsBloque(linea(j)) && !EsComentario(linea(j))) {
           if (!datos.empty() && datos.back() != '/') datos += '/';
-          datos += SinComentario(lineas[j]);
+          datos += SinComentario(linea(j));
           ++j;
         }
-        funciones.push_back({n, linea, std::move(datos)});
+        funciones.push_back({n, std::move(datos)});
         i = j - 1;
         continue;
       }
-      TSentencia s = AnalizarSentencia(n, contadorBloques, linea, std::string_view());
+      TSentencia s = AnalizarSentencia(n, contadorBloques, texto, std::string_view());
       switch (s.tipo) {
         case TSentencia::Bloque:
-          bloques.push_back({n, linea, std::string()});
+          ubicaciones[i].bloque = 1;
           ++contadorBloques;
           break;
         case TSentencia::Start:
@@ -195,7 +228,7 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     // Pass 2: FUNCTION statements, written after every other statement.
     for (const auto& f : funciones) {
       lineaActual_ = f.n - 1;
-      TSentencia s = AnalizarSentencia(f.n, contadorBloques, f.linea, f.datos);
+      TSentencia s = AnalizarSentencia(f.n, contadorBloques, linea(f.n - 1), f.datos);
       programa.AgregarSentencia(std::to_string(f.n) + "," + (s.texto.empty() ? std::string("@error@") : s.texto));
       if (s.tipo != TSentencia::Registro) Error(f.n, " -> Bloque inválido");
     }
@@ -203,10 +236,11 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     RevisarDefinicionesRecursivas(programa.sentencias());
 
     // Pass 3: blocks, numbered in source order; every label is known by now.
-    for (size_t k = 0; k < bloques.size(); ++k) {
-      lineaActual_ = bloques[k].n - 1;
-      programa.AgregarBloque(std::to_string(bloques[k].n) + "," +
-                             AnalizarBloque(bloques[k].n, static_cast<int>(k) + 1, bloques[k].linea));
+    for (size_t i = 0, k = 0; i < ubicaciones.size(); ++i) {
+      if (!ubicaciones[i].bloque) continue;
+      const int n = static_cast<int>(i) + 1;
+      lineaActual_ = n - 1;
+      programa.AgregarBloque(std::to_string(n) + "," + AnalizarBloque(n, static_cast<int>(++k), linea(i)));
     }
 
     if (!terminateConParametroA_) Warning("Advertencia -> No hay bloques TERMINATE con parámetro A");
@@ -216,7 +250,9 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
       auto& nombres = programa.nombres(static_cast<TSeccion>(s));
       for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
     }
-    res.programa = programa.Texto();
+    // The line places are done with; the program text is the last allocation.
+    ubicaciones = {};
+    res.programa = std::move(programa).Texto();
   } catch (const std::exception&) {
     res.falloInesperado = true;
     res.programa.clear();
@@ -231,14 +267,12 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
 std::string TEditor::AnalizarBloque(int n, int k, std::string_view linea) {
   lineaMensajes_ = n;
-  std::string t = SinComentario(linea);
-  auto [primera, resto] = PrimeraPalabra(t);
-  std::string nombre = primera;
-  std::string campo = trim(resto);
+  auto [nombre, resto] = PrimeraPalabra(SinComentario(linea));
+  std::string_view campo = Recortar(resto);
   if (GetBloqueID(nombre) <= 0) {
     auto [segunda, despues] = PrimeraPalabra(campo);
     nombre = segunda;
-    campo = trim(despues);
+    campo = Recortar(despues);
   }
   int id = GetBloqueID(nombre);
   if (id <= 0) {

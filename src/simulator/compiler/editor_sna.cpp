@@ -124,25 +124,25 @@ TOperandos TEditor::Parametros(std::string_view campo) {
     }
     return std::string_view::npos;
   };
-  std::string resto = trim(campo);
+  std::string_view resto = Recortar(campo);
   size_t i = 0;
   bool demasiados = false;
   while (!resto.empty()) {
     size_t coma = comaFuera(resto);
     std::string operando;
-    if (coma == std::string::npos) {
+    if (coma == std::string_view::npos) {
       operando = limpiar(resto);
-      resto.clear();
+      resto = std::string_view();
     } else {
       size_t fin = coma;
       // MX$A(1,2) stays one operand.
       size_t abre = resto.find('(');
-      if (abre != std::string::npos && abre < coma) {
+      if (abre != std::string_view::npos && abre < coma) {
         size_t cierra = resto.find(')', coma);
-        if (cierra != std::string::npos) fin = cierra + 1;
+        if (cierra != std::string_view::npos) fin = cierra + 1;
       }
-      operando = limpiar(std::string_view(resto).substr(0, fin));
-      resto = fin + 1 < resto.size() ? trim(std::string_view(resto).substr(fin + 1)) : std::string();
+      operando = limpiar(resto.substr(0, fin));
+      resto = fin + 1 < resto.size() ? Recortar(resto.substr(fin + 1)) : std::string_view();
     }
     if (i < p.size()) {
       p[i++] = std::move(operando);

@@ -1,6 +1,9 @@
 #include "simulator/compiler/entidades.h"
 
+#include <algorithm>
+
 #include "common/text_utils.h"
+#include "simulator/compiler/compiler_tables.h"
 
 namespace kavrel {
 
@@ -29,21 +32,57 @@ size_t BytesDeCaracteres(std::string_view texto, size_t caracteres) {
 
 }  // namespace
 
-std::string TEntidades::Clave(std::string_view nombre) {
-  return upperCase(nombre.substr(0, BytesDeCaracteres(nombre, kLargoNombre)));
+std::string_view TEntidades::Clave(std::string_view nombre) {
+  if (nombre.size() <= kLargoNombre) return nombre;  // no more characters than bytes
+  return nombre.substr(0, BytesDeCaracteres(nombre, kLargoNombre));
+}
+
+uint32_t TEntidades::Hash(std::string_view clave) {
+  uint32_t h = 2166136261u;  // FNV-1a over the upper-cased bytes
+  for (char c : clave) h = (h ^ static_cast<unsigned char>(Mayuscula(c))) * 16777619u;
+  return h;
+}
+
+size_t TEntidades::Hueco(std::string_view clave, uint32_t hash) const {
+  const size_t mascara = huecos_.size() - 1;
+  for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const THueco& h = huecos_[i];
+    if (h.lugar == 0) return i;
+    if (h.hash != hash) continue;
+    const std::string& nombre = lista_[static_cast<size_t>(h.lugar) - 1].nombre;
+    if (nombre.size() == clave.size() &&
+        std::equal(nombre.begin(), nombre.end(), clave.begin(), [](char a, char b) { return a == Mayuscula(b); }))
+      return i;
+  }
+}
+
+void TEntidades::Agrandar() {
+  std::vector<THueco> viejos = std::move(huecos_);
+  huecos_.assign(viejos.empty() ? 16 : viejos.size() * 2, THueco{});
+  const size_t mascara = huecos_.size() - 1;
+  for (const THueco& h : viejos) {
+    if (h.lugar == 0) continue;
+    size_t i = h.hash & mascara;
+    while (huecos_[i].lugar != 0) i = (i + 1) & mascara;
+    huecos_[i] = h;
+  }
 }
 
 int TEntidades::InsertarValor(std::string_view nombre, int32_t valor) {
   if (posicion() >= kCapacidad) return 0;
-  std::string clave = Clave(nombre);
-  lista_.push_back({clave, valor});
-  indice_.emplace(std::move(clave), posicion());  // keeps the first entry of a repeated name
+  if (2 * (lista_.size() + 1) > huecos_.size()) Agrandar();
+  const std::string_view clave = Clave(nombre);
+  const uint32_t hash = Hash(clave);
+  lista_.push_back({upperCase(clave), valor});
+  THueco& h = huecos_[Hueco(clave, hash)];
+  if (h.lugar == 0) h = {hash, posicion()};  // a repeated name keeps its first entry
   return posicion();
 }
 
 int TEntidades::GetIdEntidad(std::string_view nombre) const {
-  auto it = indice_.find(Clave(nombre));
-  return it == indice_.end() ? 0 : it->second;
+  if (huecos_.empty()) return 0;
+  const std::string_view clave = Clave(nombre);
+  return huecos_[Hueco(clave, Hash(clave))].lugar;
 }
 
 int32_t TEntidades::GetValorEntidad(std::string_view nombre) const {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kavrel {
@@ -35,11 +34,23 @@ class TEntidades {
     std::string nombre;
     int32_t valor;
   };
-  static std::string Clave(std::string_view nombre);
+  // The name as it counts: cut to kLargoNombre characters (still any case).
+  static std::string_view Clave(std::string_view nombre);
+  // Hash ignoring ASCII case, so that a name is looked up as written.
+  static uint32_t Hash(std::string_view clave);
+  // Place in `huecos_` of the name's first entry, or of the free slot where
+  // it would go.
+  size_t Hueco(std::string_view clave, uint32_t hash) const;
+  void Agrandar();
 
   std::vector<TEntrada> lista_;
-  // Name to the place of its first entry: keeps lookups constant-time.
-  std::unordered_map<std::string, int> indice_;
+  // Open addressing over the entries (upper-cased names): the hash and the
+  // entry's place, place 0 for a free slot. At most half full, a power of two.
+  struct THueco {
+    uint32_t hash = 0;
+    int32_t lugar = 0;
+  };
+  std::vector<THueco> huecos_;
 };
 
 }  // namespace kavrel

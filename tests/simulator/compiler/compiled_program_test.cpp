@@ -24,6 +24,23 @@ TEST(CompiledProgram, WriterLaysOutAllMarkersWithCrLf) {
   EXPECT_NE(texto.find("//FACILITYS\r\nCAJA\r\n//FUNCIONES"), std::string::npos);
   EXPECT_NE(texto.find("//QUEUES\r\nCOLA\r\nFILA\r\n//SAVEVALUES"), std::string::npos);
   EXPECT_EQ(texto.substr(texto.size() - 18), "16,5,TYPE,CLIENTE,");
+
+  // The text built in the block records' own storage is the same text, with
+  // or without room reserved in front of them, and without blocks.
+  for (size_t reserva : {size_t{0}, size_t{4096}}) {
+    TCompiledProgram q = p;
+    q.ReservarBloques(reserva);
+    q.AgregarBloque("17,6,TERMINATE,,1");
+    TCompiledProgram copia = q;
+    EXPECT_EQ(std::move(copia).Texto(), q.Texto());
+    EXPECT_EQ(q.Texto().substr(texto.size()), "\r\n17,6,TERMINATE,,1");
+    const std::vector<std::string> lineas = q.Lineas();
+    ASSERT_GE(lineas.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lineas.end() - 3, lineas.end()),
+              (std::vector<std::string>{"//BLOQUES", "16,5,TYPE,CLIENTE,", "17,6,TERMINATE,,1"}));
+  }
+  EXPECT_EQ(TCompiledProgram().Texto(), esperado);
+  EXPECT_EQ(TCompiledProgram().Lineas().back(), "//BLOQUES");
 }
 
 }  // namespace

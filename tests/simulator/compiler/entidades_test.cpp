@@ -61,9 +61,19 @@ TEST(Entidades, NamesAreCutAtFortyUtf8Characters) {
 }
 
 TEST(Entidades, FullListRefusesAndLabelsFindTheFirstDefinition) {
+  TEntidades vacia;
+  EXPECT_EQ(vacia.GetIdEntidad("N1"), 0);
+  EXPECT_EQ(vacia.GetValorEntidad("N1"), 0);
+
+  // Every name stays found, in any case, while the index grows; a repeat
+  // written after the growth still answers the first entry.
   TEntidades l;
-  for (int i = 0; i < TEntidades::kCapacidad; ++i) ASSERT_EQ(l.Insertar("N" + std::to_string(i)), i + 1);
+  for (int i = 0; i < TEntidades::kCapacidad - 1; ++i) ASSERT_EQ(l.Insertar("N" + std::to_string(i)), i + 1);
+  EXPECT_EQ(l.Insertar("n7"), TEntidades::kCapacidad);
+  for (int i = 0; i < TEntidades::kCapacidad - 1; ++i) ASSERT_EQ(l.GetIdEntidad("n" + std::to_string(i)), i + 1);
+  EXPECT_EQ(l.GetIdEntidad("N" + std::to_string(TEntidades::kCapacidad)), 0);
   EXPECT_EQ(l.Insertar("MAS"), 0);
+  EXPECT_EQ(l.GetIdEntidad("MAS"), 0);
   EXPECT_EQ(l.posicion(), TEntidades::kCapacidad);
 
   TEtiquetas e;
