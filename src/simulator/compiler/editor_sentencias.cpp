@@ -189,8 +189,13 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
       std::from_chars(num.data(), num.data() + num.size(), k);
     }
     std::string nombre = k > 0 ? Lista(TSeccion::Equs).GetNombreEntidad(k) : std::string();
-    if (!nombre.empty()) paraValor += "(" + std::to_string(Lista(TSeccion::Equs).GetValorEntidad(nombre)) + ")";
-    else paraValor.append(expresion, abre, cierra - abre + 1);
+    if (!nombre.empty()) {
+      paraValor += '(';
+      paraValor += std::to_string(Lista(TSeccion::Equs).GetValorEntidad(nombre));
+      paraValor += ')';
+    } else {
+      paraValor.append(expresion, abre, cierra - abre + 1);
+    }
     pos = cierra + 1;
   }
   if (pos < expresion.size()) paraValor.append(expresion, pos);
