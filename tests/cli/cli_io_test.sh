@@ -94,4 +94,15 @@ for caso in "carpeta:es una carpeta" "falta.gps:no existe" \
   done
 done
 
+# --- Every help page speaks the system's language: none of the command-line
+# library's own English words is left.
+for orden in "" config compile run classes generate tessaro model "model new" "model show" "model search" \
+  "model edit" module "module export" "module import" experiment experiment-merge; do
+  # shellcheck disable=SC2086
+  "$cli" $orden --help >"$tmp/ayuda" 2>&1 || falla "help $orden: exit $?"
+  if grep -nE 'Usage|Options|OPTIONS|REQUIRED|Positionals|Subcommands|SUBCOMMAND| in \[|-[a-z-]+ (TEXT|INT|UINT|FLOAT)\b|Print this help' "$tmp/ayuda"; then
+    falla "help $orden: English left"
+  fi
+done
+
 [ "$fallas" -eq 0 ] && echo ok || exit 1
