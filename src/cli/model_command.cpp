@@ -163,7 +163,7 @@ std::pair<CLI::App*, Action> addGenerateCommand(CLI::App& app) {
   sub->add_option("MODEL", o->archivo, "Archivo de modelo (.gmdl)")->required();
   sub->add_option("-o", o->salida, "Escribe el programa en este archivo en lugar de la salida estándar");
   sub->add_flag("--map", o->map, "Lista los rangos de líneas ejecutables y no ejecutables de cada módulo atómico (desde 0)");
-  sub->add_flag("--numbered", o->numbered, "Numera las líneas 10, 20, ... como las guarda el panel de código");
+  sub->add_flag("--numbered", o->numbered, "Numera las líneas 0, 10, 20, ... como las guarda el panel de código");
   return {sub, [o]() { return Generate(*o); }};
 }
 

@@ -235,10 +235,9 @@ class TgpssModel : public IModelForSimulations {
   bool classNameUsedByUndoRedoCommands(const std::string& name) const {
     return cmdProcessor_.classNameUsedByUndoRedoCommands(name);
   }
-  // After a class change: empties the stacks, marks the model changed.
+  // After a class change or an import that answered 0 or 1: empties the
+  // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
-  // After an import answered 0 or 1.
-  void modulesImported();
   // Shows a refusal; answers false.
   static bool refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text);
   // The class a listed candidate names, none when there is no such class.

@@ -55,13 +55,6 @@ int TgpssModel::moduleIdByPath(const std::string& path) const {
   return at->getModuleID();
 }
 
-void TgpssModel::modulesImported() {
-  // The diagram shown is made again from the records, so the commands on the
-  // stacks would name figures that are gone: emptied as for a class change.
-  clearUndoRedo();
-  notifyChangesPendingForSave();
-}
-
 void TgpssModel::importModules(int ownerID, const std::vector<TPersistentGraphModule>& records,
                                const std::vector<TPersistentGraphModule>& previous) {
   (void)ownerID;  // the diagram shown afterwards; the records know their places
@@ -79,7 +72,7 @@ void TgpssModel::exportModule(const std::string& path, int moduleID, TSystemMode
 int TgpssModel::importModule(const std::string& path, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory) {
   const int answer = factory.importModule(path, parts(), ownerID, placement);
-  if (answer <= kModelAdapted) modulesImported();
+  if (answer <= kModelAdapted) classesChanged();  // the diagram shown is made again
   return answer;
 }
 
@@ -105,7 +98,7 @@ bool TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::strin
 int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                              TSystemModelFactory& factory, std::vector<int>& imported) {
   const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement);
-  if (answer <= kModelAdapted) modulesImported();
+  if (answer <= kModelAdapted) classesChanged();  // the diagram shown is made again
   return answer;
 }
 
