@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "simulator/compiler/compiled_program.h"
-#include "simulator/engine/cec.h"
-#include "simulator/engine/fec.h"
+#include "simulator/engine/kernel/cec.h"
+#include "simulator/engine/kernel/fec.h"
 #include "simulator/engine/simulacion.h"
 
 namespace {

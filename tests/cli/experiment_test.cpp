@@ -9,7 +9,7 @@
 
 #include "cli/texto_fuente.h"
 #include "common/text_utils.h"
-#include "simulator/engine/generador_random.h"
+#include "simulator/engine/kernel/generador_random.h"
 
 namespace kavrel::cli {
 namespace {

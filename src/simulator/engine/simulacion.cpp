@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "common/message_catalogue.h"
-#include "simulator/engine/aritmetica.h"
-#include "simulator/engine/sna_kind.h"
+#include "simulator/engine/kernel/aritmetica.h"
+#include "simulator/engine/blocks/sna_kind.h"
 
 namespace kavrel {
 

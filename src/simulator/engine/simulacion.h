@@ -12,16 +12,16 @@
 
 #include "common/message_dialog.h"
 #include "simulator/compiler/compiled_program_reader.h"
-#include "simulator/engine/cec.h"
-#include "simulator/engine/entidades.h"
-#include "simulator/engine/estadisticas.h"
-#include "simulator/engine/fec.h"
-#include "simulator/engine/node_pool.h"
-#include "simulator/engine/generador_random.h"
-#include "simulator/engine/registros.h"
-#include "simulator/engine/sna_kind.h"
-#include "simulator/engine/tiempo.h"
-#include "simulator/engine/transaccion.h"
+#include "simulator/engine/kernel/cec.h"
+#include "simulator/engine/entities/entidades.h"
+#include "simulator/engine/entities/estadisticas.h"
+#include "simulator/engine/kernel/fec.h"
+#include "simulator/engine/kernel/node_pool.h"
+#include "simulator/engine/kernel/generador_random.h"
+#include "simulator/engine/read/registros.h"
+#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/engine/kernel/tiempo.h"
+#include "simulator/engine/kernel/transaccion.h"
 
 namespace kavrel {
 

@@ -9,7 +9,7 @@
 #include "common/text_utils.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/compiled_program_reader.h"
-#include "simulator/engine/sna_kind.h"
+#include "simulator/engine/blocks/sna_kind.h"
 
 namespace kavrel {
 

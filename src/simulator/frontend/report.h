@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulator/engine/registros.h"
+#include "simulator/engine/read/registros.h"
 
 namespace kavrel {
 

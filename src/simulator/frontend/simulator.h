@@ -10,7 +10,7 @@
 
 #include "common/message_dialog.h"
 #include "simulator/compiler/editor.h"
-#include "simulator/engine/registros.h"
+#include "simulator/engine/read/registros.h"
 
 namespace kavrel {
 

@@ -1,4 +1,4 @@
-#include "simulator/engine/cec.h"
+#include "simulator/engine/kernel/cec.h"
 
 #include <gtest/gtest.h>
 

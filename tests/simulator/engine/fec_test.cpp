@@ -1,4 +1,4 @@
-#include "simulator/engine/fec.h"
+#include "simulator/engine/kernel/fec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/engine/formato_reporte.h"
+#include "simulator/engine/read/formato_reporte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/engine/funcion.h"
+#include "simulator/engine/entities/funcion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/engine/generador_random.h"
+#include "simulator/engine/kernel/generador_random.h"
 
 #include <gtest/gtest.h>
 

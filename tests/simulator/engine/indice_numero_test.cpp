@@ -1,4 +1,4 @@
-#include "simulator/engine/indice_numero.h"
+#include "simulator/engine/kernel/indice_numero.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "simulator/engine/programa_compilado.h"
-#include "simulator/engine/generador_random.h"
-#include "simulator/engine/sna_kind.h"
+#include "simulator/engine/kernel/generador_random.h"
+#include "simulator/engine/blocks/sna_kind.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/engine/transaccion.h"
+#include "simulator/engine/kernel/transaccion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/engine/variable.h"
+#include "simulator/engine/entities/variable.h"
 
 #include <gtest/gtest.h>
 

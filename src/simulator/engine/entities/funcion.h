@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "simulator/engine/kernel/retry_links.h"
+#include "simulator/engine/blocks/parametro.h"
+
+namespace kavrel {
+
+struct TFuncion {
+  int32_t id_funcion = 0;
+  TParametro argumento;
+  int32_t tipo_funcion = 0;  // 1 C, 2 D, 3 E, 4 L, 5 M
+  int32_t cantidad_lista = 0;
+  std::vector<std::pair<TParametro, TParametro>> lista_pares;
+  // When every point is a plain number (the usual case) the points are read
+  // once at load into these arrays; `ordenada` when the x's never decrease,
+  // so the first x not below the argument is found by bisection.
+  bool constante = false;
+  bool ordenada = false;
+  std::vector<double> xs, ys;
+  // For ordered points: the span of the xs cut into equal cells, each with
+  // the first point not below the cell's start, so that the search starts
+  // next to its answer.
+  std::vector<uint32_t> guia;
+  double escala_guia = 0;
+
+  // Builds `guia` once the ordered xs are in place.
+  void Guiar();
+  // The place of the first ordered x not below v (xs.size() when none is),
+  // as std::lower_bound finds it.
+  size_t PrimeroNoMenor(double v) const;  // inline below
+  size_t PrimeroNoMenorSinGuia(double v) const;
+  TRetryLinks retry_chain;
+  bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
+};
+
+inline size_t TFuncion::PrimeroNoMenor(double v) const {
+  const size_t np = xs.size();
+  if (guia.empty() || !(v > xs.front())) return PrimeroNoMenorSinGuia(v);
+  if (v > xs.back()) return np;
+  const double k = (v - xs.front()) * escala_guia;
+  size_t i = guia[std::min(static_cast<size_t>(k), guia.size() - 1)];
+  // The cell's start is rounded: walk back over what it overshot, then on to
+  // the answer. Both walks are short, usually empty.
+  while (i > 0 && xs[i - 1] >= v) --i;
+  while (i < np && xs[i] < v) ++i;
+  return i;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,65 @@
+#include "simulator/engine/kernel/transaccion.h"
+
+#include <algorithm>
+
+namespace kavrel {
+
+int32_t TTransaccion::GetValorParametro(int32_t p) const {
+  const TParametroTransaccion* n = BuscarParametro(p);
+  return n ? n->valor : 0;
+}
+
+const TParametroTransaccion* TTransaccion::BuscarParametro(int32_t p) const {
+  auto it = std::lower_bound(parametros.begin(), parametros.end(), p,
+                             [](const TParametroTransaccion& a, int32_t b) { return a.identificador < b; });
+  return it != parametros.end() && it->identificador == p ? &*it : nullptr;
+}
+
+TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
+  auto it = std::lower_bound(parametros.begin(), parametros.end(), p,
+                             [](const TParametroTransaccion& a, int32_t b) { return a.identificador < b; });
+  if (it != parametros.end() && it->identificador == p) return *it;
+  TParametroTransaccion n;
+  n.identificador = p;
+  return *parametros.insert(it, std::move(n));
+}
+
+TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
+  auto it = std::lower_bound(TiempoQueueChain.begin(), TiempoQueueChain.end(), cola,
+                             [](const TTiempoCola& a, int32_t b) { return a.cola < b; });
+  if (it != TiempoQueueChain.end() && it->cola == cola) return *it;
+  TTiempoCola n;
+  n.cola = cola;
+  return *TiempoQueueChain.insert(it, n);
+}
+
+// ---------------------------------------------------------------------------
+
+void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
+  const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
+                   t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
+  if (anillo_.size() < kRetenidas) {
+    anillo_.push_back(r);
+    return;
+  }
+  anillo_[proxima_] = r;
+  proxima_ = (proxima_ + 1) % kRetenidas;
+  ++descartadas_;
+}
+
+const TTransaccionesEliminadas::TResumen* TTransaccionesEliminadas::Buscar(int32_t n) const {
+  // Newest first: the slots before proxima_, then those from the end down.
+  for (size_t k = 0; k < anillo_.size(); ++k) {
+    const size_t i = (proxima_ + anillo_.size() - 1 - k) % anillo_.size();
+    if (anillo_[i].id_transaccion == n) return &anillo_[i];
+  }
+  return nullptr;
+}
+
+void TTransaccionesEliminadas::Limpiar() {
+  anillo_ = {};
+  proxima_ = 0;
+  descartadas_ = 0;
+}
+
+}  // namespace kavrel

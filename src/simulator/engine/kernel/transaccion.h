@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulator/engine/kernel/tiempo.h"
+#include "simulator/engine/kernel/indice_numero.h"
+
+namespace kavrel {
+
+// One parameter of a transaction, with the retry links of blocks whose
+// condition reads it.
+struct TParametroTransaccion {
+  int32_t identificador = 0;
+  int32_t valor = 0;
+  std::vector<int32_t> retry_chain;
+};
+
+// Queue entry of a transaction: absolute entry time (read by DEPART for queue
+// tables) and relative entry time while it still counts in the queue (for the
+// zero-entry test).
+struct TTiempoCola {
+  int32_t cola = 0;
+  TTiempo tiempo = 0;
+  TTiempo relativo = 0;
+  bool encolada = false;
+};
+
+// A GPSS transaction. Identified everywhere by its number; chains hold numbers.
+struct TTransaccion {
+  int32_t id_transaccion = 0;
+  int32_t id_assembleset = 0;
+  int32_t assemblecount = 0;
+  int32_t prioridad = 0;
+  int32_t bloque_a_ejecutar = 0;
+  int32_t bloque_actual = 0;
+  TTiempo nacimiento = 0;
+  TTiempo mark_time = 0;
+  bool bit_delay = false;
+  bool viva = false;
+  std::string TipoTransaccion;
+  std::vector<TParametroTransaccion> parametros;  // ascending parameter number
+  std::vector<TTiempoCola> TiempoQueueChain;       // ascending queue number
+  std::vector<int32_t> retry_chain;
+
+  // Where the transaction waits, so that destruction and transfers find it
+  // without scanning every chain: the retry chain (block number, 0 none) and
+  // how many facility interrupt chains hold it.
+  int32_t retry_bloque = 0;
+  int32_t en_interrupt = 0;
+  // Live list, in ascending number.
+  TTransaccion* anterior = nullptr;
+  TTransaccion* siguiente = nullptr;
+
+  int32_t GetValorParametro(int32_t p) const;
+  TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
+  const TParametroTransaccion* BuscarParametro(int32_t p) const;
+  // Creates the entry holding 0. A transaction is mostly in one queue at a
+  // time: the first entry is tried inline.
+  TTiempoCola& TiempoCola(int32_t cola) {
+    if (!TiempoQueueChain.empty() && TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
+    return TiempoColaBuscada(cola);
+  }
+  TTiempoCola& TiempoColaBuscada(int32_t cola);
+};
+
+using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
+
+// What remains of a destroyed transaction for the monitors and listings that
+// still ask for it by number. Only the most recent kRetenidas are kept, in a
+// ring, so that memory does not grow with the run; older ones read as no
+// transaction at all.
+class TTransaccionesEliminadas {
+ public:
+  static constexpr size_t kRetenidas = 10000;
+  struct TResumen {
+    int32_t id_transaccion, id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
+    TTiempo nacimiento, mark_time;
+  };
+  void Agregar(const TTransaccion& t);
+  const TResumen* Buscar(int32_t n) const;  // newest first; null when dropped or never destroyed
+  // How many destroyed transactions were dropped to keep the last kRetenidas.
+  int64_t Descartadas() const { return descartadas_; }
+  void Limpiar();
+
+ private:
+  std::vector<TResumen> anillo_;
+  size_t proxima_ = 0;  // slot of the next entry once the ring is full
+  int64_t descartadas_ = 0;
+};
+
+}  // namespace kavrel
