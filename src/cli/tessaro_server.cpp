@@ -263,16 +263,14 @@ class TTessaro {
     corriendo_ = true;
   }
 
+  // One slice of the run in the engine's own loop; the run's end answers.
   void Tramo() {
-    for (int k = 0; k < o_.slice; ++k) {
-      if (sim_.step()) continue;
-      corriendo_ = false;
-      if (sim_.getState() == S_FIN) {
-        Responder(sim_.getSTART() <= 0 ? "END OK" : "END NO_TRANSACTIONS");
-      } else {
-        Responder("ERROR E " + Unir(LineasDeError(sim_)));
-      }
-      return;
+    if (sim_.run(o_.slice)) return;
+    corriendo_ = false;
+    if (sim_.getState() == S_FIN) {
+      Responder(sim_.getSTART() <= 0 ? "END OK" : "END NO_TRANSACTIONS");
+    } else {
+      Responder("ERROR E " + Unir(LineasDeError(sim_)));
     }
   }
 

@@ -173,4 +173,11 @@ std::string NumberedLines(const std::vector<std::string>& lines, std::string_vie
   return r;
 }
 
+std::optional<int32_t> parseWholeInt(std::string_view text) {
+  int32_t v = 0;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
 }  // namespace kavrel

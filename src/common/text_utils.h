@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,10 @@ std::string StandardFloatToStr(double x);
 // numbered lines.
 std::string NumberedLines(const std::vector<std::string>& lines, std::string_view separator,
                           std::string_view lineEnd);
+
+// The whole text as a 32-bit integer in decimal ("-" allowed, no blanks and
+// no "+"); nothing when it is empty, holds anything else or leaves the range.
+std::optional<int32_t> parseWholeInt(std::string_view text);
 
 // A letter, digit or underscore: a character that continues a word.
 bool isIdentChar(char c);

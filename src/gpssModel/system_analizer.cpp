@@ -1,7 +1,6 @@
 #include "gpssModel/system_analizer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 #include "common/error.h"
@@ -11,12 +10,10 @@ namespace kavrel {
 
 int requiredInt(const pugi::xml_node& node, const char* attribute) {
   const pugi::xml_attribute a = node.attribute(attribute);
-  const std::string text = trim(a.value());
-  int v = 0;
-  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (!a || text.empty() || ec != std::errc() || p != text.data() + text.size())
+  const std::optional<int32_t> v = parseWholeInt(trim(a.value()));
+  if (!a || !v)
     throw Error("El atributo " + std::string(attribute) + " del elemento " + node.name() + " falta o no es un número.");
-  return v;
+  return *v;
 }
 
 void TSystemAnalizer::addUniqueOrdStr(std::vector<std::string>& list, const std::string& name) {

@@ -1,7 +1,6 @@
 #include "graphEngine/graph_records.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "common/error.h"
@@ -18,11 +17,9 @@ constexpr int kGridHeight = 100;
 constexpr int kGridMargin = 20;
 
 int parseInt(std::string_view s) {
-  int v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty())
-    throw Error("Punto de quiebre inválido: " + std::string(s));
-  return v;
+  const std::optional<int32_t> v = parseWholeInt(s);
+  if (!v) throw Error("Punto de quiebre inválido: " + std::string(s));
+  return *v;
 }
 
 }  // namespace

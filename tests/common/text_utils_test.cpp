@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,16 @@ TEST(TextUtils, BeforeAfterBegins) {
   EXPECT_EQ(strBegins("sqrt(X)", "SQRT"), "sqrt");
   EXPECT_EQ(strBegins("SQ", "SQRT"), "");
   EXPECT_EQ(strBegins("ABS", "SQR"), "");
+}
+
+TEST(TextUtils, ParseWholeIntTakesOnlyAWholeDecimalInRange) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } casos[] = {{"0", 0},          {"-17", -17},        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+               {"", std::nullopt}, {"2147483648", std::nullopt}, {"12a", std::nullopt}, {" 5", std::nullopt},
+               {"+5", std::nullopt}, {"1.5", std::nullopt}};
+  for (const auto& c : casos) EXPECT_EQ(parseWholeInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TextUtils, StandardFloatToStr) {

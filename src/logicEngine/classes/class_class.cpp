@@ -1,7 +1,6 @@
 #include "logicEngine/classes/class_class.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -151,10 +150,7 @@ std::vector<int32_t> partNumbers(const std::string& value) {
   std::vector<int32_t> out;
   if (value.empty()) return out;
   for (const auto& item : explode(',', value)) {
-    int32_t n = 0;
-    const std::string t = trim(item);
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    out.push_back(ec == std::errc() && ptr == t.data() + t.size() ? n : 0);
+    out.push_back(parseWholeInt(trim(item)).value_or(0));
   }
   return out;
 }

@@ -1,6 +1,5 @@
 #include "logicEngine/classes/classes_loader.h"
 
-#include <charconv>
 
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -11,13 +10,9 @@ namespace kavrel {
 namespace {
 
 int32_t intAttribute(const pugi::xml_node& node, const char* name) {
-  const std::string text = node.attribute(name).as_string();
-  int32_t n = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
-    throw Error("el atributo " + std::string(name) + " falta o no es un número entero");
-  }
-  return n;
+  const std::optional<int32_t> n = parseWholeInt(node.attribute(name).as_string());
+  if (!n) throw Error("el atributo " + std::string(name) + " falta o no es un número entero");
+  return *n;
 }
 
 }  // namespace
