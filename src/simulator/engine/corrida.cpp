@@ -1,5 +1,6 @@
 #include "simulator/engine/corrida.h"
 
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -25,7 +26,8 @@ TResultadoCorrida TCorrida::Ejecutar(const std::vector<std::string>& fuente, con
     r.errores = sim.GetMensajeError();
     r.errores.push_back(sim.GetTipoError());
   }
-  sim.GenerarReporte2(r.reporte);
+  const TLecturaSimulacion lectura(sim);
+  lectura.GenerarReporte2(r.reporte);
   return r;
 }
 

@@ -327,6 +327,28 @@ int32_t TSimulacion::getActualLine() const {
   return linesMap[static_cast<size_t>(ultimo_ejecutado)];
 }
 
+const std::vector<std::string>& TSimulacion::Nombres(TSeccion s) const {
+  // Same order as TSeccion.
+  static constexpr std::vector<std::string> TSimulacion::*kListas[] = {
+      &TSimulacion::ListaBVariables, &TSimulacion::ListaEqus,          &TSimulacion::ListaFacilitys,
+      &TSimulacion::ListaFunciones,  &TSimulacion::ListaGroups,        &TSimulacion::ListaLogicSwitch,
+      &TSimulacion::ListaMatrix,     &TSimulacion::ListaParametros,    &TSimulacion::ListaQtables,
+      &TSimulacion::ListaQueues,     &TSimulacion::ListaSavevalues,    &TSimulacion::ListaStorages,
+      &TSimulacion::ListaTables,     &TSimulacion::ListaTransactionGroups, &TSimulacion::ListaUserChain,
+      &TSimulacion::ListaVariables};
+  static_assert(std::size(kListas) == kCantidadSecciones);
+  return this->*kListas[static_cast<size_t>(s)];
+}
+
+std::vector<int32_t> TSimulacion::EnRetry(int32_t r) const {
+  std::vector<int32_t> out;
+  if (r < 0 || static_cast<size_t>(r) >= retrys_chains.size()) return out;
+  const auto& c = retrys_chains[static_cast<size_t>(r)];
+  // The back of the vector is the front of the chain.
+  for (auto it = c.rbegin(); it != c.rend(); ++it) out.push_back(it->first);
+  return out;
+}
+
 bool TSimulacion::Finalize() {
   for (TUnidadFile& f : archivos)
     if (f.handle) std::fclose(f.handle);

@@ -18,15 +18,18 @@
 #include "simulator/engine/kernel/fec.h"
 #include "simulator/engine/kernel/node_pool.h"
 #include "simulator/engine/kernel/generador_random.h"
-#include "simulator/engine/read/registros.h"
+#include "simulator/engine/read/formato_reporte.h"
+#include "simulator/engine/read/vista_entidades.h"
 #include "simulator/engine/blocks/sna_kind.h"
 #include "simulator/engine/kernel/tiempo.h"
 #include "simulator/engine/kernel/transaccion.h"
 
 namespace kavrel {
 
-// The GPSS engine: loads a compiled program (Initialize), runs it one block per
-// Step, and writes the standard report.
+// The GPSS engine: loads a compiled program (Initialize) and runs it one block
+// per Step. The standard report and the records are TLecturaSimulacion's
+// (read/lectura.h), which reads the engine through the const accessors of the
+// read side below.
 //
 // Error convention: any operation that meets an impossible situation calls
 // Error(), which stores the text in `tipoerror` and sets `ErrorEnEjecucion`;
@@ -67,37 +70,32 @@ class TSimulacion {
   bool Finalize();
   void EjecutarTransaccionActiva();
 
-  // --- report ---------------------------------------------------------------
-  void GenerarReporte2(std::vector<std::string>& out) const;
-  void getReporteBase(std::vector<std::string>& out) const;
-  void getFacilities(std::vector<std::string>& out) const;
-  void getQueues(std::vector<std::string>& out) const;
-  void getStorages(std::vector<std::string>& out) const;
-  void getTables(std::vector<std::string>& out) const;
-  void getQTables(std::vector<std::string>& out) const;
-  void getUserChains(std::vector<std::string>& out) const;
-  void getTGroups(std::vector<std::string>& out) const;
-  void getNGroups(std::vector<std::string>& out) const;
-  void getLogicSwitshes(std::vector<std::string>& out) const;
-  void getSavevalues(std::vector<std::string>& out) const;
-  void getMatrix(std::vector<std::string>& out) const;
-  void getCEC(std::vector<std::string>& out) const;
-  void getFEC(std::vector<std::string>& out) const;
-
-  // --- record builders (each returns a new collection the caller owns) ------
-  std::unique_ptr<TrTransaction> getTransaction(int32_t n) const;
-  void addTrasnOnRetry(int32_t retry, TrTransactions& lista) const;
-  TrTransactions getRegCEC() const;
-  TrTransactions getRegFEC() const;
-  std::unique_ptr<TrTransaction> getUltTransActiva() const { return getTransaction(real_ult_Activa); }
-  std::vector<TrFacility> getRegFacilities() const;
-  std::vector<TrBlock> getBlocks() const;
-  std::vector<TrQueue> getRegQueue() const;
-  std::vector<TrStorage> getRegStorages() const;
-  std::vector<TrTable> getRegTables() const;
-  std::vector<TrTable> getRegQTables() const;
-  std::vector<TrSaveValue> getRegsavevalues() const;
-  std::vector<TrUserChain> getRegUserChains() const;
+  // --- read side: what TLecturaSimulacion reads, none of it mutable --------
+  const std::vector<std::string>& Nombres(TSeccion s) const;  // entity -k of kind s is the k-th name
+  TVistaEntidades<TFacility> Facilities() const { return TVistaEntidades<TFacility>(facilitys); }
+  TVistaEntidades<TStorage> Storages() const { return TVistaEntidades<TStorage>(storages); }
+  const std::map<int32_t, TEntidadQueue>& Colas() const { return colas; }
+  const std::map<int32_t, TTabla>& Tablas(bool qtabla) const { return qtabla ? qtablas : tablas; }
+  const std::map<int32_t, TUserChain>& UserChains() const { return userchains; }
+  const std::map<int32_t, TGrupo>& Grupos(bool transacciones) const {
+    return transacciones ? grupos_transacciones : grupos_numericos;
+  }
+  const std::map<int32_t, TLogicswitch>& Logicswitches() const { return logicswitchs; }
+  const std::map<int32_t, TEntidadSavevalue>& Savevalues() const { return savevalues; }
+  const std::map<int32_t, TMatriz>& Matrices() const { return matrices; }
+  const std::vector<std::string>& LineasFuente() const { return archivo_fuente; }
+  const std::vector<int32_t>& MapaLineas() const { return linesMap; }  // block -> source line
+  TTiempo getStartTime() const { return start_time; }
+  // The live transactions in ascending number, linked through `siguiente`.
+  const TTransaccion* PrimeraViva() const { return cabeza_; }
+  int32_t getUltActiva() const { return real_ult_Activa; }
+  int64_t GetDescartadas() const { return eliminadas_.Descartadas(); }
+  // The transactions waiting in retry chain r, the most recently blocked first.
+  std::vector<int32_t> EnRetry(int32_t r) const;
+  int32_t CurrentCount(int32_t bloque) const;  // the transactions at a block (W)
+  // A table's mean and standard deviation from its sums (0 without values).
+  static double Media(double suma, int64_t n);
+  static double Desviacion(double suma, double suma2, int64_t n);
 
   // --- state queries --------------------------------------------------------
   bool HayError() const { return ErrorEnEjecucion; }
@@ -258,8 +256,6 @@ class TSimulacion {
   int32_t definiciones_anidadas_ = 0;
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);
-  static double Media(double suma, int64_t n);
-  static double Desviacion(double suma, double suma2, int64_t n);
 
   // Common block protocol: bloque_actual := bloque_a_ejecutar, next := destino,
   // into the CEC (ahead or behind), entry counted, block links released.
@@ -270,7 +266,6 @@ class TSimulacion {
   void CambiarCantidadEntradas(int32_t bloque);
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
-  int32_t CurrentCount(int32_t bloque) const;
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
@@ -324,16 +319,6 @@ class TSimulacion {
   void EjecutarWrite(TBloque& b);
   int32_t AtributoTx(const TTransaccion& t, const TBloque& b, int op);
   void SetAtributoTx(TTransaccion& t, const TBloque& b, int op, int32_t v);
-
-  // Report helpers.
-  std::string Nombre(const std::vector<std::string>& lista, int32_t n) const;
-  void EscribirCabecera(std::vector<std::string>& out) const;
-  void SeccionTabla(const TTabla& tb, std::vector<std::string>& out) const;
-  void SeccionCadena(bool fec, std::vector<std::string>& out) const;
-  TrTable RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const;
-  TrTransactions RetryDe(const TRetryLinks& links) const;
-  std::unique_ptr<TrTransaction> RegistroTransaccion(int32_t n, bool conRetryDeParametros) const;
-  void AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const;
 
   void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
   void SetPrioridad(TTransaccion& t, int32_t p);

@@ -7,6 +7,7 @@
 #include "common/message_catalogue.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 #include "simulator/frontend/time_converter.h"
 
@@ -337,10 +338,10 @@ void TSimulator::FalloDeLectura(bool sinMemoria) {
   FalloDeEjecucion(texto, false);
 }
 
-void TSimulator::Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const,
+void TSimulator::Listado(void (TLecturaSimulacion::*listado)(std::vector<std::string>&) const,
                          std::vector<std::string>& out) {
   try {
-    (sim().*listado)(out);
+    (TLecturaSimulacion(sim()).*listado)(out);
   } catch (const std::bad_alloc&) {
     // A listing that cannot be written leaves what it had appended.
     FalloDeLectura(true);
@@ -349,26 +350,26 @@ void TSimulator::Listado(void (TSimulacion::*listado)(std::vector<std::string>&)
   }
 }
 
-void TSimulator::getReporteBase(std::vector<std::string>& out) { Listado(&TSimulacion::getReporteBase, out); }
-void TSimulator::getStrReport(std::vector<std::string>& out) { Listado(&TSimulacion::GenerarReporte2, out); }
-void TSimulator::getFacilities(std::vector<std::string>& out) { Listado(&TSimulacion::getFacilities, out); }
-void TSimulator::getQueues(std::vector<std::string>& out) { Listado(&TSimulacion::getQueues, out); }
-void TSimulator::getStorages(std::vector<std::string>& out) { Listado(&TSimulacion::getStorages, out); }
-void TSimulator::getTables(std::vector<std::string>& out) { Listado(&TSimulacion::getTables, out); }
-void TSimulator::getQTables(std::vector<std::string>& out) { Listado(&TSimulacion::getQTables, out); }
-void TSimulator::getuserChains(std::vector<std::string>& out) { Listado(&TSimulacion::getUserChains, out); }
-void TSimulator::getTGroups(std::vector<std::string>& out) { Listado(&TSimulacion::getTGroups, out); }
-void TSimulator::getNGroups(std::vector<std::string>& out) { Listado(&TSimulacion::getNGroups, out); }
-void TSimulator::getLogicSwitshes(std::vector<std::string>& out) { Listado(&TSimulacion::getLogicSwitshes, out); }
-void TSimulator::getSavevalues(std::vector<std::string>& out) { Listado(&TSimulacion::getSavevalues, out); }
-void TSimulator::getMatrix(std::vector<std::string>& out) { Listado(&TSimulacion::getMatrix, out); }
-void TSimulator::getCEC(std::vector<std::string>& out) { Listado(&TSimulacion::getCEC, out); }
-void TSimulator::getFEC(std::vector<std::string>& out) { Listado(&TSimulacion::getFEC, out); }
+void TSimulator::getReporteBase(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getReporteBase, out); }
+void TSimulator::getStrReport(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::GenerarReporte2, out); }
+void TSimulator::getFacilities(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getFacilities, out); }
+void TSimulator::getQueues(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getQueues, out); }
+void TSimulator::getStorages(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getStorages, out); }
+void TSimulator::getTables(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getTables, out); }
+void TSimulator::getQTables(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getQTables, out); }
+void TSimulator::getuserChains(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getUserChains, out); }
+void TSimulator::getTGroups(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getTGroups, out); }
+void TSimulator::getNGroups(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getNGroups, out); }
+void TSimulator::getLogicSwitshes(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getLogicSwitshes, out); }
+void TSimulator::getSavevalues(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getSavevalues, out); }
+void TSimulator::getMatrix(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getMatrix, out); }
+void TSimulator::getCEC(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getCEC, out); }
+void TSimulator::getFEC(std::vector<std::string>& out) { Listado(&TLecturaSimulacion::getFEC, out); }
 
 template <typename R>
-R TSimulator::Registros(R (TSimulacion::*builder)() const) {
+R TSimulator::Registros(R (TLecturaSimulacion::*builder)() const) {
   try {
-    return (sim().*builder)();
+    return (TLecturaSimulacion(sim()).*builder)();
   } catch (const std::bad_alloc&) {
     FalloDeLectura(true);
   } catch (...) {
@@ -377,17 +378,17 @@ R TSimulator::Registros(R (TSimulacion::*builder)() const) {
   return R{};
 }
 
-TrTransactions TSimulator::getRecCEC() { return Registros(&TSimulacion::getRegCEC); }
-TrTransactions TSimulator::getRecFEC() { return Registros(&TSimulacion::getRegFEC); }
-std::unique_ptr<TrTransaction> TSimulator::getUltTransActiva() { return Registros(&TSimulacion::getUltTransActiva); }
-std::vector<TrFacility> TSimulator::getRegFacilities() { return Registros(&TSimulacion::getRegFacilities); }
-std::vector<TrBlock> TSimulator::getRegBlocks() { return Registros(&TSimulacion::getBlocks); }
-std::vector<TrQueue> TSimulator::getRegQueues() { return Registros(&TSimulacion::getRegQueue); }
-std::vector<TrStorage> TSimulator::getRegStorages() { return Registros(&TSimulacion::getRegStorages); }
-std::vector<TrTable> TSimulator::getRegTables() { return Registros(&TSimulacion::getRegTables); }
-std::vector<TrTable> TSimulator::getRegQTables() { return Registros(&TSimulacion::getRegQTables); }
-std::vector<TrUserChain> TSimulator::getRegUserChains() { return Registros(&TSimulacion::getRegUserChains); }
-std::vector<TrSaveValue> TSimulator::getRegSaveValues() { return Registros(&TSimulacion::getRegsavevalues); }
+TrTransactions TSimulator::getRecCEC() { return Registros(&TLecturaSimulacion::getRegCEC); }
+TrTransactions TSimulator::getRecFEC() { return Registros(&TLecturaSimulacion::getRegFEC); }
+std::unique_ptr<TrTransaction> TSimulator::getUltTransActiva() { return Registros(&TLecturaSimulacion::getUltTransActiva); }
+std::vector<TrFacility> TSimulator::getRegFacilities() { return Registros(&TLecturaSimulacion::getRegFacilities); }
+std::vector<TrBlock> TSimulator::getRegBlocks() { return Registros(&TLecturaSimulacion::getBlocks); }
+std::vector<TrQueue> TSimulator::getRegQueues() { return Registros(&TLecturaSimulacion::getRegQueue); }
+std::vector<TrStorage> TSimulator::getRegStorages() { return Registros(&TLecturaSimulacion::getRegStorages); }
+std::vector<TrTable> TSimulator::getRegTables() { return Registros(&TLecturaSimulacion::getRegTables); }
+std::vector<TrTable> TSimulator::getRegQTables() { return Registros(&TLecturaSimulacion::getRegQTables); }
+std::vector<TrUserChain> TSimulator::getRegUserChains() { return Registros(&TLecturaSimulacion::getRegUserChains); }
+std::vector<TrSaveValue> TSimulator::getRegSaveValues() { return Registros(&TLecturaSimulacion::getRegsavevalues); }
 
 uint64_t TSimulator::getSorteos() const { return Simulacion ? Simulacion->Random().Sorteos() : 0; }
 

@@ -15,6 +15,7 @@
 namespace kavrel {
 
 class TSimulacion;  // the engine, reached only through this facade
+class TLecturaSimulacion;
 
 // The compiler that TSimulator runs, for a user interface that only
 // compiles; never throws (a failure of the compiler itself comes back as
@@ -159,9 +160,10 @@ class TSimulator {
  private:
   TSimulacion& clearSim();  // a fresh engine with this facade's settings
   TSimulacion& sim();
-  void Listado(void (TSimulacion::*listado)(std::vector<std::string>&) const, std::vector<std::string>& out);
+  // The read side over the current engine, with one exception boundary.
+  void Listado(void (TLecturaSimulacion::*listado)(std::vector<std::string>&) const, std::vector<std::string>& out);
   template <typename R>
-  R Registros(R (TSimulacion::*builder)() const);
+  R Registros(R (TLecturaSimulacion::*builder)() const);
   void FalloDeEjecucion(const std::string& texto, bool conLineasDelMotor);
   void FalloDeLectura(bool sinMemoria);  // a listing or record builder failed
   bool Finalizar();  // Finalize after the last step: S_FIN or S_ERR_EXE

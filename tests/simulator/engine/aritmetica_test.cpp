@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -38,7 +39,7 @@ TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {
   EXPECT_EQ(sim->GetSavevalue(-2), 7);          // the mark time kept all its bits
   EXPECT_EQ(sim->GetSavevalue(-3), INT32_MAX);  // MARK into a 32-bit parameter
   std::vector<std::string> reporte;
-  sim->GenerarReporte2(reporte);
+  TLecturaSimulacion(*sim).GenerarReporte2(reporte);
   ASSERT_GE(reporte.size(), 4u);
   EXPECT_EQ(reporte[3], "        0   2147483747        10           0            0");
 }

@@ -12,6 +12,7 @@
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 #include "simulator/engine/blocks/sna_kind.h"
 
@@ -292,7 +293,7 @@ TEST(Bloques, DepartTabulatesInEveryTableOfItsQueueOnly) {
                     "         START 2\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
   std::vector<std::string> reporte;
-  sim->GenerarReporte2(reporte);
+  TLecturaSimulacion(*sim).GenerarReporte2(reporte);
   // Each table's heading line, then the count of values it holds.
   std::vector<std::string> cuentas;
   std::string tabla;

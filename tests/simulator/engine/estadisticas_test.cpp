@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -37,12 +38,13 @@ TEST(EstadisticaFacility, OwnedAfterAnUnavailablePeriod) {
   EXPECT_EQ(sim->GetSavevalue(-1), 50);  // FR: busy over the whole clock, per mille
   EXPECT_EQ(sim->GetSavevalue(-2), 2);   // FT: busy per entry, truncated
 
+  const TLecturaSimulacion lectura(*sim);
   std::vector<std::string> reporte;
-  sim->getFacilities(reporte);
+  lectura.getFacilities(reporte);
   ASSERT_EQ(reporte.size(), 3u);
   EXPECT_EQ(reporte[2], "  MAQ               2   0.100    2.500       1         2    0     0     0     0");
 
-  const std::vector<TrFacility> r = sim->getRegFacilities();
+  const std::vector<TrFacility> r = lectura.getRegFacilities();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_DOUBLE_EQ(r[0].UTIL, 0.1);
   EXPECT_DOUBLE_EQ(r[0].AVE_TIME, 2.5);

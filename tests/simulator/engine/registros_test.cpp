@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -22,7 +23,8 @@ TEST(Registros, SnapshotOfAFacilityWithWaitersAndTheFutureChain) {
   while (!sim->GetCEC().CadenaVacia() || (sim->GetFEC().GetTiempoPrimerTransaccion(t0) && t0 == 0))
     ASSERT_TRUE(sim->Step());
 
-  const std::vector<TrFacility> f = sim->getRegFacilities();
+  const TLecturaSimulacion lectura(*sim);
+  const std::vector<TrFacility> f = lectura.getRegFacilities();
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].FACILITY_NAME, "CAJA");
   EXPECT_EQ(f[0].getOWNERID(), "1");
@@ -36,29 +38,29 @@ TEST(Registros, SnapshotOfAFacilityWithWaitersAndTheFutureChain) {
   EXPECT_EQ(f[0].DELAY[0]->NEXT_line, 5);
   EXPECT_EQ(f[0].DELAY[0]->STATE, 5);
 
-  const TrTransactions fec = sim->getRegFEC();
+  const TrTransactions fec = lectura.getRegFEC();
   ASSERT_EQ(fec.size(), 1u);
   EXPECT_EQ(fec[0]->ID, 1);
   EXPECT_EQ(fec[0]->WAKEUP, 10);
 
-  const std::vector<TrQueue> q = sim->getRegQueue();
+  const std::vector<TrQueue> q = lectura.getRegQueue();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].CONT, 3);
   EXPECT_EQ(q[0].ONQUEUE.size(), 3u);
 
-  const std::vector<TrTable> t = sim->getRegTables();
+  const std::vector<TrTable> t = lectura.getRegTables();
   ASSERT_EQ(t.size(), 1u);
   ASSERT_EQ(t[0].Fields.size(), 3u);
   EXPECT_EQ(t[0].Fields[2].FRECUENCIA, 3);  // 7 lies beyond 0 + 1 x 5: last class
   EXPECT_EQ(t[0].Fields[2].INTERVALO_INI, 10);
   EXPECT_DOUBLE_EQ(t[0].Fields[2].PORCENTAJE_ACUMULADO, 100);
 
-  const std::vector<TrBlock> b = sim->getBlocks();
+  const std::vector<TrBlock> b = lectura.getBlocks();
   ASSERT_EQ(b.size(), 8u);
   EXPECT_EQ(b[5].CURRENT_COUNT, 1);  // the owner, in ADVANCE
   EXPECT_EQ(b[3].CURRENT_COUNT, 2);  // the waiters last entered QUEUE
-  EXPECT_EQ(sim->getUltTransActiva()->ID, 3);
-  EXPECT_EQ(sim->getTransaction(99), nullptr);
+  EXPECT_EQ(lectura.getUltTransActiva()->ID, 3);
+  EXPECT_EQ(lectura.getTransaction(99), nullptr);
 }
 
 // A transaction destroyed without a DEPART still counts in the queue, so the
@@ -71,7 +73,7 @@ TEST(Registros, QueueKeepsMembersDestroyedWithoutDepart) {
   int pasos = 0;
   while (sim->Step()) ASSERT_LT(++pasos, 100);
 
-  const std::vector<TrQueue> q = sim->getRegQueue();
+  const std::vector<TrQueue> q = TLecturaSimulacion(*sim).getRegQueue();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].CONT, 2);
   ASSERT_EQ(q[0].ONQUEUE.size(), 2u);
@@ -94,7 +96,8 @@ TEST(Registros, ATransactionWaitingOnItsOwnParameterIsListedOnce) {
   auto sim = test::CorrerFuente("         GENERATE 10,,,1\n         TEST GE P1,5\n"
                                    "         TERMINATE 1\n         START 1\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  const auto t = sim->getUltTransActiva();
+  const TLecturaSimulacion lectura(*sim);
+  const auto t = lectura.getUltTransActiva();
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->parameters.size(), 1u);
   ASSERT_EQ(t->parameters[0].RETRY.size(), 1u);
@@ -102,7 +105,7 @@ TEST(Registros, ATransactionWaitingOnItsOwnParameterIsListedOnce) {
   EXPECT_EQ(dentro.ID, 1);
   ASSERT_EQ(dentro.parameters.size(), 1u);
   EXPECT_TRUE(dentro.parameters[0].RETRY.empty());
-  EXPECT_EQ(sim->getBlocks().size(), 3u);
+  EXPECT_EQ(lectura.getBlocks().size(), 3u);
 }
 
 // Transactions waiting at a TEST that reads their own parameter and a block
@@ -113,14 +116,15 @@ TEST(Registros, RecordsInARetryListDoNotNestTheirParametersWaiters) {
   auto sim = test::CorrerFuente("         GENERATE 1,,,300\nAQUI     TEST GE P1,N$AQUI\n         TERMINATE\n"
                                    "         GENERATE 1000\n         TERMINATE 1\n         START 1\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  const std::vector<TrBlock> b = sim->getBlocks();
+  const TLecturaSimulacion lectura(*sim);
+  const std::vector<TrBlock> b = lectura.getBlocks();
   ASSERT_EQ(b[1].RETRY.size(), 299u);  // the first passed while the count was 0
   for (const auto& t : b[1].RETRY) {
     ASSERT_EQ(t->parameters.size(), 1u);
     EXPECT_TRUE(t->parameters[0].RETRY.empty());
   }
   // Looked up on its own, a waiting transaction lists every waiter of its parameter's chain.
-  const auto una = sim->getTransaction(b[1].RETRY[0]->ID);
+  const auto una = lectura.getTransaction(b[1].RETRY[0]->ID);
   ASSERT_NE(una, nullptr);
   EXPECT_EQ(una->parameters[0].RETRY.size(), 299u);
 }

@@ -6,6 +6,7 @@
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -39,11 +40,12 @@ TEST_P(ProgramaCompleto, ReportMatchesExactly) {
       << Unir(sim.GetMensajeError()) << sim.GetTipoError();
   Correr(sim, c.start);
   EXPECT_TRUE(sim.Finalize()) << sim.GetTipoError();
+  const TLecturaSimulacion lectura(sim);
   std::vector<std::string> reporte;
-  sim.GenerarReporte2(reporte);
+  lectura.GenerarReporte2(reporte);
   EXPECT_EQ(Unir(reporte), Leer(base + ".reporte"));
   std::vector<std::string> otra;
-  sim.GenerarReporte2(otra);
+  lectura.GenerarReporte2(otra);
   EXPECT_EQ(otra, reporte);
 }
 
@@ -58,7 +60,7 @@ TEST(Reporte, MatrixWritesFirstLastNonZeroAndIntermediateMarks) {
   p.bloques = {"3,1,GENERATE,,,,,0", "4,2,TERMINATE,,1"};
   auto sim = test::Cargar({"M MATRIX ,2,3", " INITIAL MX$M(2,2),7", " GENERATE ,,,0", " TERMINATE 1"}, p);
   std::vector<std::string> out;
-  sim->getMatrix(out);
+  TLecturaSimulacion(*sim).getMatrix(out);
   const std::vector<std::string> esperado = {
       "",
       "MATRIX                    RETRY       ROW     COLUMN     VALUE",
@@ -78,7 +80,7 @@ TEST(Reporte, ChainTransactionWithTwoParametersTakesTwoLines) {
   ASSERT_TRUE(sim->Play(1));
   while (!sim->GetCEC().CadenaVacia()) ASSERT_TRUE(sim->Step());
   std::vector<std::string> out;
-  sim->getFEC(out);
+  TLecturaSimulacion(*sim).getFEC(out);
   const std::vector<std::string> esperado = {
       "",
       "FEC_XACT_NUMBER    PRI      BDT    CURRENT   NEXT   PARAMETER   VALUE",
@@ -96,7 +98,7 @@ TEST(Reporte, RealsRoundHalvesAwayFromZero) {
   auto sim = test::Cargar({}, p);
   Correr(*sim, 1);
   std::vector<std::string> out;
-  sim->getQueues(out);
+  TLecturaSimulacion(*sim).getQueues(out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[2], "  1                1     0       1         0     0.063      1.000    1.000    0");
 }
@@ -105,14 +107,14 @@ TEST(Reporte, NoBlocksEmptiesTheReportAndMissingKindsLeaveNoSection) {
   ProgramaCompilado vacio;
   auto sim = test::Cargar({}, vacio);
   std::vector<std::string> out = {"previo"};
-  sim->GenerarReporte2(out);
+  TLecturaSimulacion(*sim).GenerarReporte2(out);
   EXPECT_TRUE(out.empty());
 
   ProgramaCompilado p;
   p.bloques = {"1,1,GENERATE,,,,,1", "2,2,TERMINATE,,1"};
   auto otro = test::Cargar({" GENERATE ,,,1", " TERMINATE 1"}, p);
   Correr(*otro, 1);
-  otro->GenerarReporte2(out);
+  TLecturaSimulacion(*otro).GenerarReporte2(out);
   ASSERT_EQ(out.size(), 9u);  // header (5), block headings (2), two blocks
   EXPECT_EQ(out.back(), "    2        1       0     0              2  TERMINATE 1" + std::string(32, ' '));
 }

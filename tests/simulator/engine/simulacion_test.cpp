@@ -6,6 +6,7 @@
 
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/kernel/generador_random.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/blocks/sna_kind.h"
 
 namespace kavrel {
@@ -350,9 +351,10 @@ TEST(Transacciones, OnlyTheMostRecentDestroyedOnesAreKept) {
   EXPECT_FALSE(sim->buscarTransaccion(51)->viva);
   EXPECT_EQ(sim->buscarTransaccion(51)->bloque_actual, 2);
   EXPECT_EQ(sim->buscarTransaccion(50), nullptr);
-  EXPECT_EQ(sim->getTransaction(1), nullptr);
+  const TLecturaSimulacion lectura(*sim);
+  EXPECT_EQ(lectura.getTransaction(1), nullptr);
   std::vector<std::string> base;
-  sim->getReporteBase(base);
+  lectura.getReporteBase(base);
   EXPECT_NE(std::find(base.begin(), base.end(),
                       "Se conservan los datos de las últimas 10000 transacciones destruidas; se descartaron las 50 "
                       "anteriores."),

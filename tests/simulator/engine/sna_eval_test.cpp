@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/engine/programa_compilado.h"
+#include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 
 namespace kavrel {
@@ -38,7 +39,7 @@ TEST(SnaEval, ADefinitionThatReachesItselfIsARunTimeError) {
     EXPECT_EQ(sim->GetTipoError(), c.error);
     EXPECT_FALSE(sim->Finalize());
     std::vector<std::string> reporte;
-    sim->GenerarReporte2(reporte);
+    TLecturaSimulacion(*sim).GenerarReporte2(reporte);
     EXPECT_FALSE(reporte.empty());
   }
 }

@@ -13,6 +13,8 @@
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/editor.h"
 #include "simulator/engine/corrida.h"
+#include "simulator/engine/read/lectura.h"
+#include "simulator/engine/simulacion.h"
 #include <string>
 #include <vector>
 
@@ -453,6 +455,119 @@ TEST(TSimulator, SameReportAsTheOneCallDriver) {
     std::vector<std::string> reporte;
     s.getStrReport(reporte);
     EXPECT_EQ(reporte, esperado.reporte);
+  }
+}
+
+// Every listing and record set of the facade is the read side's over the same
+// finished run, taken here from a const engine: each facade entry reaches the
+// matching one.
+TEST(TSimulator, ListingsAndRecordsAreTheReadSidesOfTheSameRun) {
+  const std::string programa =
+      "DEPOSITO STORAGE  2\n"
+      "TIEMPOS  TABLE    M1,0,10,4\n"
+      "ESPERAS  QTABLE   COLA,0,5,4\n"
+      "TABLERO  MATRIX   ,2,2\n"
+      "         INITIAL  MX$TABLERO(1,2),3\n"
+      "         GENERATE 10,3,,6\n"
+      "         ASSIGN   1,7\n"
+      "         QUEUE    COLA\n"
+      "         SEIZE    CAJA\n"
+      "         DEPART   COLA\n"
+      "         ENTER    DEPOSITO\n"
+      "         JOIN     GRUPO\n"
+      "         SAVEVALUE TOTAL+,1\n"
+      "         ADVANCE  12,5\n"
+      "         RELEASE  CAJA\n"
+      "         LEAVE    DEPOSITO\n"
+      "         TABULATE TIEMPOS\n"
+      "         LINK     ESPERA,FIFO\n"
+      "         GENERATE 25,,,3\n"
+      "         UNLINK   ESPERA,FIN,1\n"
+      "         LOGIC    S LLAVE\n"
+      "FIN      TERMINATE 1\n"
+      "         START    4\n";
+  const std::vector<std::string> lineas = DividirLineas(programa);
+  TEditor editor;
+  const TResultadoCompilacion c = editor.Compilar(programa);
+  ASSERT_TRUE(c.Exito()) << c.errores << c.mensajeFallo;
+
+  TSimulacion motor;
+  motor.SetSemilla(3);
+  ASSERT_TRUE(motor.Initialize(lineas, DividirLineas(c.programa)));
+  ASSERT_TRUE(motor.Play(c.start));
+  while (motor.Step()) {
+  }
+  ASSERT_TRUE(motor.Finalize()) << motor.GetTipoError();
+  const TSimulacion& fin = motor;
+  const TLecturaSimulacion lectura(fin);
+
+  TSimulator s;
+  s.setSemilla(3);
+  ASSERT_TRUE(s.inicialize(lineas));
+  s.play(c.start);
+  Correr(s);
+  ASSERT_EQ(s.getState(), S_FIN);
+
+  using Listado = void (TSimulator::*)(std::vector<std::string>&);
+  using Lectura = void (TLecturaSimulacion::*)(std::vector<std::string>&) const;
+  const struct {
+    const char* nombre;
+    Listado fachada;
+    Lectura directa;
+  } listados[] = {
+      {"report", &TSimulator::getStrReport, &TLecturaSimulacion::GenerarReporte2},
+      {"base", &TSimulator::getReporteBase, &TLecturaSimulacion::getReporteBase},
+      {"facilities", &TSimulator::getFacilities, &TLecturaSimulacion::getFacilities},
+      {"queues", &TSimulator::getQueues, &TLecturaSimulacion::getQueues},
+      {"storages", &TSimulator::getStorages, &TLecturaSimulacion::getStorages},
+      {"tables", &TSimulator::getTables, &TLecturaSimulacion::getTables},
+      {"qtables", &TSimulator::getQTables, &TLecturaSimulacion::getQTables},
+      {"user chains", &TSimulator::getuserChains, &TLecturaSimulacion::getUserChains},
+      {"xact groups", &TSimulator::getTGroups, &TLecturaSimulacion::getTGroups},
+      {"numeric groups", &TSimulator::getNGroups, &TLecturaSimulacion::getNGroups},
+      {"logicswitches", &TSimulator::getLogicSwitshes, &TLecturaSimulacion::getLogicSwitshes},
+      {"savevalues", &TSimulator::getSavevalues, &TLecturaSimulacion::getSavevalues},
+      {"matrices", &TSimulator::getMatrix, &TLecturaSimulacion::getMatrix},
+      {"cec", &TSimulator::getCEC, &TLecturaSimulacion::getCEC},
+      {"fec", &TSimulator::getFEC, &TLecturaSimulacion::getFEC},
+  };
+  for (const auto& l : listados) {
+    SCOPED_TRACE(l.nombre);
+    std::vector<std::string> esperado, obtenido;
+    (lectura.*l.directa)(esperado);
+    (s.*l.fachada)(obtenido);
+    EXPECT_EQ(obtenido, esperado);
+  }
+
+  // Records: the names and members that tell one set from another.
+  auto ids = [](const TrTransactions& ts) {
+    std::vector<int32_t> v;
+    for (const auto& t : ts) v.push_back(t->ID);
+    return v;
+  };
+  auto nombres = [](const auto& regs, auto campo) {
+    std::vector<std::string> v;
+    for (const auto& r : regs) v.push_back(r.*campo);
+    return v;
+  };
+  const TrTransactions fec = lectura.getRegFEC();
+  ASSERT_FALSE(fec.empty());
+  EXPECT_EQ(ids(s.getRecFEC()), ids(fec));
+  EXPECT_EQ(ids(s.getRecCEC()), ids(lectura.getRegCEC()));
+  ASSERT_NE(s.getUltTransActiva(), nullptr);
+  EXPECT_EQ(s.getUltTransActiva()->ID, lectura.getUltTransActiva()->ID);
+  EXPECT_EQ(nombres(s.getRegFacilities(), &TrFacility::FACILITY_NAME), std::vector<std::string>{"CAJA"});
+  EXPECT_EQ(nombres(s.getRegQueues(), &TrQueue::QUEUE_NAME), std::vector<std::string>{"COLA"});
+  EXPECT_EQ(nombres(s.getRegStorages(), &TrStorage::STORAGE_NAME), std::vector<std::string>{"DEPOSITO"});
+  EXPECT_EQ(nombres(s.getRegTables(), &TrTable::TABLE_NAME), std::vector<std::string>{"TIEMPOS"});
+  EXPECT_EQ(nombres(s.getRegQTables(), &TrTable::TABLE_NAME), std::vector<std::string>{"ESPERAS"});
+  EXPECT_EQ(nombres(s.getRegUserChains(), &TrUserChain::USERCHAIN_NAME), std::vector<std::string>{"ESPERA"});
+  EXPECT_EQ(nombres(s.getRegSaveValues(), &TrSaveValue::SAVEVALUE_NAME), std::vector<std::string>{"TOTAL"});
+  const std::vector<TrBlock> bloques = s.getRegBlocks(), directos = lectura.getBlocks();
+  ASSERT_EQ(bloques.size(), directos.size());
+  for (size_t i = 0; i < bloques.size(); ++i) {
+    EXPECT_EQ(bloques[i].ENTRY_COUNT, directos[i].ENTRY_COUNT);
+    EXPECT_EQ(bloques[i].CURRENT_COUNT, directos[i].CURRENT_COUNT);
   }
 }
 

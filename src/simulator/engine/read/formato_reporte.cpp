@@ -8,6 +8,12 @@
 
 namespace kavrel {
 
+std::string Nombre(const std::vector<std::string>& lista, int32_t n) {
+  if (n >= 0) return std::to_string(n);
+  const size_t k = static_cast<size_t>(-static_cast<int64_t>(n));
+  return k <= lista.size() ? lista[k - 1] : std::to_string(n);
+}
+
 size_t AnchoTexto(const std::string& s) {
   size_t n = 0;
   for (char c : s)

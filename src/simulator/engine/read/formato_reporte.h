@@ -1,11 +1,18 @@
-// Column formatting of the standard report: widths count characters, not
-// bytes, and reals are written with the "0.000" pattern.
+// How the engine writes entity names and the columns of the standard report:
+// widths count characters, not bytes, and reals are written with the "0.000"
+// pattern.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kavrel {
+
+// Entity n as messages and listings name it: its number, or for a named entity
+// (numbered -1, -2, ... in the order of its kind's list) its name.
+std::string Nombre(const std::vector<std::string>& lista, int32_t n);
 
 // Number of characters of a UTF-8 text (continuation bytes do not count).
 size_t AnchoTexto(const std::string& s);

@@ -1,12 +1,14 @@
-// Record builders for report snapshots and monitors. Like the report, they
-// read the engine without changing it.
-#include "simulator/engine/simulacion.h"
+// Record builders for report snapshots and monitors.
+#include "simulator/engine/read/lectura.h"
 
 #include <algorithm>
 
+#include "simulator/engine/read/formato_reporte.h"
+#include "simulator/engine/simulacion.h"
+
 namespace kavrel {
 
-std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const { return RegistroTransaccion(n, true); }
+std::unique_ptr<TrTransaction> TLecturaSimulacion::getTransaction(int32_t n) const { return RegistroTransaccion(n, true); }
 
 // A parameter's RETRY lists the transactions waiting where the parameter is
 // linked, which may include the parameter's own transaction (a TEST on its own
@@ -14,22 +16,22 @@ std::unique_ptr<TrTransaction> TSimulacion::getTransaction(int32_t n) const { re
 // listed in any RETRY list carry their parameters without RETRY lists of their
 // own: building a record is bounded, and a snapshot of N waiting transactions
 // stays linear in N. The full record of one of them is getTransaction's.
-std::unique_ptr<TrTransaction> TSimulacion::RegistroTransaccion(int32_t n, bool conRetryDeParametros) const {
-  const TTransaccion* t = buscarTransaccion(n);
+std::unique_ptr<TrTransaction> TLecturaSimulacion::RegistroTransaccion(int32_t n, bool conRetryDeParametros) const {
+  const TTransaccion* t = sim_.buscarTransaccion(n);
   if (!t) return nullptr;
   auto r = std::make_unique<TrTransaction>();
   r->ID = t->id_transaccion;
   r->PR = t->prioridad;
-  r->M1 = tiempo_simulacion_absoluto - t->mark_time;
+  r->M1 = sim_.getAC1() - t->mark_time;
   r->A1 = t->id_assembleset;
   r->CURRENT = t->bloque_actual;
   r->NEXT = t->bloque_a_ejecutar;
-  r->CURRENT_line = getLineaFuente(t->bloque_actual);
-  r->NEXT_line = getLineaFuente(t->bloque_a_ejecutar);
+  r->CURRENT_line = sim_.getLineaFuente(t->bloque_actual);
+  r->NEXT_line = sim_.getLineaFuente(t->bloque_a_ejecutar);
   r->STATE = t->viva ? 5 : 0;
   for (const TParametroTransaccion& p : t->parametros) {
     TrParameter par;
-    par.ID = Nombre(ListaParametros, p.identificador);
+    par.ID = Nombre(sim_.Nombres(TSeccion::Parametros), p.identificador);
     par.VALUE = p.valor;
     if (conRetryDeParametros)
       for (int32_t link : p.retry_chain) AgregarEnRetry(link, par.RETRY, false);
@@ -38,32 +40,33 @@ std::unique_ptr<TrTransaction> TSimulacion::RegistroTransaccion(int32_t n, bool 
   return r;
 }
 
-void TSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const { AgregarEnRetry(retry, lista, true); }
-
-void TSimulacion::AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const {
-  if (retry < 0 || static_cast<size_t>(retry) >= retrys_chains.size()) return;
-  const auto& c = retrys_chains[static_cast<size_t>(retry)];
-  // Chain order: the most recently blocked first (the back of the vector).
-  for (auto it = c.rbegin(); it != c.rend(); ++it)
-    if (auto r = RegistroTransaccion(it->first, conRetryDeParametros)) lista.push_back(std::move(r));
+std::unique_ptr<TrTransaction> TLecturaSimulacion::getUltTransActiva() const {
+  return getTransaction(sim_.getUltActiva());
 }
 
-TrTransactions TSimulacion::RetryDe(const TRetryLinks& links) const {
+void TLecturaSimulacion::addTrasnOnRetry(int32_t retry, TrTransactions& lista) const { AgregarEnRetry(retry, lista, true); }
+
+void TLecturaSimulacion::AgregarEnRetry(int32_t retry, TrTransactions& lista, bool conRetryDeParametros) const {
+  for (int32_t tx : sim_.EnRetry(retry))
+    if (auto r = RegistroTransaccion(tx, conRetryDeParametros)) lista.push_back(std::move(r));
+}
+
+TrTransactions TLecturaSimulacion::RetryDe(const TRetryLinks& links) const {
   TrTransactions out;
   for (int32_t link : links) AgregarEnRetry(link, out, false);
   return out;
 }
 
-TrTransactions TSimulacion::getRegCEC() const {
+TrTransactions TLecturaSimulacion::getRegCEC() const {
   TrTransactions out;
-  for (const TUnidadAlmacenamiento* n = CEC.Primero(); n; n = n->siguiente)
+  for (const TUnidadAlmacenamiento* n = sim_.GetCEC().Primero(); n; n = n->siguiente)
     if (auto r = getTransaction(n->identificador)) out.push_back(std::move(r));
   return out;
 }
 
-TrTransactions TSimulacion::getRegFEC() const {
+TrTransactions TLecturaSimulacion::getRegFEC() const {
   TrTransactions out;
-  for (const auto& [tx, tiempo] : FEC.EnOrden()) {
+  for (const auto& [tx, tiempo] : sim_.GetFEC().EnOrden()) {
     if (auto r = getTransaction(tx)) {
       r->WAKEUP = tiempo;
       out.push_back(std::move(r));
@@ -72,14 +75,13 @@ TrTransactions TSimulacion::getRegFEC() const {
   return out;
 }
 
-std::vector<TrFacility> TSimulacion::getRegFacilities() const {
+std::vector<TrFacility> TLecturaSimulacion::getRegFacilities() const {
   std::vector<TrFacility> out;
-  for (const auto& [n, fp] : facilitys) {
-    const TFacility& f = *fp;
+  for (const auto& [n, f] : sim_.Facilities()) {
     TrFacility r;
-    r.FACILITY_NAME = Nombre(ListaFacilitys, n);
+    r.FACILITY_NAME = Nombre(sim_.Nombres(TSeccion::Facilitys), n);
     r.ENTRIES = f.cantidad_entradas;
-    const TEstadisticaFacility e = Estadistica(f);
+    const TEstadisticaFacility e = sim_.Estadistica(f);
     r.UTIL = e.util;
     r.AVE_TIME = e.ave_time;
     r.AVAILABLE = f.disponible;
@@ -96,15 +98,16 @@ std::vector<TrFacility> TSimulacion::getRegFacilities() const {
   return out;
 }
 
-std::vector<TrBlock> TSimulacion::getBlocks() const {
+std::vector<TrBlock> TLecturaSimulacion::getBlocks() const {
   std::vector<TrBlock> out;
-  for (const auto& b : bloques) {
+  for (int32_t nb = 1; nb <= sim_.GetCantidadBloques(); ++nb) {
+    const TBloque* b = sim_.GetBloque(nb);
     TrBlock r;
-    r.LINE = getLineaFuente(b->numero_bloque);
+    r.LINE = sim_.getLineaFuente(b->numero_bloque);
     r.LOC = b->numero_bloque;
     r.BLOCK_TYPE = b->tipo_bloque;
     r.ENTRY_COUNT = b->cantidad_entradas;
-    r.CURRENT_COUNT = CurrentCount(b->numero_bloque);
+    r.CURRENT_COUNT = sim_.CurrentCount(b->numero_bloque);
     r.RETRY = RetryDe(b->retry_chain);
     for (const auto& [tx, set] : b->match_chain)
       if (auto t = getTransaction(tx)) r.MATCH.push_back(std::move(t));
@@ -113,12 +116,12 @@ std::vector<TrBlock> TSimulacion::getBlocks() const {
   return out;
 }
 
-std::vector<TrQueue> TSimulacion::getRegQueue() const {
+std::vector<TrQueue> TLecturaSimulacion::getRegQueue() const {
   std::vector<TrQueue> out;
-  for (const auto& [n, q] : colas) {
+  for (const auto& [n, q] : sim_.Colas()) {
     TrQueue r;
-    const TEstadisticaCola e = Estadistica(q);
-    r.QUEUE_NAME = Nombre(ListaQueues, n);
+    const TEstadisticaCola e = sim_.Estadistica(q);
+    r.QUEUE_NAME = Nombre(sim_.Nombres(TSeccion::Queues), n);
     r.MAX = q.contenido_maximo;
     r.CONT = q.contenido_actual;
     r.ENTRIES = q.cantidad_entradas;
@@ -129,7 +132,7 @@ std::vector<TrQueue> TSimulacion::getRegQueue() const {
     r.RETRY = RetryDe(q.retry_chain);
     // Members in ascending transaction number, with their relative entry time:
     // the live ones and those destroyed while still in the queue.
-    for (const TTransaccion* t = cabeza_; t; t = t->siguiente) {
+    for (const TTransaccion* t = sim_.PrimeraViva(); t; t = t->siguiente) {
       for (const TTiempoCola& tc : t->TiempoQueueChain)
         if (tc.cola == n && tc.encolada) r.ONQUEUE.push_back({t->id_transaccion, tc.relativo});
     }
@@ -141,13 +144,12 @@ std::vector<TrQueue> TSimulacion::getRegQueue() const {
   return out;
 }
 
-std::vector<TrStorage> TSimulacion::getRegStorages() const {
+std::vector<TrStorage> TLecturaSimulacion::getRegStorages() const {
   std::vector<TrStorage> out;
-  for (const auto& [n, sp] : storages) {
-    const TStorage& s = *sp;
+  for (const auto& [n, s] : sim_.Storages()) {
     TrStorage r;
-    const TEstadisticaStorage e = Estadistica(s);
-    r.STORAGE_NAME = Nombre(ListaStorages, n);
+    const TEstadisticaStorage e = sim_.Estadistica(s);
+    r.STORAGE_NAME = Nombre(sim_.Nombres(TSeccion::Storages), n);
     r.CAP = s.capacidad_maxima;
     r.REMAIN = s.capacidad_libre;
     r.MIN = s.min;
@@ -164,13 +166,13 @@ std::vector<TrStorage> TSimulacion::getRegStorages() const {
   return out;
 }
 
-TrTable TSimulacion::RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const {
+TrTable TLecturaSimulacion::RegistroTabla(const TTabla& tb, const std::vector<std::string>& nombres) const {
   TrTable r;
   r.TABLE_NAME = Nombre(nombres, tb.id_tabla);
-  r.MEDIA = Media(tb.suma_x, tb.cantidad_acumulada);
-  r.DESVIACION_ESTANDAR = Desviacion(tb.suma_x, tb.suma_x2, tb.cantidad_acumulada);
-  r.MEDIA_OVERFLOW = Media(tb.suma_x_overflow, tb.cantidad_acumulada_overflow);
-  r.DESVIACION_ESTANDAR_OVERFLOW = Desviacion(tb.suma_x_overflow, tb.suma_x2_overflow, tb.cantidad_acumulada_overflow);
+  r.MEDIA = TSimulacion::Media(tb.suma_x, tb.cantidad_acumulada);
+  r.DESVIACION_ESTANDAR = TSimulacion::Desviacion(tb.suma_x, tb.suma_x2, tb.cantidad_acumulada);
+  r.MEDIA_OVERFLOW = TSimulacion::Media(tb.suma_x_overflow, tb.cantidad_acumulada_overflow);
+  r.DESVIACION_ESTANDAR_OVERFLOW = TSimulacion::Desviacion(tb.suma_x_overflow, tb.suma_x2_overflow, tb.cantidad_acumulada_overflow);
   r.CANTIDAD_DE_VALORES_TABULADOS = tb.cantidad_acumulada;
   r.VALOR_MAXIMO_TABULADO = tb.valor_maximo;
   double acumulado = 0;
@@ -189,23 +191,23 @@ TrTable TSimulacion::RegistroTabla(const TTabla& tb, const std::vector<std::stri
   return r;
 }
 
-std::vector<TrTable> TSimulacion::getRegTables() const {
+std::vector<TrTable> TLecturaSimulacion::getRegTables() const {
   std::vector<TrTable> out;
-  for (const auto& [n, tb] : tablas) out.push_back(RegistroTabla(tb, ListaTables));
+  for (const auto& [n, tb] : sim_.Tablas(false)) out.push_back(RegistroTabla(tb, sim_.Nombres(TSeccion::Tables)));
   return out;
 }
 
-std::vector<TrTable> TSimulacion::getRegQTables() const {
+std::vector<TrTable> TLecturaSimulacion::getRegQTables() const {
   std::vector<TrTable> out;
-  for (const auto& [n, tb] : qtablas) out.push_back(RegistroTabla(tb, ListaQtables));
+  for (const auto& [n, tb] : sim_.Tablas(true)) out.push_back(RegistroTabla(tb, sim_.Nombres(TSeccion::QTables)));
   return out;
 }
 
-std::vector<TrSaveValue> TSimulacion::getRegsavevalues() const {
+std::vector<TrSaveValue> TLecturaSimulacion::getRegsavevalues() const {
   std::vector<TrSaveValue> out;
-  for (const auto& [n, sv] : savevalues) {
+  for (const auto& [n, sv] : sim_.Savevalues()) {
     TrSaveValue r;
-    r.SAVEVALUE_NAME = Nombre(ListaSavevalues, n);
+    r.SAVEVALUE_NAME = Nombre(sim_.Nombres(TSeccion::Savevalues), n);
     r.VALUE = sv.valor;
     r.RETRY = RetryDe(sv.retry_chain);
     out.push_back(std::move(r));
@@ -213,12 +215,12 @@ std::vector<TrSaveValue> TSimulacion::getRegsavevalues() const {
   return out;
 }
 
-std::vector<TrUserChain> TSimulacion::getRegUserChains() const {
+std::vector<TrUserChain> TLecturaSimulacion::getRegUserChains() const {
   std::vector<TrUserChain> out;
-  for (const auto& [n, c] : userchains) {
+  for (const auto& [n, c] : sim_.UserChains()) {
     TrUserChain r;
-    const TEstadisticaUserChain e = Estadistica(c);
-    r.USERCHAIN_NAME = Nombre(ListaUserChain, n);
+    const TEstadisticaUserChain e = sim_.Estadistica(c);
+    r.USERCHAIN_NAME = Nombre(sim_.Nombres(TSeccion::UserChains), n);
     r.CHAIN_SIZE = c.contenido_actual;
     r.AVE_CONT = e.ave_cont;
     r.ENTRIES = c.cantidad_entradas;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Structured records of the engine's state for report snapshots and monitors.
-// Each builder of TSimulacion returns a new collection that the caller owns.
+// Each builder of TLecturaSimulacion returns a new collection that the caller owns.
 
 #include <cstdint>
 #include <memory>
