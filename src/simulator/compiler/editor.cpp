@@ -10,6 +10,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
