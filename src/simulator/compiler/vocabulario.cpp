@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <utility>
 
 #include "simulator/compiler/compiler_tables.h"
 
@@ -66,42 +67,33 @@ struct TIndice {
   }
 };
 
-constexpr auto kIndiceSentencias = [] {
-  TIndice<kNombresSentencia.size()> ix;
-  for (size_t i = 0; i < kNombresSentencia.size(); ++i) ix.Poner(kNombresSentencia[i], static_cast<int>(i) + 1);
+// The index of one table: `entrada` gives the word (empty: left out) and
+// the value of each row, given the row and its place.
+template <typename T, size_t N, typename F>
+constexpr TIndice<N> Indexar(const std::array<T, N>& tabla, F entrada) {
+  TIndice<N> ix;
+  for (size_t i = 0; i < N; ++i) {
+    const auto [palabra, valor] = entrada(tabla[i], static_cast<int>(i));
+    ix.Poner(palabra, valor);
+  }
   return ix.Ordenar();
-}();
+}
 
-constexpr auto kIndiceBloquesFuente = [] {
-  TIndice<kBloques.size()> ix;
-  for (const TPalabraBloque& b : kBloques)
-    if (b.fuente != 0) ix.Poner(b.nombre, b.fuente);
-  return ix.Ordenar();
-}();
+using TPalabraValor = std::pair<std::string_view, int>;
 
-constexpr auto kIndiceBloquesCompilados = [] {
-  TIndice<kBloques.size()> ix;
-  for (const TPalabraBloque& b : kBloques) ix.Poner(b.nombre, b.codigo);
-  return ix.Ordenar();
-}();
-
-constexpr auto kIndiceCodigosSna = [] {
-  TIndice<kSnas.size()> ix;
-  for (const TPalabraSna& s : kSnas) ix.Poner(s.codigo, s.id);
-  return ix.Ordenar();
-}();
-
-constexpr auto kIndiceSnasCompiladas = [] {
-  TIndice<kSnas.size()> ix;
-  for (const TPalabraSna& s : kSnas) ix.Poner(s.compilado, s.kind);
-  return ix.Ordenar();
-}();
-
-constexpr auto kIndiceOperadores = [] {
-  TIndice<kOperadores.size()> ix;
-  for (size_t i = 0; i < kOperadores.size(); ++i) ix.Poner(kOperadores[i].palabra, static_cast<int>(i));
-  return ix.Ordenar();
-}();
+constexpr auto kIndiceSentencias =
+    Indexar(kNombresSentencia, [](std::string_view s, int i) { return TPalabraValor{s, i + 1}; });
+constexpr auto kIndiceBloquesFuente = Indexar(kBloques, [](const TPalabraBloque& b, int) {
+  return TPalabraValor{b.fuente != 0 ? b.nombre : std::string_view(), b.fuente};
+});
+constexpr auto kIndiceBloquesCompilados =
+    Indexar(kBloques, [](const TPalabraBloque& b, int) { return TPalabraValor{b.nombre, b.codigo}; });
+constexpr auto kIndiceCodigosSna =
+    Indexar(kSnas, [](const TPalabraSna& s, int) { return TPalabraValor{s.codigo, s.id}; });
+constexpr auto kIndiceSnasCompiladas =
+    Indexar(kSnas, [](const TPalabraSna& s, int) { return TPalabraValor{s.compilado, s.kind}; });
+constexpr auto kIndiceOperadores =
+    Indexar(kOperadores, [](const TPalabraOperador& o, int i) { return TPalabraValor{o.palabra, i}; });
 
 static_assert(kIndiceSentencias.SinRepetidas() && kIndiceBloquesFuente.SinRepetidas() &&
               kIndiceBloquesCompilados.SinRepetidas() && kIndiceCodigosSna.SinRepetidas() &&
