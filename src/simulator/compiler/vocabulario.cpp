@@ -83,17 +83,17 @@ using TPalabraValor = std::pair<std::string_view, int>;
 
 constexpr auto kIndiceSentencias =
     Indexar(kNombresSentencia, [](std::string_view s, int i) { return TPalabraValor{s, i + 1}; });
-constexpr auto kIndiceBloquesFuente = Indexar(kBloques, [](const TPalabraBloque& b, int) {
+constexpr auto kIndiceBloquesFuente = Indexar(kPalabrasBloque, [](const TPalabraBloque& b, int) {
   return TPalabraValor{b.fuente != 0 ? b.nombre : std::string_view(), b.fuente};
 });
 constexpr auto kIndiceBloquesCompilados =
-    Indexar(kBloques, [](const TPalabraBloque& b, int) { return TPalabraValor{b.nombre, b.codigo}; });
+    Indexar(kPalabrasBloque, [](const TPalabraBloque& b, int) { return TPalabraValor{b.nombre, b.codigo}; });
 constexpr auto kIndiceCodigosSna =
-    Indexar(kSnas, [](const TPalabraSna& s, int) { return TPalabraValor{s.codigo, s.id}; });
+    Indexar(kPalabrasSna, [](const TPalabraSna& s, int) { return TPalabraValor{s.codigo, s.id}; });
 constexpr auto kIndiceSnasCompiladas =
-    Indexar(kSnas, [](const TPalabraSna& s, int) { return TPalabraValor{s.compilado, s.kind}; });
+    Indexar(kPalabrasSna, [](const TPalabraSna& s, int) { return TPalabraValor{s.compilado, s.kind}; });
 constexpr auto kIndiceOperadores =
-    Indexar(kOperadores, [](const TPalabraOperador& o, int i) { return TPalabraValor{o.palabra, i}; });
+    Indexar(kPalabrasOperador, [](const TPalabraOperador& o, int i) { return TPalabraValor{o.palabra, i}; });
 
 static_assert(kIndiceSentencias.SinRepetidas() && kIndiceBloquesFuente.SinRepetidas() &&
               kIndiceBloquesCompilados.SinRepetidas() && kIndiceCodigosSna.SinRepetidas() &&
@@ -108,7 +108,7 @@ int GetSentenciaID(std::string_view word) { return kIndiceSentencias.Buscar(word
 int GetBloqueID(std::string_view word) { return kIndiceBloquesFuente.Buscar(word, -1); }
 
 std::string_view NombreBloque(int id) {
-  for (const TPalabraBloque& b : kBloques)
+  for (const TPalabraBloque& b : kPalabrasBloque)
     if (b.fuente == id && id != 0) return b.nombre;
   return std::string_view();
 }
@@ -126,13 +126,13 @@ int32_t BuscarSnaKind(std::string_view palabra) {
 
 bool OperadorAdmitido(std::string_view word, TUsoOperador uso) {
   const int k = kIndiceOperadores.Buscar(word, -1);
-  return k >= 0 && (kOperadores[static_cast<size_t>(k)].usos & uso) != 0;
+  return k >= 0 && (kPalabrasOperador[static_cast<size_t>(k)].usos & uso) != 0;
 }
 
 TOperador DecodificarOperador(std::string_view texto) {
   if (texto.empty()) return TOperador::kNinguno;
   const int k = kIndiceOperadores.Buscar(texto, -1);
-  return k < 0 ? TOperador::kOtro : kOperadores[static_cast<size_t>(k)].operador;
+  return k < 0 ? TOperador::kOtro : kPalabrasOperador[static_cast<size_t>(k)].operador;
 }
 
 }  // namespace kavrel

@@ -29,10 +29,12 @@ static_assert(kNombresSentencia.size() == kVariable);
 
 // Statement number of `word` (any case), -1 when it is no statement name.
 int GetSentenciaID(std::string_view word);
+// The name of a statement number.
+constexpr std::string_view NombreSentencia(TSentenciaId id) { return kNombresSentencia[static_cast<size_t>(id) - 1]; }
 
 // ---- Blocks -------------------------------------------------------------------
 
-// Engine block codes: the place of the name in kBloques, from 1.
+// Engine block codes: the place of the name in kPalabrasBloque, from 1.
 enum TipoBloque : int32_t {
   B_ADVANCE = 1, B_ALTER, B_ASSEMBLE, B_ASSERT, B_ASSIGN, B_ASSIGN_MAS, B_ASSIGN_MENOS, B_BUFFER, B_CLOSE,
   B_COUNT = 10, B_DDECLOSE, B_DDEOPEN, B_DDESEND, B_DEPART, B_ENTER, B_EXAMINE, B_FAVAIL, B_FUNAVAIL, B_GATE,
@@ -55,7 +57,7 @@ struct TPalabraBloque {
 
 // ORDER MATTERS: sorted by name. Row k holds code k + 1, and the source numbers
 // count the source names in this order (the variants are skipped).
-inline constexpr std::array<TPalabraBloque, B_WRITE> kBloques = {{
+inline constexpr std::array<TPalabraBloque, B_WRITE> kPalabrasBloque = {{
     {"ADVANCE", 1, B_ADVANCE},         {"ALTER", 2, B_ALTER},
     {"ASSEMBLE", 3, B_ASSEMBLE},       {"ASSERT", 4, B_ASSERT},
     {"ASSIGN", 5, B_ASSIGN},           {"ASSIGN_MAS", 0, B_ASSIGN_MAS},
@@ -88,15 +90,15 @@ inline constexpr std::array<TPalabraBloque, B_WRITE> kBloques = {{
 
 constexpr bool BloquesEnOrden() {
   int fuente = 0;
-  for (size_t k = 0; k < kBloques.size(); ++k) {
-    const TPalabraBloque& b = kBloques[k];
+  for (size_t k = 0; k < kPalabrasBloque.size(); ++k) {
+    const TPalabraBloque& b = kPalabrasBloque[k];
     if (b.codigo != static_cast<int32_t>(k + 1)) return false;
-    if (k > 0 && !(kBloques[k - 1].nombre < b.nombre)) return false;
+    if (k > 0 && !(kPalabrasBloque[k - 1].nombre < b.nombre)) return false;
     if (b.fuente != 0 && b.fuente != ++fuente) return false;
   }
   return fuente == kCantidadBloques;
 }
-static_assert(BloquesEnOrden(), "kBloques: sorted names, codes in TipoBloque order, source numbers 1..51");
+static_assert(BloquesEnOrden(), "kPalabrasBloque: sorted names, codes in TipoBloque order, source numbers 1..51");
 
 // Source block number 1..51 of `word` (any case), -1 when it is no source block name.
 int GetBloqueID(std::string_view word);
@@ -149,7 +151,7 @@ struct TPalabraSna {
 };
 
 // ORDER MATTERS: row k holds SnaKind k.
-inline constexpr std::array<TPalabraSna, SNA_CANTIDAD> kSnas = {{
+inline constexpr std::array<TPalabraSna, SNA_CANTIDAD> kPalabrasSna = {{
     {"", "NUMERICO", SNA_NUMERICO, 0, TEntidadSna::Ninguna},
     {"AC", "AC1", SNA_AC1, kSnaAC, TEntidadSna::Ninguna},
     {"BV", "BV", SNA_BV, kSnaBV, TEntidadSna::BVariable},
@@ -221,8 +223,8 @@ inline constexpr std::array<TPalabraSna, SNA_CANTIDAD> kSnas = {{
 // Row k holds kind k; a source code carries the compiler number equal to its
 // kind, the codes numbering 1..52 without a gap; the keywords come after them.
 constexpr bool SnasEnOrden() {
-  for (size_t k = 0; k < kSnas.size(); ++k) {
-    const TPalabraSna& s = kSnas[k];
+  for (size_t k = 0; k < kPalabrasSna.size(); ++k) {
+    const TPalabraSna& s = kPalabrasSna[k];
     if (s.kind != static_cast<int32_t>(k) || s.compilado.empty()) return false;
     const bool fuente = k >= static_cast<size_t>(kSnaAC) && k <= static_cast<size_t>(kSnaZ);
     if (fuente != !s.codigo.empty()) return false;
@@ -230,12 +232,12 @@ constexpr bool SnasEnOrden() {
   }
   return true;
 }
-static_assert(SnasEnOrden(), "kSnas: one row per SnaKind, source codes numbered as TSnaId");
+static_assert(SnasEnOrden(), "kPalabrasSna: one row per SnaKind, source codes numbered as TSnaId");
 
 // Compiler SNA number of a source `code` (any case), -1 when it is no SNA code.
 int GetTokenSNA(std::string_view code);
 // The row of a source SNA number 1..52.
-inline const TPalabraSna& PalabraSna(int id) { return kSnas[static_cast<size_t>(id)]; }
+inline const TPalabraSna& PalabraSna(int id) { return kPalabrasSna[static_cast<size_t>(id)]; }
 // Engine kind of a compiled "SNA_<word>" (any case), -1 when it is no SNA.
 int32_t BuscarSnaKind(std::string_view palabra);
 
@@ -273,7 +275,7 @@ inline constexpr uint8_t kUsosRelacionales = kEnRelacional | kEnTest | kEnAssert
 
 // ORDER MATTERS: sorted by word. ASSERT's T announces its type form and
 // decodes as no operator of the engine.
-inline constexpr std::array<TPalabraOperador, 27> kOperadores = {{
+inline constexpr std::array<TPalabraOperador, 27> kPalabrasOperador = {{
     {"E", TOperador::kE, kUsosRelacionales},
     {"FNV", TOperador::kFNV, kUsosLogicos},
     {"FV", TOperador::kFV, kUsosLogicos},
@@ -305,18 +307,18 @@ inline constexpr std::array<TPalabraOperador, 27> kOperadores = {{
 // Sorted words, each accepted somewhere, and every operator from kE to kR
 // decoded from exactly one word.
 constexpr bool OperadoresEnOrden() {
-  for (size_t k = 0; k < kOperadores.size(); ++k) {
-    if (kOperadores[k].usos == 0) return false;
-    if (k > 0 && !(kOperadores[k - 1].palabra < kOperadores[k].palabra)) return false;
+  for (size_t k = 0; k < kPalabrasOperador.size(); ++k) {
+    if (kPalabrasOperador[k].usos == 0) return false;
+    if (k > 0 && !(kPalabrasOperador[k - 1].palabra < kPalabrasOperador[k].palabra)) return false;
   }
   for (int o = static_cast<int>(TOperador::kE); o <= static_cast<int>(TOperador::kR); ++o) {
     int veces = 0;
-    for (const TPalabraOperador& p : kOperadores) veces += static_cast<int>(p.operador) == o;
+    for (const TPalabraOperador& p : kPalabrasOperador) veces += static_cast<int>(p.operador) == o;
     if (veces != 1) return false;
   }
   return true;
 }
-static_assert(OperadoresEnOrden(), "kOperadores: sorted words, one word per TOperador");
+static_assert(OperadoresEnOrden(), "kPalabrasOperador: sorted words, one word per TOperador");
 
 // Whether the compiler accepts `word` (any case) as an operator where `uso`
 // says; an empty word is never one.

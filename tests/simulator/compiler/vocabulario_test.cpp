@@ -114,7 +114,7 @@ TEST(Vocabulario, CadaBloqueCompiladoSeCargaConSuCodigo) {
   // then the three blocks whose A operand chooses a variant.
   std::string fuente;
   std::vector<int32_t> esperado;
-  for (const TPalabraBloque& b : kBloques) {
+  for (const TPalabraBloque& b : kPalabrasBloque) {
     if (b.fuente == 0) continue;
     fuente += " " + Minusculas(b.nombre) + "\n";
     esperado.push_back(b.codigo);
@@ -156,7 +156,7 @@ TEST(Vocabulario, CadaSnaCompiladaSeLeeConSuKind) {
   // A numbered argument for every source code; a named one only for the codes
   // whose argument is a listed entity (MB, N and W take labels and EQU names).
   TEditor ed;
-  for (const TPalabraSna& s : kSnas) {
+  for (const TPalabraSna& s : kPalabrasSna) {
     if (s.codigo.empty()) continue;
     SCOPED_TRACE(std::string(s.codigo));
     const std::string codigo(s.codigo);
@@ -195,7 +195,7 @@ TEST(Vocabulario, CadaOperadorSeAdmiteDondeDiceYSeDecodificaIgual) {
       {kEnAssert, " ASSERT ", " 1,2", " -> Operador relacional inválido"},
       {kEnRelacional, " SCAN ", " 1,PR,3,4,5", nullptr},
   };
-  for (const TPalabraOperador& o : kOperadores) {
+  for (const TPalabraOperador& o : kPalabrasOperador) {
     for (const TLugar& l : lugares) {
       SCOPED_TRACE(std::string(l.antes) + std::string(o.palabra));
       const bool admitido = (o.usos & l.usos) != 0;
