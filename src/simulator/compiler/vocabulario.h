@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,7 @@
 // The GPSS words that the compiler writes and the engine reads back: statement
 // names, block names with their source numbers and engine codes, SNA codes with
 // their compiled words and the entity each reads, and the operator words with
-// the operator the engine decodes. Both sides look words up here only. Each
+// the operator the engine decodes. Both sides look these words up here. Each
 // table sits beside the enum it numbers, and the static_asserts below them fail
 // the build when an enum and its table no longer agree.
 namespace kavrel {
@@ -25,7 +26,8 @@ enum TSentenciaId : int {
 inline constexpr std::array<std::string_view, 16> kNombresSentencia = {
     "BVARIABLE", "CLEAR", "END", "EQU", "FUNCTION", "FVARIABLE", "INITIAL", "MATRIX",
     "QTABLE", "RESET", "RMULT", "SIMULATE", "START", "STORAGE", "TABLE", "VARIABLE"};
-static_assert(kNombresSentencia.size() == kVariable);
+static_assert(kNombresSentencia.size() == kVariable &&
+              std::is_sorted(kNombresSentencia.begin(), kNombresSentencia.end()));
 
 // Statement number of `word` (any case), -1 when it is no statement name.
 int GetSentenciaID(std::string_view word);
