@@ -75,8 +75,9 @@ inline constexpr std::array<std::string_view, kCantidadSecciones + 2> kErroresMa
 // for the whole program.
 class TCompiledProgram {
  public:
-  std::vector<std::string>& nombres(TSeccion s) { return nombres_[static_cast<size_t>(s)]; }
-  const std::vector<std::string>& nombres(TSeccion s) const { return nombres_[static_cast<size_t>(s)]; }
+  // Appends the next name of a section (entity -k for the k-th); a name is
+  // one line and holds no line end.
+  void AgregarNombre(TSeccion s, std::string_view nombre);
 
   void AgregarSentencia(std::string registro) { sentencias_.push_back(std::move(registro)); }
   // Block records are the bulk of a program: they are kept as one text.
@@ -96,10 +97,16 @@ class TCompiledProgram {
   std::string Texto() &&;
 
  private:
-  // Name sections, statements and the block marker with its line end.
-  std::string Cabecera() const;
+  // Calls `linea` with each line in front of the block records, in order:
+  // name sections, statements and the block marker.
+  template <typename F>
+  void RecorrerCabecera(F&& linea) const;
+  // Their bytes, each line with its CR LF.
+  size_t LargoCabecera() const;
 
-  std::array<std::vector<std::string>, kCantidadSecciones> nombres_;
+  // Each section's names, each ended by CR LF: thousands of short names
+  // take little more than their text.
+  std::array<std::string, kCantidadSecciones> nombres_;
   std::vector<std::string> sentencias_;
   std::string bloques_;  // block records, each ended by CR LF
   size_t cantidadBloques_ = 0;

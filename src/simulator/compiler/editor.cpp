@@ -250,9 +250,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
     for (int s = 0; s < kCantidadSecciones; ++s) {
       const TEntidades& lista = listas_[s];
-      auto& nombres = programa.nombres(static_cast<TSeccion>(s));
-      nombres.reserve(static_cast<size_t>(lista.posicion()));
-      for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
+      for (int k = 1; k <= lista.posicion(); ++k)
+        programa.AgregarNombre(static_cast<TSeccion>(s), lista.GetNombreEntidad(k));
     }
     // The line places are done with; the program text is the last allocation.
     ubicaciones = {};
