@@ -4,6 +4,11 @@
 
 namespace kavrel {
 
+void TCompiledProgram::AgregarSentencia(std::string_view registro) {
+  sentencias_ += registro;
+  sentencias_ += "\r\n";
+}
+
 void TCompiledProgram::AgregarBloque(std::string_view registro) {
   bloques_ += registro;
   bloques_ += "\r\n";
@@ -20,15 +25,10 @@ template <typename F>
 void TCompiledProgram::RecorrerCabecera(F&& linea) const {
   for (size_t i = 0; i < nombres_.size(); ++i) {
     linea(kMarcadoresNombres[i]);
-    const std::string_view seccion = nombres_[i];
-    for (size_t pos = 0; pos < seccion.size();) {
-      const size_t fin = seccion.find("\r\n", pos);
-      linea(seccion.substr(pos, fin - pos));
-      pos = fin + 2;
-    }
+    CadaLinea(nombres_[i], linea);
   }
   linea(kMarcadorSentencias);
-  for (const auto& l : sentencias_) linea(l);
+  CadaLinea(sentencias_, linea);
   linea(kMarcadorBloques);
 }
 
@@ -45,11 +45,7 @@ std::vector<std::string> TCompiledProgram::Lineas() const {
   out.reserve(total);
   RecorrerCabecera([&](std::string_view l) { out.emplace_back(l); });
   // Records hold no line end of their own (they come from single lines).
-  for (size_t pos = 0, k = 0; k < cantidadBloques_; ++k) {
-    const size_t fin = bloques_.find("\r\n", pos);
-    out.emplace_back(bloques_, pos, fin - pos);
-    pos = fin + 2;
-  }
+  CadaLinea(bloques_, [&](std::string_view l) { out.emplace_back(l); });
   return out;
 }
 

@@ -74,7 +74,7 @@ std::vector<TDefinicion> Referencias(std::string_view texto) {
 
 }  // namespace
 
-void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& registros) {
+void TEditor::RevisarDefinicionesRecursivas(std::string_view registros) {
   // What each definition reads: the expression of a variable or an EQU, the
   // argument and the y values of a function (a y value is read only when its
   // point is chosen, but then its evaluation would never end either).
@@ -85,7 +85,7 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
   };
   std::vector<TNodo> nodos;
   std::map<TDefinicion, size_t> indice;
-  for (const std::string& r : registros) {
+  CadaLinea(registros, [&](std::string_view r) {
     // "line,NAME,id,rest": the rest is the expression, or the function's
     // argument, type and points.
     std::string_view campos[3];
@@ -97,25 +97,25 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
         completo = false;
         break;
       }
-      campo = std::string_view(r).substr(pos, coma - pos);
+      campo = r.substr(pos, coma - pos);
       pos = coma + 1;
     }
     TDefinicion d{};
     int linea = 0;
-    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) continue;
+    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) return;
     switch (GetSentenciaID(campos[1])) {
       case kVariable: case kFVariable: d.kind = TSeccion::Variables; break;
       case kBVariable: d.kind = TSeccion::BVariables; break;
       case kEqu: d.kind = TSeccion::Equs; break;
       case kFunction: d.kind = TSeccion::Funciones; break;
-      default: continue;
+      default: return;
     }
     auto [it, nuevo] = indice.emplace(d, nodos.size());
     if (nuevo) nodos.push_back({d, linea, {}});
-    auto lee = Referencias(std::string_view(r).substr(pos));
+    auto lee = Referencias(r.substr(pos));
     auto& destino = nodos[it->second].lee;
     destino.insert(destino.end(), lee.begin(), lee.end());
-  }
+  });
 
   // Strongly connected components (Tarjan's algorithm, with an explicit
   // stack: a long chain of definitions must not exhaust the call stack).
