@@ -1,6 +1,13 @@
 #include "simulator/compiler/compiled_program.h"
 
+#include <algorithm>
+
 namespace kavrel {
+
+void TCompiledProgram::AgregarSentencia(std::string_view registro) {
+  sentencias_ += registro;
+  sentencias_ += "\r\n";
+}
 
 void TCompiledProgram::AgregarBloque(std::string_view registro) {
   bloques_ += registro;
@@ -8,62 +15,63 @@ void TCompiledProgram::AgregarBloque(std::string_view registro) {
   ++cantidadBloques_;
 }
 
-std::vector<std::string> TCompiledProgram::Lineas() const {
-  std::vector<std::string> out;
-  size_t total = kCantidadSecciones + 2 + sentencias_.size() + cantidadBloques_;
-  for (const auto& lista : nombres_) total += lista.size();
-  out.reserve(total);
-  for (size_t i = 0; i < nombres_.size(); ++i) {
-    out.emplace_back(kMarcadoresNombres[i]);
-    out.insert(out.end(), nombres_[i].begin(), nombres_[i].end());
-  }
-  out.emplace_back(kMarcadorSentencias);
-  out.insert(out.end(), sentencias_.begin(), sentencias_.end());
-  out.emplace_back(kMarcadorBloques);
-  // Records hold no line end of their own (they come from single lines).
-  for (size_t pos = 0, k = 0; k < cantidadBloques_; ++k) {
-    const size_t fin = bloques_.find("\r\n", pos);
-    out.emplace_back(bloques_, pos, fin - pos);
-    pos = fin + 2;
-  }
-  return out;
+void TCompiledProgram::AgregarNombre(TSeccion s, std::string_view nombre) {
+  std::string& seccion = nombres_[static_cast<size_t>(s)];
+  seccion += nombre;
+  seccion += "\r\n";
 }
 
-std::string TCompiledProgram::Cabecera() const {
-  size_t total = kMarcadorSentencias.size() + kMarcadorBloques.size() + 4;
+template <typename F>
+void TCompiledProgram::RecorrerCabecera(F&& linea) const {
   for (size_t i = 0; i < nombres_.size(); ++i) {
-    total += kMarcadoresNombres[i].size() + 2;
-    for (const auto& l : nombres_[i]) total += l.size() + 2;
+    linea(kMarcadoresNombres[i]);
+    CadaLinea(nombres_[i], linea);
   }
-  for (const auto& l : sentencias_) total += l.size() + 2;
-  std::string out;
+  linea(kMarcadorSentencias);
+  CadaLinea(sentencias_, linea);
+  linea(kMarcadorBloques);
+}
+
+size_t TCompiledProgram::LargoCabecera() const {
+  size_t total = 0;
+  RecorrerCabecera([&](std::string_view l) { total += l.size() + 2; });
+  return total;
+}
+
+std::vector<std::string> TCompiledProgram::Lineas() const {
+  std::vector<std::string> out;
+  size_t total = cantidadBloques_;
+  RecorrerCabecera([&](std::string_view) { ++total; });
   out.reserve(total);
-  auto agregar = [&](std::string_view linea) {
-    out += linea;
-    out += "\r\n";
-  };
-  for (size_t i = 0; i < nombres_.size(); ++i) {
-    agregar(kMarcadoresNombres[i]);
-    for (const auto& l : nombres_[i]) agregar(l);
-  }
-  agregar(kMarcadorSentencias);
-  for (const auto& l : sentencias_) agregar(l);
-  agregar(kMarcadorBloques);
+  RecorrerCabecera([&](std::string_view l) { out.emplace_back(l); });
+  // Records hold no line end of their own (they come from single lines).
+  CadaLinea(bloques_, [&](std::string_view l) { out.emplace_back(l); });
   return out;
 }
 
 std::string TCompiledProgram::Texto() const& {
-  std::string out = Cabecera();
-  out.reserve(out.size() + bloques_.size());
+  std::string out;
+  out.reserve(LargoCabecera() + bloques_.size());
+  RecorrerCabecera([&](std::string_view l) {
+    out += l;
+    out += "\r\n";
+  });
   out += bloques_;
   out.resize(out.size() - 2);  // no line end after the last line
   return out;
 }
 
 std::string TCompiledProgram::Texto() && {
+  // The records move to the back of their own storage (in place when the room
+  // reserved allows) and the rest is written straight into the room in front.
   std::string out = std::move(bloques_);
-  const std::string cabecera = Cabecera();
-  out.insert(0, cabecera);
+  out.insert(0, LargoCabecera(), '\n');
+  char* p = out.data();
+  RecorrerCabecera([&](std::string_view l) {
+    p = std::copy(l.begin(), l.end(), p);
+    *p++ = '\r';
+    *p++ = '\n';
+  });
   out.resize(out.size() - 2);
   cantidadBloques_ = 0;
   return out;

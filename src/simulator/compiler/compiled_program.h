@@ -70,21 +70,34 @@ inline constexpr std::array<std::string_view, kCantidadSecciones + 2> kErroresMa
     "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE SENTENCIAS DE CONTROL.",
     "ERROR EN ARCHIVO COMPILADO. FALTA DECLARACION DE BLOQUES."};
 
+// Calls `f` with each line of a text whose every line ends in CR LF (as the
+// writer keeps its sections and records), without the line end.
+template <typename F>
+void CadaLinea(std::string_view texto, F&& f) {
+  for (size_t pos = 0; pos < texto.size();) {
+    const size_t fin = texto.find("\r\n", pos);
+    f(texto.substr(pos, fin - pos));
+    pos = fin + 2;
+  }
+}
+
 // Writer side: the compiler fills the sections and appends records as text
 // ("line,NAME,fields..." and "line,block,NAME,slot,operands..."), then asks
 // for the whole program.
 class TCompiledProgram {
  public:
-  std::vector<std::string>& nombres(TSeccion s) { return nombres_[static_cast<size_t>(s)]; }
-  const std::vector<std::string>& nombres(TSeccion s) const { return nombres_[static_cast<size_t>(s)]; }
+  // Appends the next name of a section (entity -k for the k-th); a name is
+  // one line and holds no line end.
+  void AgregarNombre(TSeccion s, std::string_view nombre);
 
-  void AgregarSentencia(std::string registro) { sentencias_.push_back(std::move(registro)); }
+  void AgregarSentencia(std::string_view registro);
   // Block records are the bulk of a program: they are kept as one text.
   void AgregarBloque(std::string_view registro);
   // Room for `bytes` of block records, so that the text grows without copies.
   void ReservarBloques(size_t bytes) { bloques_.reserve(bytes); }
 
-  const std::vector<std::string>& sentencias() const { return sentencias_; }
+  // The statement records so far, each ended by CR LF (see CadaLinea).
+  std::string_view sentencias() const { return sentencias_; }
 
   // All lines of the program, markers included, in order.
   std::vector<std::string> Lineas() const;
@@ -96,11 +109,17 @@ class TCompiledProgram {
   std::string Texto() &&;
 
  private:
-  // Name sections, statements and the block marker with its line end.
-  std::string Cabecera() const;
+  // Calls `linea` with each line in front of the block records, in order:
+  // name sections, statements and the block marker.
+  template <typename F>
+  void RecorrerCabecera(F&& linea) const;
+  // Their bytes, each line with its CR LF.
+  size_t LargoCabecera() const;
 
-  std::array<std::vector<std::string>, kCantidadSecciones> nombres_;
-  std::vector<std::string> sentencias_;
+  // Each section's names, each ended by CR LF: thousands of short names
+  // take little more than their text.
+  std::array<std::string, kCantidadSecciones> nombres_;
+  std::string sentencias_;  // statement records, each ended by CR LF
   std::string bloques_;  // block records, each ended by CR LF
   size_t cantidadBloques_ = 0;
 };

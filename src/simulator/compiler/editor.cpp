@@ -10,6 +10,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
@@ -103,7 +104,7 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
   if (int id = GetSentenciaID(a); id > 0) {
     r.tipo = TSentencia::Registro;
     if (id == kInitial) {
-      r.texto = "INITIAL," + SentenciaInitial(n, resto);
+      r.texto = std::string(NombreSentencia(kInitial)) + "," + SentenciaInitial(n, resto);
     } else if (id == kStart) {
       r.tipo = TSentencia::Start;
       int32_t cuenta = 0;
@@ -131,16 +132,18 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
     if (Lista(TSeccion::Equs).GetIdEntidad(etiqueta) > 0)
       etiqueta = std::to_string(Lista(TSeccion::Equs).GetValorEntidad(etiqueta));
     r.tipo = TSentencia::Registro;
+    // The record starts with the statement's name.
+    const std::string registro = std::string(NombreSentencia(static_cast<TSentenciaId>(id))) + ",";
     switch (id) {
-      case kBVariable: r.texto = "BVARIABLE," + SentenciaBVariable(n, etiqueta, campo); break;
-      case kEqu: r.texto = "EQU," + SentenciaEqu(n, etiqueta, campo); break;
-      case kFunction: r.texto = "FUNCTION," + SentenciaFunction(n, etiqueta, campo, siguiente); break;
-      case kFVariable: r.texto = "FVARIABLE," + SentenciaVariable(n, etiqueta, campo, false); break;
-      case kVariable: r.texto = "VARIABLE," + SentenciaVariable(n, etiqueta, campo, true); break;
-      case kMatrix: r.texto = "MATRIX," + SentenciaMatrix(n, etiqueta, campo); break;
-      case kQTable: r.texto = "QTABLE," + SentenciaQTable(n, etiqueta, campo); break;
-      case kStorage: r.texto = "STORAGE," + SentenciaStorage(n, etiqueta, campo); break;
-      case kTable: r.texto = "TABLE," + SentenciaTable(n, etiqueta, campo); break;
+      case kBVariable: r.texto = registro + SentenciaBVariable(n, etiqueta, campo); break;
+      case kEqu: r.texto = registro + SentenciaEqu(n, etiqueta, campo); break;
+      case kFunction: r.texto = registro + SentenciaFunction(n, etiqueta, campo, siguiente); break;
+      case kFVariable: r.texto = registro + SentenciaVariable(n, etiqueta, campo, false); break;
+      case kVariable: r.texto = registro + SentenciaVariable(n, etiqueta, campo, true); break;
+      case kMatrix: r.texto = registro + SentenciaMatrix(n, etiqueta, campo); break;
+      case kQTable: r.texto = registro + SentenciaQTable(n, etiqueta, campo); break;
+      case kStorage: r.texto = registro + SentenciaStorage(n, etiqueta, campo); break;
+      case kTable: r.texto = registro + SentenciaTable(n, etiqueta, campo); break;
       case kInitial:
         Error(n, " -> No debe tener etiqueta.");
         r.texto = "@error@";
@@ -247,8 +250,8 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
 
     for (int s = 0; s < kCantidadSecciones; ++s) {
       const TEntidades& lista = listas_[s];
-      auto& nombres = programa.nombres(static_cast<TSeccion>(s));
-      for (int k = 1; k <= lista.posicion(); ++k) nombres.push_back(lista.GetNombreEntidad(k));
+      for (int k = 1; k <= lista.posicion(); ++k)
+        programa.AgregarNombre(static_cast<TSeccion>(s), lista.GetNombreEntidad(k));
     }
     // The line places are done with; the program text is the last allocation.
     ubicaciones = {};

@@ -85,8 +85,9 @@ class TEditor {
   static std::string ReemplazarSNAExpresion(std::string_view expresion);
   // Reports every variable, Boolean variable, function or EQU whose value
   // would be computed from itself, directly or through others, reading the
-  // statement records ("line,NAME,id,..."): its evaluation could never end.
-  void RevisarDefinicionesRecursivas(const std::vector<std::string>& registros);
+  // statement records ("line,NAME,id,...", each ended by CR LF): its
+  // evaluation could never end.
+  void RevisarDefinicionesRecursivas(std::string_view registros);
 
   // --- Name lists (read by tests and by the writer) ------------------------
   const TEntidades& Lista(TSeccion s) const { return listas_[static_cast<size_t>(s)]; }

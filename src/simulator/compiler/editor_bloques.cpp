@@ -14,6 +14,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
@@ -41,11 +42,6 @@ struct TOp {
 };
 
 std::string Letra(int i) { return std::string(1, static_cast<char>('A' + i)); }
-
-// An operator word of a row; a missing word is never an operator here,
-// although the lookup matches it with a row's first empty column.
-bool Logico(std::string_view w, int row) { return !w.empty() && GetTokenOperadorLogico(w, row) > 0; }
-bool Condicional(std::string_view w, int row) { return !w.empty() && GetTokenOperadorCondicional(w, row) > 0; }
 
 bool Contiene(std::initializer_list<std::string_view> l, std::string_view w) {
   return std::find(l.begin(), l.end(), w) != l.end();
@@ -183,30 +179,35 @@ using B = TEditorBloques;
 
 // Entity kind named by a logical operator (GATE A; COUNT and SELECT B, C).
 K KindDeOperadorLogico(std::string_view op) {
-  if (op == "LR" || op == "LS") return K::LogicSwitch;
-  if (op == "SE" || op == "SF" || op == "SNE" || op == "SNF" || op == "SNV" || op == "SV") return K::Storage;
-  if (op == "M" || op == "NM") return K::Bloque;
-  return K::Facility;
+  switch (DecodificarOperador(op)) {
+    case TOperador::kLR: case TOperador::kLS: return K::LogicSwitch;
+    case TOperador::kSE: case TOperador::kSF: case TOperador::kSNE: case TOperador::kSNF: case TOperador::kSNV:
+    case TOperador::kSV: return K::Storage;
+    case TOperador::kM: case TOperador::kNM: return K::Bloque;
+    default: return K::Facility;
+  }
 }
 
-// Entity kind of an SNA class named by the E operand of COUNT and SELECT.
+// Entity kind of an SNA class named by the E operand of COUNT and SELECT; a
+// class without such entities ranges over block numbers.
 K KindDeClase(std::string_view code) {
-  switch (GetTokenSNA(code)) {
-    case kSnaF: case kSnaFC: case kSnaFI: case kSnaFR: case kSnaFT: case kSnaFV: return K::Facility;
-    case kSnaR: case kSnaS: case kSnaSA: case kSnaSC: case kSnaSE: case kSnaSF: case kSnaSM: case kSnaSR:
-    case kSnaST: case kSnaSV: return K::Storage;
-    case kSnaQ: case kSnaQA: case kSnaQC: case kSnaQM: case kSnaQT: case kSnaQX: case kSnaQZ: return K::Queue;
-    case kSnaCA: case kSnaCC: case kSnaCH: case kSnaCM: case kSnaCT: return K::UserChain;
-    case kSnaGN: case kSnaGT: return K::Grupo;
-    case kSnaLS: return K::LogicSwitch;
-    case kSnaX: return K::Savevalue;
-    case kSnaV: return K::Variable;
-    case kSnaBV: return K::BVariable;
-    case kSnaP: case kSnaMP: return K::Parametro;
-    case kSnaTB: case kSnaTC: case kSnaTD: return K::Table;
-    case kSnaFN: return K::Funcion;
-    default: return K::Bloque;
+  const int sna = GetTokenSNA(code);
+  switch (sna < 1 ? TEntidadSna::Ninguna : PalabraSna(sna).entidad) {
+    case TEntidadSna::Facility: return K::Facility;
+    case TEntidadSna::Storage: return K::Storage;
+    case TEntidadSna::Queue: return K::Queue;
+    case TEntidadSna::UserChain: return K::UserChain;
+    case TEntidadSna::Grupo: return K::Grupo;
+    case TEntidadSna::LogicSwitch: return K::LogicSwitch;
+    case TEntidadSna::Savevalue: return K::Savevalue;
+    case TEntidadSna::Variable: return K::Variable;
+    case TEntidadSna::BVariable: return K::BVariable;
+    case TEntidadSna::Parametro: return K::Parametro;
+    case TEntidadSna::Table: return K::Table;
+    case TEntidadSna::Funcion: return K::Funcion;
+    case TEntidadSna::Matrix: case TEntidadSna::Bloque: case TEntidadSna::Ninguna: return K::Bloque;
   }
+  return K::Bloque;
 }
 
 // A name with a "+" or "-" suffix (ASSIGN, SAVEVALUE, MSAVEVALUE): returns the
@@ -234,7 +235,7 @@ std::string BloqueAdvance(B& b) {
 }
 
 std::string BloqueAlter(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return OperadorAdmitido(w, kEnRelacional); });
   b.Dividir();
   b.Operandos(4,
               {{K::TransGrupo, true},
@@ -257,7 +258,7 @@ std::string BloqueAssemble(B& b) {
 std::string BloqueAssert(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (!Condicional(op, 4)) {
+  if (!OperadorAdmitido(op, kEnAssert)) {
     b.Error(" -> Operador relacional inválido");
     b.Operandos(0, {{K::Valor, true}, {K::Valor, true}});
     return b.Registro("ASSERT", "@error");
@@ -337,8 +338,8 @@ std::string BloqueClose(B& b) {
 std::string CountSelect(B& b, std::string_view nombre, int max) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  bool logico = Logico(op, 2);
-  bool relacional = !logico && Condicional(op, 1);
+  bool logico = OperadorAdmitido(op, kEnCountSelectLogico);
+  bool relacional = !logico && OperadorAdmitido(op, kEnRelacional);
   if (!logico && !relacional) b.Error(" -> Operador lógico inválido");
   K kind = K::Facility;
   if (logico) kind = KindDeOperadorLogico(op);
@@ -474,7 +475,7 @@ std::string BloqueFunavail(B& b) {
 std::string BloqueGate(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (!Logico(op, 3)) b.Error(" -> Operador lógico inválido");
+  if (!OperadorAdmitido(op, kEnGate)) b.Error(" -> Operador lógico inválido");
   else b.KindOperador(KindDeOperadorLogico(op));
   b.Operandos(1, {{K::PorOperador, true}, {K::Bloque}});
   return b.Registro("GATE", op);
@@ -540,7 +541,7 @@ std::string BloqueLink(B& b) {
 std::string BloqueLogic(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  if (!Logico(op, 4)) b.Error(" -> Operador lógico de switch inválido");
+  if (!OperadorAdmitido(op, kEnLogic)) b.Error(" -> Operador lógico de switch inválido");
   b.Operandos(1, {{K::LogicSwitch, true}});
   return b.Registro("LOGIC", op);
 }
@@ -677,7 +678,7 @@ std::string BloqueRelease(B& b) {
 }
 
 std::string BloqueRemove(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return OperadorAdmitido(w, kEnRelacional); });
   b.Dividir();
   K a = b.Dado(2) && !b.Nulo(0) ? K::Grupo : K::TransGrupo;
   b.Operandos(1, {{a, true},
@@ -723,7 +724,7 @@ std::string BloqueSavevalue(B& b) {
 }
 
 std::string BloqueScan(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 1); });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return OperadorAdmitido(w, kEnRelacional); });
   b.Dividir();
   b.Operandos(5, {{K::TransGrupo, true},
                   {K::ParamNoNum, false, {"PR"}},
@@ -771,7 +772,7 @@ std::string BloqueTerminate(B& b) {
 std::string BloqueTest(B& b) {
   std::string op = b.TomarOperador();
   b.Dividir();
-  bool ok = Condicional(op, 2);
+  bool ok = OperadorAdmitido(op, kEnTest);
   if (!ok) b.Error(" -> Operador relacional inválido");
   b.Operandos(2, {{K::Valor, true}, {K::Valor, true}, {K::Bloque}});
   return b.Registro("TEST", ok ? op : "@error");
@@ -828,7 +829,7 @@ std::string BloqueType(B& b) {
 }
 
 std::string BloqueUnlink(B& b) {
-  std::string op = b.OperadorOpcional([](const std::string& w) { return Condicional(w, 2); });
+  std::string op = b.OperadorOpcional([](const std::string& w) { return OperadorAdmitido(w, kEnTest); });
   b.Dividir();
   b.Operandos(2, {{K::UserChain, true},
                   {K::Bloque, true},
@@ -888,6 +889,8 @@ constexpr std::array<TTraductor, kCantidadBloques> kTraductores = {
     BloqueRemove,   BloqueReturn,   BloqueSavail,    BloqueSavevalue, BloqueScan,     BloqueSeize,    BloqueSelect,
     BloqueSplit,    BloqueSunavail, BloqueTabulate,  BloqueTerminate, BloqueTest,     BloqueTransfer, BloqueType,
     BloqueUnlink,   BloqueWrite};
+static_assert(std::find(kTraductores.begin(), kTraductores.end(), nullptr) == kTraductores.end(),
+              "one translator for every source block number");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
@@ -37,12 +38,13 @@ struct TDefinicion {
 
 // The kinds of SNA texts that read such an entity.
 bool KindDeDefinicion(std::string_view sna, TSeccion& kind) {
-  if (sna == "SNA_V") kind = TSeccion::Variables;
-  else if (sna == "SNA_BV") kind = TSeccion::BVariables;
-  else if (sna == "SNA_FN") kind = TSeccion::Funciones;
-  else if (sna == "SNA_EQU") kind = TSeccion::Equs;
-  else return false;
-  return true;
+  switch (BuscarSnaKind(sna)) {
+    case SNA_V: kind = TSeccion::Variables; return true;
+    case SNA_BV: kind = TSeccion::BVariables; return true;
+    case SNA_FN: kind = TSeccion::Funciones; return true;
+    case SNA_EQU: kind = TSeccion::Equs; return true;
+    default: return false;
+  }
 }
 
 bool Entero(std::string_view texto, int& v) {
@@ -72,7 +74,7 @@ std::vector<TDefinicion> Referencias(std::string_view texto) {
 
 }  // namespace
 
-void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& registros) {
+void TEditor::RevisarDefinicionesRecursivas(std::string_view registros) {
   // What each definition reads: the expression of a variable or an EQU, the
   // argument and the y values of a function (a y value is read only when its
   // point is chosen, but then its evaluation would never end either).
@@ -83,7 +85,7 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
   };
   std::vector<TNodo> nodos;
   std::map<TDefinicion, size_t> indice;
-  for (const std::string& r : registros) {
+  CadaLinea(registros, [&](std::string_view r) {
     // "line,NAME,id,rest": the rest is the expression, or the function's
     // argument, type and points.
     std::string_view campos[3];
@@ -95,23 +97,25 @@ void TEditor::RevisarDefinicionesRecursivas(const std::vector<std::string>& regi
         completo = false;
         break;
       }
-      campo = std::string_view(r).substr(pos, coma - pos);
+      campo = r.substr(pos, coma - pos);
       pos = coma + 1;
     }
     TDefinicion d{};
     int linea = 0;
-    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) continue;
-    if (campos[1] == "VARIABLE" || campos[1] == "FVARIABLE") d.kind = TSeccion::Variables;
-    else if (campos[1] == "BVARIABLE") d.kind = TSeccion::BVariables;
-    else if (campos[1] == "EQU") d.kind = TSeccion::Equs;
-    else if (campos[1] == "FUNCTION") d.kind = TSeccion::Funciones;
-    else continue;
+    if (!completo || !Entero(campos[0], linea) || !Entero(campos[2], d.numero)) return;
+    switch (GetSentenciaID(campos[1])) {
+      case kVariable: case kFVariable: d.kind = TSeccion::Variables; break;
+      case kBVariable: d.kind = TSeccion::BVariables; break;
+      case kEqu: d.kind = TSeccion::Equs; break;
+      case kFunction: d.kind = TSeccion::Funciones; break;
+      default: return;
+    }
     auto [it, nuevo] = indice.emplace(d, nodos.size());
     if (nuevo) nodos.push_back({d, linea, {}});
-    auto lee = Referencias(std::string_view(r).substr(pos));
+    auto lee = Referencias(r.substr(pos));
     auto& destino = nodos[it->second].lee;
     destino.insert(destino.end(), lee.begin(), lee.end());
-  }
+  });
 
   // Strongly connected components (Tarjan's algorithm, with an explicit
   // stack: a long chain of definitions must not exhaust the call stack).

@@ -6,6 +6,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
@@ -38,39 +39,31 @@ size_t PrimerDigito(std::string_view s) {
 }
 
 // Which name list an entity SNA numbers its named argument in; -1 for SNAs
-// that have none.
+// whose argument is no listed entity.
 int SeccionDeSna(int sna) {
-  switch (sna) {
-    case kSnaBV: return static_cast<int>(TSeccion::BVariables);
-    case kSnaCA: case kSnaCC: case kSnaCH: case kSnaCM: case kSnaCT:
-      return static_cast<int>(TSeccion::UserChains);
-    case kSnaF: case kSnaFC: case kSnaFI: case kSnaFR: case kSnaFT: case kSnaFV:
-      return static_cast<int>(TSeccion::Facilitys);
-    case kSnaFN: return static_cast<int>(TSeccion::Funciones);
-    case kSnaGN: case kSnaGT: return static_cast<int>(TSeccion::Grupos);
-    case kSnaLS: return static_cast<int>(TSeccion::LogicSwitchs);
-    case kSnaMP: case kSnaP: return static_cast<int>(TSeccion::Parametros);
-    case kSnaQ: case kSnaQA: case kSnaQC: case kSnaQM: case kSnaQT: case kSnaQX: case kSnaQZ:
-      return static_cast<int>(TSeccion::Queues);
-    case kSnaR: case kSnaS: case kSnaSA: case kSnaSC: case kSnaSE: case kSnaSF: case kSnaSM: case kSnaSR:
-    case kSnaST: case kSnaSV:
-      return static_cast<int>(TSeccion::Storages);
-    case kSnaTB: case kSnaTC: case kSnaTD: return static_cast<int>(TSeccion::Tables);
-    case kSnaV: return static_cast<int>(TSeccion::Variables);
-    case kSnaX: return static_cast<int>(TSeccion::Savevalues);
-    default: return -1;
+  switch (PalabraSna(sna).entidad) {
+    case TEntidadSna::BVariable: return static_cast<int>(TSeccion::BVariables);
+    case TEntidadSna::UserChain: return static_cast<int>(TSeccion::UserChains);
+    case TEntidadSna::Facility: return static_cast<int>(TSeccion::Facilitys);
+    case TEntidadSna::Funcion: return static_cast<int>(TSeccion::Funciones);
+    case TEntidadSna::Grupo: return static_cast<int>(TSeccion::Grupos);
+    case TEntidadSna::LogicSwitch: return static_cast<int>(TSeccion::LogicSwitchs);
+    case TEntidadSna::Parametro: return static_cast<int>(TSeccion::Parametros);
+    case TEntidadSna::Queue: return static_cast<int>(TSeccion::Queues);
+    case TEntidadSna::Storage: return static_cast<int>(TSeccion::Storages);
+    case TEntidadSna::Table: return static_cast<int>(TSeccion::Tables);
+    case TEntidadSna::Variable: return static_cast<int>(TSeccion::Variables);
+    case TEntidadSna::Savevalue: return static_cast<int>(TSeccion::Savevalues);
+    case TEntidadSna::Matrix:  // its coordinates are translated apart
+    case TEntidadSna::Bloque:
+    case TEntidadSna::Ninguna: return -1;
   }
+  return -1;
 }
 
-// The code as written in the compiled text ("SNA_AC1" for the clock codes).
-std::string PrefijoSna(std::string_view code, int sna) {
-  switch (sna) {
-    case kSnaAC: case kSnaC: case kSnaM: case kSnaTG: case kSnaXN: case kSnaZ:
-      return "SNA_" + std::string(code) + "1 ";
-    default:
-      return "SNA_" + std::string(code) + " ";
-  }
-}
+// The SNA as the compiled text writes it, with the blank before its argument
+// ("SNA_AC1 " for the clock code AC).
+std::string PrefijoSna(int sna) { return "SNA_" + std::string(PalabraSna(sna).compilado) + " "; }
 
 }  // namespace
 
@@ -252,7 +245,6 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
   abre = op.find('(');
   bool nombrado = dolar != std::string::npos && !(abre != std::string::npos && abre < dolar);
   size_t corte = nombrado ? dolar : PrimerDigito(op);
-  std::string code = op.substr(0, corte);
   std::string argumento = nombrado ? op.substr(dolar + 1) : op.substr(corte);
 
   if (sna == kSnaMX) {
@@ -304,11 +296,11 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
       if (k == 0) return kError;
       argumento = std::to_string(-k);
     }
-    resultado = PrefijoSna(code, sna) + argumento;
+    resultado = PrefijoSna(sna) + argumento;
   } else if (sna == kSnaRN) {
     if (nombrado) return kError;
     resultado = "SNA_RN " + argumento;
-  } else if (sna == kSnaMB || sna == kSnaN || sna == kSnaW) {
+  } else if (PalabraSna(sna).entidad == TEntidadSna::Bloque) {
     if (nombrado) {
       if (Lista(TSeccion::Equs).GetIdEntidad(argumento) > 0) {
         argumento = std::to_string(Lista(TSeccion::Equs).GetValorEntidad(argumento));
@@ -318,11 +310,11 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
         return kError;
       }
     }
-    resultado = PrefijoSna(code, sna) + argumento;
+    resultado = PrefijoSna(sna) + argumento;
   } else {
     // Clock and count SNAs (AC1, C1, M1, TG1, XN1, Z1) have no named form.
     if (nombrado) return kError;
-    resultado = PrefijoSna(code, sna) + argumento;
+    resultado = PrefijoSna(sna) + argumento;
   }
   return trim(indirecto + resultado);
 }

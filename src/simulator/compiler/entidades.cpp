@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
 
 namespace kavrel {
@@ -45,11 +44,12 @@ uint32_t TEntidades::Hash(std::string_view clave) {
 
 size_t TEntidades::Hueco(std::string_view clave, uint32_t hash) const {
   const size_t mascara = huecos_.size() - 1;
+  const uint16_t corto = static_cast<uint16_t>(hash);
   for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
     const THueco& h = huecos_[i];
     if (h.lugar == 0) return i;
-    if (h.hash != hash) continue;
-    const std::string& nombre = lista_[static_cast<size_t>(h.lugar) - 1].nombre;
+    if (h.hash != corto) continue;
+    const std::string_view nombre = Nombre(h.lugar);
     if (nombre.size() == clave.size() &&
         std::equal(nombre.begin(), nombre.end(), clave.begin(), [](char a, char b) { return a == Mayuscula(b); }))
       return i;
@@ -62,7 +62,7 @@ void TEntidades::Agrandar() {
   const size_t mascara = huecos_.size() - 1;
   for (const THueco& h : viejos) {
     if (h.lugar == 0) continue;
-    size_t i = h.hash & mascara;
+    size_t i = Hash(Nombre(h.lugar)) & mascara;
     while (huecos_[i].lugar != 0) i = (i + 1) & mascara;
     huecos_[i] = h;
   }
@@ -73,9 +73,12 @@ int TEntidades::InsertarValor(std::string_view nombre, int32_t valor) {
   if (2 * (lista_.size() + 1) > huecos_.size()) Agrandar();
   const std::string_view clave = Clave(nombre);
   const uint32_t hash = Hash(clave);
-  lista_.push_back({upperCase(clave), valor});
+  const size_t inicio = texto_.size();
+  for (char c : clave) texto_ += Mayuscula(c);
+  lista_.push_back({static_cast<uint32_t>(inicio), static_cast<uint32_t>(clave.size()), valor});
   THueco& h = huecos_[Hueco(clave, hash)];
-  if (h.lugar == 0) h = {hash, posicion()};  // a repeated name keeps its first entry
+  // A repeated name keeps its first entry.
+  if (h.lugar == 0) h = {static_cast<uint16_t>(hash), static_cast<uint16_t>(posicion())};
   return posicion();
 }
 
@@ -87,11 +90,11 @@ int TEntidades::GetIdEntidad(std::string_view nombre) const {
 
 int32_t TEntidades::GetValorEntidad(std::string_view nombre) const {
   int k = GetIdEntidad(nombre);
-  return k == 0 ? 0 : lista_[k - 1].valor;
+  return k == 0 ? 0 : lista_[static_cast<size_t>(k) - 1].valor;
 }
 
 std::string TEntidades::GetNombreEntidad(int k) const {
-  return k >= 1 && k <= posicion() ? lista_[k - 1].nombre : std::string();
+  return k >= 1 && k <= posicion() ? std::string(Nombre(k)) : std::string();
 }
 
 }  // namespace kavrel

@@ -30,10 +30,19 @@ class TEntidades {
   int posicion() const { return static_cast<int>(lista_.size()); }
 
  private:
+  // An entry: where its upper-cased name lies in texto_, and its value.
+  // Eight bytes an entry, the names one after another: a list of thousands
+  // of short names costs little more than their text.
   struct TEntrada {
-    std::string nombre;
+    uint32_t inicio : 24;  // 5000 names of at most 160 bytes fit
+    uint32_t largo : 8;
     int32_t valor;
   };
+  static_assert(kCapacidad * kLargoNombre * 4 < (1u << 24) && kLargoNombre * 4 < (1u << 8));
+  std::string_view Nombre(int lugar) const {
+    const TEntrada& e = lista_[static_cast<size_t>(lugar) - 1];
+    return std::string_view(texto_).substr(e.inicio, e.largo);
+  }
   // The name as it counts: cut to kLargoNombre characters (still any case).
   static std::string_view Clave(std::string_view nombre);
   // Hash ignoring ASCII case, so that a name is looked up as written.
@@ -43,13 +52,15 @@ class TEntidades {
   size_t Hueco(std::string_view clave, uint32_t hash) const;
   void Agrandar();
 
+  std::string texto_;
   std::vector<TEntrada> lista_;
-  // Open addressing over the entries (upper-cased names): the hash and the
-  // entry's place, place 0 for a free slot. At most half full, a power of two.
+  // Open addressing over the entries: the hash's low half and the entry's
+  // place, place 0 for a free slot. At most half full, a power of two.
   struct THueco {
-    uint32_t hash = 0;
-    int32_t lugar = 0;
+    uint16_t hash = 0;
+    uint16_t lugar = 0;
   };
+  static_assert(kCapacidad < (1 << 16));
   std::vector<THueco> huecos_;
 };
 

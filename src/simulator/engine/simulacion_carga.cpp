@@ -9,7 +9,7 @@
 #include "common/text_utils.h"
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/compiler/compiled_program_reader.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
@@ -104,9 +104,9 @@ void TSimulacion::AplicarRMULT() {
     size_t i = 0;
     std::string a = Palabra(l, i);
     if (!a.empty() && (a[0] == '*')) continue;
-    if (!strLike(a, "RMULT")) {
+    if (GetSentenciaID(a) != kRmult) {
       a = Palabra(l, i);
-      if (!strLike(a, "RMULT")) continue;
+      if (GetSentenciaID(a) != kRmult) continue;
     }
     std::string resto = trim(l.substr(i));
     resto = resto.substr(0, resto.find(','));
@@ -185,7 +185,7 @@ bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::
 
 void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
   const int32_t s = r.linea;
-  const std::string nombre = upperCase(trim(r.nombre));
+  const int sentencia = GetSentenciaID(trim(r.nombre));
   const std::vector<std::string>& f = r.campos;
   const std::string linea = std::to_string(s) + "," + r.nombre;
   auto campo = [&](size_t i) -> std::string {
@@ -203,19 +203,19 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     return Entero(t);
   };
 
-  if (nombre == "BVARIABLE" || nombre == "VARIABLE" || nombre == "FVARIABLE" || nombre == "EQU") {
+  if (sentencia == kBVariable || sentencia == kVariable || sentencia == kFVariable || sentencia == kEqu) {
     const int32_t id = entidad(campo(0));
     TVariable v;
     v.id_variable = id;
     v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
     v.trozos = PartirExpresion(v.expresion);
-    v.truncar = nombre == "VARIABLE";
+    v.truncar = sentencia == kVariable;
     v.compilada = CompilarExpresion(v.trozos, v.truncar);
-    const int32_t tipo = nombre == "BVARIABLE" ? 1 : (nombre == "EQU" ? 2 : 0);
+    const int32_t tipo = sentencia == kBVariable ? 1 : (sentencia == kEqu ? 2 : 0);
     auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
     TVariable& puesta = m[id] = std::move(v);
     variables_directas_[tipo].Poner(id, &puesta);
-  } else if (nombre == "FUNCTION") {
+  } else if (sentencia == kFunction) {
     const int32_t id = entidad(campo(0));
     if (funciones.count(id)) return Error("Se intentó crear dos veces la función " + Nombre(ListaFunciones, id) + ".");
     TFuncion fn;
@@ -253,7 +253,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
       fn.Guiar();
     }
     funciones_directas_.Poner(id, &(funciones[id] = std::move(fn)));
-  } else if (nombre == "MATRIX") {
+  } else if (sentencia == kMatrix) {
     TMatriz m;
     m.id_matriz = entidad(campo(0));
     m.cant_filas = Entero(campo(2));
@@ -261,11 +261,11 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     if (m.cant_filas < 0 || m.cant_columnas < 0) throw CampoInvalido(linea);
     m.elementos.assign(static_cast<size_t>(m.cant_filas) * static_cast<size_t>(m.cant_columnas), 0);
     matrices[m.id_matriz] = std::move(m);
-  } else if (nombre == "QTABLE" || nombre == "TABLE") {
+  } else if (sentencia == kQTable || sentencia == kTable) {
     TTabla t;
     t.id_tabla = entidad(campo(0));
     t.nro_linea_fuente = s;
-    t.es_qtabla = nombre == "QTABLE";
+    t.es_qtabla = sentencia == kQTable;
     if (t.es_qtabla) t.cola = entidad(campo(1));
     else t.argumento.InsertarParametro(trim(campo(1)));
     t.primer_frecuencia = entidad(campo(2));
@@ -278,7 +278,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
     if (t.es_qtabla) qtablas_indexadas_ = false;
     (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
-  } else if (nombre == "STORAGE") {
+  } else if (sentencia == kStorage) {
     const int32_t id = entidad(campo(0));
     const int32_t cap = Entero(campo(1));
     if (storages.count(id)) {
@@ -287,7 +287,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
     }
     auto it = storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_)).first;
     storages_directos_.Poner(id, it->second.get());
-  } else if (nombre == "INITIAL") {
+  } else if (sentencia == kInitial) {
     const std::string t = trim(campo(0)) + (f.size() > 1 ? "," + f[1] : std::string());
     const std::string u = upperCase(t);
     if (u.rfind("L", 0) == 0) {

@@ -12,10 +12,10 @@ namespace {
 
 TCompiledProgram Ejemplo() {
   TCompiledProgram p;
-  p.nombres(TSeccion::Facilitys).push_back("CAJA");
-  p.nombres(TSeccion::Queues).push_back("COLA");
-  p.nombres(TSeccion::Queues).push_back("FILA");
-  p.nombres(TSeccion::Matrixs).push_back("TAB");
+  p.AgregarNombre(TSeccion::Facilitys, "CAJA");
+  p.AgregarNombre(TSeccion::Queues, "COLA");
+  p.AgregarNombre(TSeccion::Queues, "FILA");
+  p.AgregarNombre(TSeccion::Matrixs, "TAB");
   p.AgregarSentencia("2,VARIABLE,-1, [SNA_Q -1] + [SNA_X 2] #2");
   p.AgregarSentencia("3,INITIAL,MX-1(2,5),7");
   p.AgregarSentencia("4,INITIAL,LS3");

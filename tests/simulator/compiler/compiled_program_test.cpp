@@ -16,9 +16,9 @@ TEST(CompiledProgram, WriterLaysOutAllMarkersWithCrLf) {
   EXPECT_EQ(vacio.Texto(), esperado);
 
   TCompiledProgram p;
-  p.nombres(TSeccion::Facilitys).push_back("CAJA");
-  p.nombres(TSeccion::Queues).push_back("COLA");
-  p.nombres(TSeccion::Queues).push_back("FILA");
+  p.AgregarNombre(TSeccion::Facilitys, "CAJA");
+  p.AgregarNombre(TSeccion::Queues, "COLA");
+  p.AgregarNombre(TSeccion::Queues, "FILA");
   p.AgregarBloque("16,5,TYPE,CLIENTE,");
   std::string texto = p.Texto();
   EXPECT_NE(texto.find("//FACILITYS\r\nCAJA\r\n//FUNCIONES"), std::string::npos);

@@ -24,7 +24,8 @@ struct ProgramaCompilado {
 
   std::vector<std::string> Lineas() const {
     TCompiledProgram p;
-    for (const auto& [s, n] : nombres) p.nombres(s) = n;
+    for (const auto& [s, n] : nombres)
+      for (const auto& x : n) p.AgregarNombre(s, x);
     for (const auto& r : sentencias) p.AgregarSentencia(r);
     for (const auto& r : bloques) p.AgregarBloque(r);
     return p.Lineas();
