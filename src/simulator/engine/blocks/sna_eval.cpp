@@ -379,15 +379,24 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   if ((ErrorEnEjecucion || f.en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas) &&
       !DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n))
     return 0;
+  // Constant points and a random argument read nothing that could lead back
+  // to a definition: no guard against recursion is needed.
+  if (f.constante && f.argumento.tipo1 == SNA_RN) return ValorEnPuntos<true>(f, random_.Real(), n, entero);
   TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
-  if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
+  if (ErrorEnEjecucion) return 0;
+  return f.constante ? ValorEnPuntos<true>(f, v, n, entero) : ValorEnPuntos<false>(f, v, n, entero);
+}
+
+template <bool kConstante>
+double TSimulacion::ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool entero) {
+  if (f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
-    double r = f.constante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
+    double r = kConstante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
     return entero ? std::trunc(r) : r;
   };
-  auto x = [&](size_t i) { return f.constante ? f.xs[i] : ValorFloat(f.lista_pares[i].first); };
-  const size_t np = f.lista_pares.size();
+  auto x = [&](size_t i) { return kConstante ? f.xs[i] : ValorFloat(f.lista_pares[i].first); };
+  const size_t np = kConstante ? f.xs.size() : f.lista_pares.size();
   // The first point whose x is not below the argument (np when none is).
   auto primeroNoMenor = [&] {
     if (f.ordenada) return f.PrimeroNoMenor(v);

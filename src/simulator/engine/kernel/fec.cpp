@@ -34,9 +34,8 @@ void TFEC::Bajar(size_t i) {
   Poner(i, n);
 }
 
-void TFEC::InsertarElemento(int32_t tx, TTiempo tiempo) {
+void TFEC::InsertarNuevo(int32_t tx, TTiempo tiempo) {
   if (tx <= 0) return;
-  if (slot_de_.Buscar(tx)) SacarElemento(tx);
   uint32_t slot = 0;
   if (!slots_libres_.empty()) {
     slot = slots_libres_.back();

@@ -16,7 +16,13 @@ namespace kavrel {
 // transaction cost O(log n) however many transactions wait in the future.
 class TFEC {
  public:
-  void InsertarElemento(int32_t tx, TTiempo tiempo);
+  // A transaction already in the chain is moved to its new time.
+  void InsertarElemento(int32_t tx, TTiempo tiempo) {
+    if (slot_de_.Buscar(tx)) SacarElemento(tx);
+    InsertarNuevo(tx, tiempo);
+  }
+  // For a transaction known not to be in the chain (one just made).
+  void InsertarNuevo(int32_t tx, TTiempo tiempo);
   // Removes the head into tx; `mismoTiempo` tells whether the new head has the
   // same move time. False on an empty chain.
   bool SacarProximoElemento(int32_t& tx, bool& mismoTiempo);
