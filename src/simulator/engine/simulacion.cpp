@@ -44,6 +44,7 @@ TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assemb
   } else {
     pool_tx_.emplace_back();
     r = &pool_tx_.back();
+    r->registro = static_cast<uint32_t>(pool_tx_.size() - 1);
   }
   TTransaccion& t = *r;
   // A reused record keeps the capacity of its lists, so no allocation.
@@ -98,7 +99,8 @@ void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
     }
   eliminadas_.Agregar(*t);
   vivas_.Quitar(n);
-  libres_tx_.push_back(t);
+  // A record still in the future events chain is freed when it leaves it.
+  if (!FEC.EstaRegistro(t->registro)) libres_tx_.push_back(t);
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
@@ -249,13 +251,17 @@ bool TSimulacion::MoverDesdeFEC() {
   VaciarRetrysVinculadas(retry_chain_C1);
   bool mismo = true;
   while (mismo) {
-    int32_t tx = 0;
-    if (!FEC.SacarProximoElemento(tx, mismo)) {
+    uint32_t registro = 0;
+    if (!FEC.SacarProximoElemento(registro, mismo)) {
       Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
       return false;
     }
-    TTransaccion* tr = Tx(tx);
-    if (!tr) continue;
+    TTransaccion* tr = &pool_tx_[registro];
+    if (!tr->viva) {
+      libres_tx_.push_back(tr);
+      continue;
+    }
+    const int32_t tx = tr->id_transaccion;
     transaccion_activa = tr;
     real_ult_Activa = tx;
     CEC.InsertarAtras(tx, tr->prioridad);
@@ -501,7 +507,7 @@ void TSimulacion::ElegirProximoOwner(TFacility& f) {
     if (!t) return;
     OcuparFacility(f, tx, false);
     if (!CEC.EstaTransaccion(tx)) {
-      if (r != 0) Programar(tx, r);
+      if (r != 0) Programar(*t, r);
       else CEC.InsertarAtras(tx, t->prioridad);
     }
     return;
@@ -539,7 +545,7 @@ void TSimulacion::EnviarADestino(TTransaccion& t, int32_t destino) {
 
 TTiempo TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
   encontrado = true;
-  const TTiempo m = FEC.SacarElemento(t.id_transaccion);
+  const TTiempo m = FEC.SacarElemento(t.registro);
   if (m >= 0) return m - tiempo_simulacion_absoluto;
   if (CEC.SacarElemento(t.id_transaccion)) return 0;
   encontrado = false;

@@ -109,7 +109,7 @@ void TSimulacion::EjecutarAdvance(TBloque& b) {
     x.bit_delay = true;
     return;
   }
-  if (!Programar(x.id_transaccion, t)) return;
+  if (!Programar(x, t)) return;
   Avanzar(x, b.numero_bloque + 1);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
@@ -149,7 +149,7 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
   if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde(b.numero_bloque);
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
-  FEC.InsertarNuevo(t.id_transaccion, llegada);
+  FEC.InsertarElemento(t.registro, t.id_transaccion, llegada);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
   if (b.total_a_generar > 0) --b.total_a_generar;

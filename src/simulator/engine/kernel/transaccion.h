@@ -50,6 +50,10 @@ struct TTransaccion {
   // how many facility interrupt chains hold it.
   int32_t retry_bloque = 0;
   int32_t en_interrupt = 0;
+  // The record's place among the engine's records, fixed for the record's
+  // life whatever transaction it holds; it names the transaction in the
+  // future events chain.
+  uint32_t registro = 0;
   // Live list, in ascending number.
   TTransaccion* anterior = nullptr;
   TTransaccion* siguiente = nullptr;
