@@ -323,6 +323,8 @@ class TSimulacion {
   void UserChainSalida(TUserChain& c);
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
+  // Every case but the usual constant function of a random number.
+  double ValorFuncionGuardada(TFuncion* f, int32_t n, bool entero);
   // The function's value at argument v; with kConstante its points are read
   // from the arrays made at load.
   template <bool kConstante>

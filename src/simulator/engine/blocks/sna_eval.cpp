@@ -371,6 +371,15 @@ void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccio
 
 double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   TFuncion* pf = BuscarFuncion(n);
+  if (!pf || ErrorEnEjecucion || pf->en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas ||
+      !pf->constante || pf->argumento.tipo1 != SNA_RN)
+    return ValorFuncionGuardada(pf, n, entero);
+  // Constant points and a random argument read nothing that could lead back
+  // to a definition: no guard against recursion is needed.
+  return ValorEnPuntos<true>(*pf, random_.Real(), n, entero);
+}
+
+double TSimulacion::ValorFuncionGuardada(TFuncion* pf, int32_t n, bool entero) {
   if (!pf) {
     Error("Se intentó obtener el valor de una función inexistente. (Función: " + std::to_string(n) + ").");
     return 0;
@@ -379,9 +388,6 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   if ((ErrorEnEjecucion || f.en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas) &&
       !DefinicionEvaluable(f.en_evaluacion, ListaFunciones, n))
     return 0;
-  // Constant points and a random argument read nothing that could lead back
-  // to a definition: no guard against recursion is needed.
-  if (f.constante && f.argumento.tipo1 == SNA_RN) return ValorEnPuntos<true>(f, random_.Real(), n, entero);
   TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
   if (ErrorEnEjecucion) return 0;

@@ -91,6 +91,7 @@ class TTransaccionesEliminadas {
 
  private:
   std::vector<TResumen> anillo_;
+  bool lleno_ = false;  // holds kRetenidas
   size_t proxima_ = 0;  // slot of the next entry once the ring is full
   int64_t descartadas_ = 0;
 };
