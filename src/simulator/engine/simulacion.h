@@ -342,7 +342,7 @@ class TSimulacion {
 
   // Common block protocol: bloque_actual := bloque_a_ejecutar, next := destino,
   // into the CEC (ahead or behind), entry counted, block links released.
-  void Pasa(TBloque& b, int32_t destino, bool atras = false) {
+  [[gnu::always_inline]] void Pasa(TBloque& b, int32_t destino, bool atras = false) {
     TTransaccion& t = *transaccion_activa;
     Avanzar(t, destino);
     if (atras) CEC.InsertarAtras(t.id_transaccion, t.prioridad);

@@ -63,15 +63,6 @@ bool TFEC::SacarProximoElemento(uint32_t& registro, bool& mismoTiempo) {
   return true;
 }
 
-bool TFEC::GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
-  if (heap_.empty()) {
-    tiempo = 0;
-    return false;
-  }
-  tiempo = heap_[0].tiempo;
-  return true;
-}
-
 TTiempo TFEC::SacarElemento(uint32_t registro) {
   if (!EstaRegistro(registro)) return -1;
   const size_t i = lugares_[registro].indice;

@@ -26,7 +26,14 @@ class TFEC {
   // has the same move time. False on an empty chain.
   bool SacarProximoElemento(uint32_t& registro, bool& mismoTiempo);
   // Head's move time; false on an empty chain.
-  bool GetTiempoPrimerTransaccion(TTiempo& tiempo) const;
+  bool GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
+    if (heap_.empty()) {
+      tiempo = 0;
+      return false;
+    }
+    tiempo = heap_[0].tiempo;
+    return true;
+  }
   // Unlinks the record and returns its move time, or -1 when absent.
   TTiempo SacarElemento(uint32_t registro);
   bool EstaRegistro(uint32_t registro) const {
