@@ -329,6 +329,7 @@ class TSimulacion {
   // from the arrays made at load.
   template <bool kConstante>
   double ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool entero);
+  double ErrorArgumentoDeLista(double v, int32_t n);  // an L or M list's argument outside it
   double ValorVariable(int32_t n, int32_t tipo);
   // False, with the run-time error, when a variable or function may not be
   // evaluated now: it is already being evaluated (a recursive definition) or

@@ -396,7 +396,7 @@ double TSimulacion::ValorFuncionGuardada(TFuncion* pf, int32_t n, bool entero) {
 
 template <bool kConstante>
 double TSimulacion::ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool entero) {
-  if (f.lista_pares.empty()) return 0;
+  if (kConstante ? f.xs.empty() : f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
     double r = kConstante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
     return entero ? std::trunc(r) : r;
@@ -425,20 +425,17 @@ double TSimulacion::ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool e
       const size_t i = primeroNoMenor();
       return y(i >= np ? np - 1 : i);
     }
-    case 4: case 5: {
-      const std::string nombre = Nombre(ListaFunciones, n);
-      if (v < 1) {
-        Error("Función " + nombre + ". " + "Argumento negativo en una lista del tipo L.");
-        return 0;
-      }
-      if (v > static_cast<double>(np)) {
-        Error("Función " + nombre + ". " + "Argumento demasiado grande en una lista del tipo L.");
-        return 0;
-      }
+    case 4: case 5:
+      if (v < 1 || v > static_cast<double>(np)) return ErrorArgumentoDeLista(v, n);
       return y(static_cast<size_t>(v) - 1);
-    }
     default: return 0;
   }
+}
+
+double TSimulacion::ErrorArgumentoDeLista(double v, int32_t n) {
+  Error("Función " + Nombre(ListaFunciones, n) + ". " +
+        (v < 1 ? "Argumento negativo en una lista del tipo L." : "Argumento demasiado grande en una lista del tipo L."));
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
