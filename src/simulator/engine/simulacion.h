@@ -297,9 +297,9 @@ class TSimulacion {
     ErrorDesborde(ultimo_ejecutado);
     return false;
   }
-  // Schedules tx in the future events chain `demora` after the absolute clock;
+  // Schedules x in the future events chain `demora` after the absolute clock;
   // false, with the error raised, beyond kTiempoMaximo.
-  bool Programar(TTransaccion& tx, int64_t demora) {
+  bool Programar(TTransaccion& x, int64_t demora) {
     // The clock is at most kTiempoMaximo and a delay is a 32-bit operand value
     // or a remaining time, so the sum cannot overflow 64 bits.
     const TTiempo t = tiempo_simulacion_absoluto + demora;
@@ -307,7 +307,7 @@ class TSimulacion {
       ErrorTiempoExcedido(ultimo_ejecutado);
       return false;
     }
-    FEC.InsertarElemento(tx.registro, tx.id_transaccion, t);
+    FEC.InsertarElemento(x.registro, x.id_transaccion, t);
     return true;
   }
   // Storage operations.
