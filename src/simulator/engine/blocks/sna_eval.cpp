@@ -48,6 +48,13 @@ bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::
 
 double TSimulacion::ValorSNA(const TParametro& p) {
   if (ErrorEnEjecucion) return 0;
+  // Functions and variables, the usual direct SNAs of an operand, skip the
+  // general dispatch; their values are those GetValorSNA gives.
+  if (p.tipo2 == 0 && (p.tipo1 == SNA_FN || p.tipo1 == SNA_V)) {
+    const int32_t a = Truncar32(p.numero);
+    const double v = p.tipo1 == SNA_FN ? std::trunc(ValorFuncion(a, true)) : ValorVariable(a, 0);
+    return ErrorEnEjecucion ? 0 : v;
+  }
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   int32_t fila = 0, col = 0;
   if (p.tipo1 == SNA_MX) {
@@ -450,7 +457,8 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
     Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
     return 0;
   }
-  if (!DefinicionEvaluable(var->en_evaluacion,
+  if ((ErrorEnEjecucion || var->en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas) &&
+      !DefinicionEvaluable(var->en_evaluacion,
                            tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
     return 0;
   // The operands are read into buffers of this depth of nesting, which keep
