@@ -61,13 +61,13 @@ BENCHMARK(BM_SchedulerManyInFuture)->Arg(1000)->Arg(100000);
 void BM_FecInsertRemove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   kavrel::TFEC fec;
-  for (int32_t i = 1; i <= n; ++i) fec.InsertarElemento(i, (i * 7919) % n);
+  for (int32_t i = 1; i <= n; ++i) fec.InsertarElemento(static_cast<uint32_t>(i), i, (i * 7919) % n);
   int32_t reloj = n;
   for (auto _ : state) {
-    int32_t tx = 0;
+    uint32_t r = 0;
     bool mismo = false;
-    fec.SacarProximoElemento(tx, mismo);
-    fec.InsertarElemento(tx, reloj++);
+    fec.SacarProximoElemento(r, mismo);
+    fec.InsertarElemento(r, static_cast<int32_t>(r), reloj++);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -32,30 +32,6 @@ void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {
   Error(getMSG("SIM_TIEMPO_EXCEDIDO") + std::to_string(bloque) + ").");
 }
 
-bool TSimulacion::Sumar(int32_t& destino, int64_t delta) {
-  if (Sumar32(destino, delta, destino)) return true;
-  ErrorDesborde(ultimo_ejecutado);
-  return false;
-}
-
-bool TSimulacion::Acumular(int64_t& integral, int64_t k, TTiempo dt) {
-  if (AcumularIntegral(integral, k, dt)) return true;
-  ErrorDesborde(ultimo_ejecutado);
-  return false;
-}
-
-bool TSimulacion::Programar(int32_t tx, int64_t demora) {
-  // The clock is at most kTiempoMaximo and a delay is a 32-bit operand value
-  // or a remaining time, so the sum cannot overflow 64 bits.
-  const TTiempo t = tiempo_simulacion_absoluto + demora;
-  if (t > kTiempoMaximo) {
-    ErrorTiempoExcedido(ultimo_ejecutado);
-    return false;
-  }
-  FEC.InsertarElemento(tx, t);
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // Transactions
 
@@ -68,6 +44,7 @@ TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assemb
   } else {
     pool_tx_.emplace_back();
     r = &pool_tx_.back();
+    r->registro = static_cast<uint32_t>(pool_tx_.size() - 1);
   }
   TTransaccion& t = *r;
   // A reused record keeps the capacity of its lists, so no allocation.
@@ -103,6 +80,13 @@ bool TSimulacion::QuedanNumerosDeTransaccion(int64_t n, const char* bloque) {
 bool TSimulacion::EliminarTransaccion(int32_t n) {
   TTransaccion* t = Tx(n);
   if (!t) return false;
+  EliminarTransaccion(*t);
+  return true;
+}
+
+void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
+  TTransaccion* t = &tr;
+  const int32_t n = t->id_transaccion;
   if (transaccion_activa == t) transaccion_activa = t->anterior ? t->anterior : t->siguiente;
   if (t->anterior) t->anterior->siguiente = t->siguiente; else cabeza_ = t->siguiente;
   if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
@@ -115,13 +99,8 @@ bool TSimulacion::EliminarTransaccion(int32_t n) {
     }
   eliminadas_.Agregar(*t);
   vivas_.Quitar(n);
-  libres_tx_.push_back(t);
-  return true;
-}
-
-TTransaccion* TSimulacion::Tx(int32_t n) {
-  TTransaccion** t = vivas_.Buscar(n);
-  return t ? *t : nullptr;
+  // A record still in the future events chain is freed when it leaves it.
+  if (!FEC.EstaRegistro(t->registro)) libres_tx_.push_back(t);
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
@@ -235,10 +214,15 @@ bool TSimulacion::Step() { return Correr(1) == 1; }
 int64_t TSimulacion::Correr(int64_t pasos) {
   int64_t hechos = 0;
   try {
-    while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0 &&
-           !(FEC.CadenaVacia() && CEC.CadenaVacia())) {
-      ++hechos;
-      EjecutarTransaccionActiva();
+    while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
+      if (CEC.CadenaVacia()) {
+        if (FEC.CadenaVacia()) break;
+        ++hechos;
+        if (!MoverDesdeFEC()) break;
+      } else {
+        ++hechos;
+      }
+      EjecutarProxima();
     }
   } catch (const std::bad_alloc&) {
     // A model that piles up more than memory holds ends like any other
@@ -251,61 +235,51 @@ int64_t TSimulacion::Correr(int64_t pasos) {
 }
 
 void TSimulacion::EjecutarTransaccionActiva() {
-  if (CEC.CadenaVacia()) {
-    TTiempo t = 0;
-    if (!FEC.GetTiempoPrimerTransaccion(t)) {
-      Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");
-      return;
+  if (CEC.CadenaVacia() && !MoverDesdeFEC()) return;
+  EjecutarProxima();
+}
+
+bool TSimulacion::MoverDesdeFEC() {
+  TTiempo t = 0;
+  if (!FEC.GetTiempoPrimerTransaccion(t)) {
+    Error("Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía.");
+    return false;
+  }
+  tiempo_simulacion_absoluto = t;
+  tiempo_simulacion_relativo = tiempo_simulacion_absoluto - tiempo_ultimo_reset;
+  VaciarRetrysVinculadas(retry_chain_AC1);
+  VaciarRetrysVinculadas(retry_chain_C1);
+  bool mismo = true;
+  while (mismo) {
+    uint32_t registro = 0;
+    if (!FEC.SacarProximoElemento(registro, mismo)) {
+      Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
+      return false;
     }
-    tiempo_simulacion_absoluto = t;
-    tiempo_simulacion_relativo = tiempo_simulacion_absoluto - tiempo_ultimo_reset;
-    VaciarRetrysVinculadas(retry_chain_AC1);
-    VaciarRetrysVinculadas(retry_chain_C1);
-    bool mismo = true;
-    while (mismo) {
-      int32_t tx = 0;
-      if (!FEC.SacarProximoElemento(tx, mismo)) {
-        Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
-        return;
-      }
-      TTransaccion* tr = Tx(tx);
-      if (!tr) continue;
-      transaccion_activa = tr;
-      real_ult_Activa = tx;
-      CEC.InsertarAtras(tx, tr->prioridad);
-      TBloque* g = (tr->bloque_a_ejecutar >= 1 && static_cast<size_t>(tr->bloque_a_ejecutar) <= bloques.size())
-                       ? bloques[static_cast<size_t>(tr->bloque_a_ejecutar - 1)].get()
-                       : nullptr;
-      if (g && g->tipo_bloque == B_GENERATE) {
-        EjecutarGenerate(*g);
-        if (ErrorEnEjecucion) return;
-        tr->bloque_actual = tr->bloque_a_ejecutar;
-        tr->bloque_a_ejecutar += 1;
-      }
+    TTransaccion* tr = &pool_tx_[registro];
+    if (!tr->viva) {
+      libres_tx_.push_back(tr);
+      continue;
+    }
+    const int32_t tx = tr->id_transaccion;
+    transaccion_activa = tr;
+    real_ult_Activa = tx;
+    CEC.InsertarAtras(tx, tr->prioridad);
+    TBloque* g = (tr->bloque_a_ejecutar >= 1 && static_cast<size_t>(tr->bloque_a_ejecutar) <= bloques.size())
+                     ? bloques[static_cast<size_t>(tr->bloque_a_ejecutar - 1)].get()
+                     : nullptr;
+    if (g && g->tipo_bloque == B_GENERATE) {
+      EjecutarGenerate(*g);
+      if (ErrorEnEjecucion) return false;
+      tr->bloque_actual = tr->bloque_a_ejecutar;
+      tr->bloque_a_ejecutar += 1;
     }
   }
-  const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
-  int32_t tx = 0;
-  if (!CEC.SacarProximoElemento(tx)) {
-    Error("Se intento extraer una transacción de la cadena y ésta estaba vacía.");
-    return;
-  }
-  // Usually the transaction that moved last goes on: its record is at hand
-  // (a record that was freed, or reused by another number, fails the test).
-  TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
-  if (!t) {
-    Error("Se intento extraer una transacción inexistente de la CEC.");
-    return;
-  }
-  transaccion_activa = t;
-  if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
-  const int32_t b = t->bloque_a_ejecutar;
-  if (b < 1 || static_cast<size_t>(b) > bloques.size()) {
-    Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(b) + ").");
-    return;
-  }
-  ultimo_ejecutado = b;
-  EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
+  return true;
+}
+
+void TSimulacion::ErrorBloqueAEjecutar(int32_t b) {
+  Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(b) + ").");
 }
 
 int64_t TSimulacion::GenerarNumeroRandom(int32_t a, int32_t b) {
@@ -494,38 +468,10 @@ TMatriz* TSimulacion::MatrizOError(int32_t n, const char* mensaje) {
 // ---------------------------------------------------------------------------
 // Facilities
 
-void TSimulacion::OcuparFacility(TFacility& f, int32_t tx, bool contar) {
-  if (f.libre) {
-    f.pos_ocupada = facilities_ocupadas_.size();
-    facilities_ocupadas_.push_back(&f);
-  }
-  f.id_owner = tx;
-  f.libre = false;
-  if (contar) ++f.cantidad_entradas;
-  f.inicio = tiempo_simulacion_relativo;
-}
-
-void TSimulacion::LiberarFacility(TFacility& f) {
-  // Busy periods are disjoint and within the clock: `util` stays below it.
-  QuitarDeOcupadas(f);
-  f.id_owner = 0;
-  f.libre = true;
-  f.util += tiempo_simulacion_relativo - f.inicio;
-  if (!f.disponible) f.tiempo_rotura = tiempo_simulacion_relativo;
-}
-
 void TSimulacion::DesocuparFacility(TFacility& f) {
   QuitarDeOcupadas(f);
   f.id_owner = 0;
   f.libre = true;
-}
-
-void TSimulacion::QuitarDeOcupadas(TFacility& f) {
-  if (f.libre) return;
-  TFacility* ultima = facilities_ocupadas_.back();
-  facilities_ocupadas_[f.pos_ocupada] = ultima;
-  ultima->pos_ocupada = f.pos_ocupada;
-  facilities_ocupadas_.pop_back();
 }
 
 void TSimulacion::DescomponerFacility(TFacility& f, bool continuar) {
@@ -557,19 +503,6 @@ bool TSimulacion::SacarDeInterrupt(TFacility& f, int32_t tx) {
   return false;
 }
 
-bool TSimulacion::EstaEnAlgunaInterruptChain(const TTransaccion& t) const { return t.en_interrupt > 0; }
-
-bool TSimulacion::EsPropietarioDeAlgunaFacility(int32_t tx) const {
-  for (const TFacility* f : facilities_ocupadas_)
-    if (f->id_owner == tx) return true;
-  return false;
-}
-
-void TSimulacion::Avanzar(TTransaccion& t, int32_t destino) {
-  t.bloque_actual = t.bloque_a_ejecutar;
-  t.bloque_a_ejecutar = destino;
-}
-
 void TSimulacion::AdmitirDesdeEspera(TFacility& f, int32_t tx) {
   TTransaccion* t = Tx(tx);
   if (!t) return;
@@ -596,7 +529,7 @@ void TSimulacion::ElegirProximoOwner(TFacility& f) {
     if (!t) return;
     OcuparFacility(f, tx, false);
     if (!CEC.EstaTransaccion(tx)) {
-      if (r != 0) Programar(tx, r);
+      if (r != 0) Programar(*t, r);
       else CEC.InsertarAtras(tx, t->prioridad);
     }
     return;
@@ -634,7 +567,7 @@ void TSimulacion::EnviarADestino(TTransaccion& t, int32_t destino) {
 
 TTiempo TSimulacion::SacarDeEventos(TTransaccion& t, bool& encontrado) {
   encontrado = true;
-  const TTiempo m = FEC.SacarElemento(t.id_transaccion);
+  const TTiempo m = FEC.SacarElemento(t.registro);
   if (m >= 0) return m - tiempo_simulacion_absoluto;
   if (CEC.SacarElemento(t.id_transaccion)) return 0;
   encontrado = false;
@@ -735,26 +668,11 @@ void TSimulacion::InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, c
 // ---------------------------------------------------------------------------
 // Blocks: shared protocol
 
-void TSimulacion::Pasa(TBloque& b, int32_t destino, bool atras) {
-  TTransaccion& t = *transaccion_activa;
-  Avanzar(t, destino);
-  if (atras) CEC.InsertarAtras(t.id_transaccion, t.prioridad);
-  else CEC.InsertarAdelante(t.id_transaccion, t.prioridad);
-  ++b.cantidad_entradas;
-  VaciarRetrysVinculadas(b.retry_chain);
-}
-
 void TSimulacion::Rechaza(TBloque& b) { InsertarEnRetry(b.numero_bloque, *transaccion_activa); }
 
-void TSimulacion::CambiarCantidadEntradas(int32_t bloque) {
-  if (bloque < 1 || static_cast<size_t>(bloque) > bloques.size()) {
-    Error("Se intentó decrementar la cantidad de entradas de un bloque inexistente. (Bloque: " +
-          std::to_string(bloque) + ").");
-    return;
-  }
-  TBloque& b = *bloques[static_cast<size_t>(bloque - 1)];
-  ++b.cantidad_entradas;
-  VaciarRetrysVinculadas(b.retry_chain);
+void TSimulacion::ErrorBloqueInexistente(int32_t bloque) {
+  Error("Se intentó decrementar la cantidad de entradas de un bloque inexistente. (Bloque: " +
+        std::to_string(bloque) + ").");
 }
 
 int32_t TSimulacion::CurrentCount(int32_t bloque) const {

@@ -12,6 +12,7 @@
 
 #include "common/message_dialog.h"
 #include "simulator/compiler/compiled_program_reader.h"
+#include "simulator/engine/kernel/aritmetica.h"
 #include "simulator/engine/kernel/cec.h"
 #include "simulator/engine/entities/entidades.h"
 #include "simulator/engine/entities/estadisticas.h"
@@ -140,10 +141,14 @@ class TSimulacion {
   void ErrorTiempoExcedido(int32_t bloque);
   TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, TTiempo nacimiento);
   bool EliminarTransaccion(int32_t n);
+  void EliminarTransaccion(TTransaccion& t);
   // Whether n more transactions can still be numbered; otherwise the run-time
   // error of the named block.
   bool QuedanNumerosDeTransaccion(int64_t n, const char* bloque);
-  TTransaccion* Tx(int32_t n);
+  TTransaccion* Tx(int32_t n) {
+    TTransaccion** t = vivas_.Buscar(n);
+    return t ? *t : nullptr;
+  }
   void SetTransaccionActiva(int32_t n);
 
   // --- retry mechanism ------------------------------------------------------
@@ -167,6 +172,30 @@ class TSimulacion {
     std::string ruta;
     std::FILE* handle = nullptr;
   };
+
+  // Scheduler pieces. MoverDesdeFEC advances the clock to the future events
+  // chain's first time and moves every transaction due then to the current
+  // events chain (running their GENERATE); false, with the error raised, when
+  // it cannot. EjecutarProxima runs the block of the current chain's first
+  // transaction.
+  bool MoverDesdeFEC();
+  void EjecutarProxima() {
+    const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+    int32_t tx = 0;
+    if (!CEC.SacarProximoElemento(tx))
+      return Error("Se intento extraer una transacción de la cadena y ésta estaba vacía.");
+    // Usually the transaction that moved last goes on: its record is at hand
+    // (a record that was freed, or reused by another number, fails the test).
+    TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
+    if (!t) return Error("Se intento extraer una transacción inexistente de la CEC.");
+    transaccion_activa = t;
+    if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+    const int32_t b = t->bloque_a_ejecutar;
+    if (b < 1 || static_cast<size_t>(b) > bloques.size()) return ErrorBloqueAEjecutar(b);
+    ultimo_ejecutado = b;
+    EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
+  }
+  void ErrorBloqueAEjecutar(int32_t b);
 
   // Loader pieces.
   void LeerSentencia(const TRegistroSentencia& r);
@@ -212,10 +241,32 @@ class TSimulacion {
   TMatriz* MatrizOError(int32_t n, const char* mensaje);
 
   // Facility operations.
-  void OcuparFacility(TFacility& f, int32_t tx, bool contar);
-  void LiberarFacility(TFacility& f);
+  void OcuparFacility(TFacility& f, int32_t tx, bool contar) {
+    if (f.libre) {
+      f.pos_ocupada = facilities_ocupadas_.size();
+      facilities_ocupadas_.push_back(&f);
+    }
+    f.id_owner = tx;
+    f.libre = false;
+    if (contar) ++f.cantidad_entradas;
+    f.inicio = tiempo_simulacion_relativo;
+  }
+  void LiberarFacility(TFacility& f) {
+    // Busy periods are disjoint and within the clock: `util` stays below it.
+    QuitarDeOcupadas(f);
+    f.id_owner = 0;
+    f.libre = true;
+    f.util += tiempo_simulacion_relativo - f.inicio;
+    if (!f.disponible) f.tiempo_rotura = tiempo_simulacion_relativo;
+  }
   void DesocuparFacility(TFacility& f);
-  void QuitarDeOcupadas(TFacility& f);
+  void QuitarDeOcupadas(TFacility& f) {
+    if (f.libre) return;
+    TFacility* ultima = facilities_ocupadas_.back();
+    facilities_ocupadas_[f.pos_ocupada] = ultima;
+    ultima->pos_ocupada = f.pos_ocupada;
+    facilities_ocupadas_.pop_back();
+  }
   void SacarDeGruposTx(int32_t tx);  // leaves every transaction group it belongs to
   void DescomponerFacility(TFacility& f, bool continuar);
   void ComponerFacility(TFacility& f);
@@ -223,18 +274,40 @@ class TSimulacion {
   void AdmitirDesdeEspera(TFacility& f, int32_t tx);
   void InsertarEnInterrupt(TFacility& f, int32_t tx, TTiempo r);
   bool SacarDeInterrupt(TFacility& f, int32_t tx);
-  bool EstaEnAlgunaInterruptChain(const TTransaccion& t) const;
-  bool EsPropietarioDeAlgunaFacility(int32_t tx) const;
+  bool EstaEnAlgunaInterruptChain(const TTransaccion& t) const { return t.en_interrupt > 0; }
+  bool EsPropietarioDeAlgunaFacility(int32_t tx) const {
+    for (const TFacility* f : facilities_ocupadas_)
+      if (f->id_owner == tx) return true;
+    return false;
+  }
   void SacarDeTodasLasEsperas(TTransaccion& t);
   void EnviarADestino(TTransaccion& t, int32_t destino);
   TTiempo SacarDeEventos(TTransaccion& t, bool& encontrado);
   // Checked arithmetic for the block being executed: false, with the overflow
   // error raised, when the result leaves its range (the target is then unchanged).
-  bool Sumar(int32_t& destino, int64_t delta);
-  bool Acumular(int64_t& integral, int64_t k, TTiempo dt);
-  // Schedules tx in the future events chain `demora` after the absolute clock;
+  bool Sumar(int32_t& destino, int64_t delta) {
+    if (Sumar32(destino, delta, destino)) return true;
+    ErrorDesborde(ultimo_ejecutado);
+    return false;
+  }
+  bool Acumular(int64_t& integral, int64_t k, TTiempo dt) {
+    if (AcumularIntegral(integral, k, dt)) return true;
+    ErrorDesborde(ultimo_ejecutado);
+    return false;
+  }
+  // Schedules x in the future events chain `demora` after the absolute clock;
   // false, with the error raised, beyond kTiempoMaximo.
-  bool Programar(int32_t tx, int64_t demora);
+  bool Programar(TTransaccion& x, int64_t demora) {
+    // The clock is at most kTiempoMaximo and a delay is a 32-bit operand value
+    // or a remaining time, so the sum cannot overflow 64 bits.
+    const TTiempo t = tiempo_simulacion_absoluto + demora;
+    if (t > kTiempoMaximo) {
+      ErrorTiempoExcedido(ultimo_ejecutado);
+      return false;
+    }
+    FEC.InsertarElemento(x.registro, x.id_transaccion, t);
+    return true;
+  }
   // Storage operations.
   void OcuparStorage(TStorage& s, int32_t u);
   void AdmitirEnStorage(TStorage& s);
@@ -248,6 +321,13 @@ class TSimulacion {
   void UserChainSalida(TUserChain& c);
   // Functions, variables, tables.
   double ValorFuncion(int32_t n, bool entero);
+  // Every case but the usual constant function of a random number.
+  double ValorFuncionGuardada(TFuncion* f, int32_t n, bool entero);
+  // The function's value at argument v; with kConstante its points are read
+  // from the arrays made at load.
+  template <bool kConstante>
+  double ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool entero);
+  double ErrorArgumentoDeLista(double v, int32_t n);  // an L or M list's argument outside it
   double ValorVariable(int32_t n, int32_t tipo);
   // False, with the run-time error, when a variable or function may not be
   // evaluated now: it is already being evaluated (a recursive definition) or
@@ -259,17 +339,35 @@ class TSimulacion {
 
   // Common block protocol: bloque_actual := bloque_a_ejecutar, next := destino,
   // into the CEC (ahead or behind), entry counted, block links released.
-  void Pasa(TBloque& b, int32_t destino, bool atras = false);
+  [[gnu::always_inline]] void Pasa(TBloque& b, int32_t destino, bool atras = false) {
+    TTransaccion& t = *transaccion_activa;
+    Avanzar(t, destino);
+    if (atras) CEC.InsertarAtras(t.id_transaccion, t.prioridad);
+    else CEC.InsertarAdelante(t.id_transaccion, t.prioridad);
+    ++b.cantidad_entradas;
+    VaciarRetrysVinculadas(b.retry_chain);
+  }
   void Pasa(TBloque& b) { Pasa(b, b.numero_bloque + 1); }
   void Rechaza(TBloque& b);  // into this block's retry chain
-  void Avanzar(TTransaccion& t, int32_t destino);
-  void CambiarCantidadEntradas(int32_t bloque);
+  static void Avanzar(TTransaccion& t, int32_t destino) {
+    t.bloque_actual = t.bloque_a_ejecutar;
+    t.bloque_a_ejecutar = destino;
+  }
+  void CambiarCantidadEntradas(int32_t bloque) {
+    if (bloque < 1 || static_cast<size_t>(bloque) > bloques.size()) return ErrorBloqueInexistente(bloque);
+    TBloque& b = *bloques[static_cast<size_t>(bloque - 1)];
+    ++b.cantidad_entradas;
+    VaciarRetrysVinculadas(b.retry_chain);
+  }
+  void ErrorBloqueInexistente(int32_t bloque);
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
   // Blocks.
+  void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
+  void EjecutarDdeSend(TBloque& b);
   void EjecutarAdvance(TBloque& b);
   void EjecutarAlter(TBloque& b);
   void EjecutarAssemble(TBloque& b);

@@ -3,7 +3,10 @@
 // cannot saturate stops the run naming its block. Through compiled programs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/engine/programa_compilado.h"
@@ -18,6 +21,23 @@ using test::CorrerFuente;
 std::string Desborde(int bloque) {
   return "El resultado de una operación excede el rango de los valores enteros. (Bloque: " + std::to_string(bloque) +
          ").";
+}
+
+// Operand values into 32 bits: toward zero inside the range, saturating at
+// and beyond its ends, NaN as 0.
+TEST(Truncar32, TruncatesTowardZeroAndSaturates) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<double, int32_t>> casos = {
+      {0.0, 0},          {-0.7, 0},         {2.9, 2},          {-2.9, -2},
+      {2147483646.9, 2147483646},           {2147483647.0, INT32_MAX},  {2147483647.5, INT32_MAX},
+      {2147483648.0, INT32_MAX},            {1e300, INT32_MAX},         {inf, INT32_MAX},
+      {-2147483647.9, -2147483647},         {-2147483648.0, INT32_MIN}, {-2147483648.5, INT32_MIN},
+      {-2147483649.0, INT32_MIN},           {-inf, INT32_MIN},          {nan, 0}};
+  for (const auto& [v, esperado] : casos) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(Truncar32(v), esperado);
+  }
 }
 
 TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {

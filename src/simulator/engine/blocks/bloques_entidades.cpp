@@ -124,10 +124,10 @@ void TSimulacion::EjecutarFavail(TBloque& b) {
       // The owner kept the facility in continue mode; it resumes only when it
       // was sent away (it is then in neither event chain).
       TTransaccion* owner = Tx(f.id_owner);
-      if (owner && !CEC.EstaTransaccion(owner->id_transaccion) && !FEC.EstaTransaccion(owner->id_transaccion)) {
+      if (owner && !CEC.EstaTransaccion(owner->id_transaccion) && !FEC.EstaRegistro(owner->registro)) {
         const TTiempo r = f.tiempo_remanente_owner;
         if (r != 0) {
-          if (!Programar(owner->id_transaccion, r)) return;
+          if (!Programar(*owner, r)) return;
         } else {
           CEC.InsertarAtras(owner->id_transaccion, owner->prioridad);
         }
@@ -190,7 +190,7 @@ void TSimulacion::EjecutarFunavail(TBloque& b) {
       if (!x) continue;
       SacarDeTodasLasEsperas(*x);
       CEC.SacarElemento(tx);
-      FEC.SacarElemento(tx);
+      FEC.SacarElemento(x->registro);
       Avanzar(*x, destino);
       CEC.InsertarAtras(tx, x->prioridad);
     }

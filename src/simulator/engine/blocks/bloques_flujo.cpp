@@ -11,6 +11,7 @@
 
 namespace kavrel {
 
+// Every case ends in a call of its own, so the dispatch needs no frame.
 void TSimulacion::EjecutarBloque(TBloque& b) {
   switch (b.tipo_bloque) {
     case B_ADVANCE: return EjecutarAdvance(b);
@@ -20,14 +21,11 @@ void TSimulacion::EjecutarBloque(TBloque& b) {
     case B_ASSIGN: return EjecutarAssign(b, -1);
     case B_ASSIGN_MAS: return EjecutarAssign(b, 0);
     case B_ASSIGN_MENOS: return EjecutarAssign(b, 1);
-    case B_BUFFER: return Pasa(b, b.numero_bloque + 1, true);
+    case B_BUFFER: return EjecutarPasar(b, true);
     case B_CLOSE: return EjecutarClose(b);
     case B_COUNT: return EjecutarCountSelect(b, false);
-    case B_DDECLOSE: case B_DDEOPEN: return Pasa(b);
-    case B_DDESEND:
-      if (b.Tiene(0)) ValorFloat(b.Op(0));
-      if (ErrorEnEjecucion) return;
-      return Pasa(b);
+    case B_DDECLOSE: case B_DDEOPEN: return EjecutarPasar(b, false);
+    case B_DDESEND: return EjecutarDdeSend(b);
     case B_DEPART: return EjecutarDepart(b);
     case B_ENTER: return EjecutarEnter(b);
     case B_EXAMINE: return EjecutarExamine(b);
@@ -39,7 +37,7 @@ void TSimulacion::EjecutarBloque(TBloque& b) {
       // A transaction never executes its GENERATE from the current events
       // chain (the scheduler advanced it past it); reaching one by a transfer
       // just moves on.
-      return Pasa(b);
+      return EjecutarPasar(b, false);
     case B_INDEX: return EjecutarIndex(b);
     case B_JOIN: return EjecutarJoin(b);
     case B_LEAVE: return EjecutarLeave(b);
@@ -76,9 +74,16 @@ void TSimulacion::EjecutarBloque(TBloque& b) {
     case B_TYPE: return EjecutarType(b);
     case B_UNLINK: return EjecutarUnlink(b);
     case B_WRITE: return EjecutarWrite(b);
-    default:
-      return Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(b.numero_bloque) + ").");
+    default: return ErrorBloqueAEjecutar(b.numero_bloque);
   }
+}
+
+void TSimulacion::EjecutarPasar(TBloque& b, bool atras) { Pasa(b, b.numero_bloque + 1, atras); }
+
+void TSimulacion::EjecutarDdeSend(TBloque& b) {
+  if (b.Tiene(0)) ValorFloat(b.Op(0));
+  if (ErrorEnEjecucion) return;
+  Pasa(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -104,7 +109,7 @@ void TSimulacion::EjecutarAdvance(TBloque& b) {
     x.bit_delay = true;
     return;
   }
-  if (!Programar(x.id_transaccion, t)) return;
+  if (!Programar(x, t)) return;
   Avanzar(x, b.numero_bloque + 1);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
@@ -144,7 +149,7 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
   if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde(b.numero_bloque);
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
-  FEC.InsertarElemento(t.id_transaccion, llegada);
+  FEC.InsertarElemento(t.registro, t.id_transaccion, llegada);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
   if (b.total_a_generar > 0) --b.total_a_generar;
@@ -180,7 +185,7 @@ void TSimulacion::EjecutarTerminate(TBloque& b) {
     }
   }
   Avanzar(t, b.numero_bloque + 1);
-  EliminarTransaccion(tx);
+  EliminarTransaccion(t);
   ++b.cantidad_entradas;
   VaciarRetrysVinculadas(b.retry_chain);
 }

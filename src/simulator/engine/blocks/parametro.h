@@ -24,10 +24,9 @@ struct TParametro {
 // Truncation toward zero into 32 bits; values outside the range saturate and
 // NaN reads 0, so no operand value can make the conversion undefined.
 inline int32_t Truncar32(double v) {
+  if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int32_t>(v);  // false for NaN
   if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  return v > 0 ? INT32_MAX : INT32_MIN;
 }
 
 // Reads a decimal number with "." as separator whatever the locale; an empty

@@ -48,6 +48,13 @@ bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::
 
 double TSimulacion::ValorSNA(const TParametro& p) {
   if (ErrorEnEjecucion) return 0;
+  // Functions and variables, the usual direct SNAs of an operand, skip the
+  // general dispatch; their values are those GetValorSNA gives.
+  if (p.tipo2 == 0 && (p.tipo1 == SNA_FN || p.tipo1 == SNA_V)) {
+    const int32_t a = Truncar32(p.numero);
+    const double v = p.tipo1 == SNA_FN ? std::trunc(ValorFuncion(a, true)) : ValorVariable(a, 0);
+    return ErrorEnEjecucion ? 0 : v;
+  }
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   int32_t fila = 0, col = 0;
   if (p.tipo1 == SNA_MX) {
@@ -371,6 +378,15 @@ void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccio
 
 double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   TFuncion* pf = BuscarFuncion(n);
+  if (!pf || ErrorEnEjecucion || pf->en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas ||
+      !pf->constante || pf->argumento.tipo1 != SNA_RN)
+    return ValorFuncionGuardada(pf, n, entero);
+  // Constant points and a random argument read nothing that could lead back
+  // to a definition: no guard against recursion is needed.
+  return ValorEnPuntos<true>(*pf, random_.Real(), n, entero);
+}
+
+double TSimulacion::ValorFuncionGuardada(TFuncion* pf, int32_t n, bool entero) {
   if (!pf) {
     Error("Se intentó obtener el valor de una función inexistente. (Función: " + std::to_string(n) + ").");
     return 0;
@@ -381,13 +397,19 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
     return 0;
   TEnCurso enCurso(f.en_evaluacion, &definiciones_anidadas_);
   const double v = f.argumento.tipo1 == SNA_RN ? random_.Real() : ValorFloat(f.argumento);
-  if (ErrorEnEjecucion || f.lista_pares.empty()) return 0;
+  if (ErrorEnEjecucion) return 0;
+  return f.constante ? ValorEnPuntos<true>(f, v, n, entero) : ValorEnPuntos<false>(f, v, n, entero);
+}
+
+template <bool kConstante>
+double TSimulacion::ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool entero) {
+  if (kConstante ? f.xs.empty() : f.lista_pares.empty()) return 0;
   auto y = [&](size_t i) {
-    double r = f.constante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
+    double r = kConstante ? f.ys[i] : ValorFloat(f.lista_pares[i].second);
     return entero ? std::trunc(r) : r;
   };
-  auto x = [&](size_t i) { return f.constante ? f.xs[i] : ValorFloat(f.lista_pares[i].first); };
-  const size_t np = f.lista_pares.size();
+  auto x = [&](size_t i) { return kConstante ? f.xs[i] : ValorFloat(f.lista_pares[i].first); };
+  const size_t np = kConstante ? f.xs.size() : f.lista_pares.size();
   // The first point whose x is not below the argument (np when none is).
   auto primeroNoMenor = [&] {
     if (f.ordenada) return f.PrimeroNoMenor(v);
@@ -410,20 +432,17 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
       const size_t i = primeroNoMenor();
       return y(i >= np ? np - 1 : i);
     }
-    case 4: case 5: {
-      const std::string nombre = Nombre(ListaFunciones, n);
-      if (v < 1) {
-        Error("Función " + nombre + ". " + "Argumento negativo en una lista del tipo L.");
-        return 0;
-      }
-      if (v > static_cast<double>(np)) {
-        Error("Función " + nombre + ". " + "Argumento demasiado grande en una lista del tipo L.");
-        return 0;
-      }
+    case 4: case 5:
+      if (v < 1 || v > static_cast<double>(np)) return ErrorArgumentoDeLista(v, n);
       return y(static_cast<size_t>(v) - 1);
-    }
     default: return 0;
   }
+}
+
+double TSimulacion::ErrorArgumentoDeLista(double v, int32_t n) {
+  Error("Función " + Nombre(ListaFunciones, n) + ". " +
+        (v < 1 ? "Argumento negativo en una lista del tipo L." : "Argumento demasiado grande en una lista del tipo L."));
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -438,7 +457,8 @@ double TSimulacion::ValorVariable(int32_t n, int32_t tipo) {
     Error(std::string(kMsg[tipo]) + std::to_string(n) + ").");
     return 0;
   }
-  if (!DefinicionEvaluable(var->en_evaluacion,
+  if ((ErrorEnEjecucion || var->en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas) &&
+      !DefinicionEvaluable(var->en_evaluacion,
                            tipo == 0 ? ListaVariables : (tipo == 1 ? ListaBVariables : ListaEqus), n))
     return 0;
   // The operands are read into buffers of this depth of nesting, which keep

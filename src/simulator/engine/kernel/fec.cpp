@@ -4,11 +4,6 @@
 
 namespace kavrel {
 
-void TFEC::Poner(size_t i, const Nodo& n) {
-  heap_[i] = n;
-  slots_[n.slot].indice = i;
-}
-
 void TFEC::Subir(size_t i) {
   Nodo n = heap_[i];
   while (i > 0) {
@@ -34,27 +29,16 @@ void TFEC::Bajar(size_t i) {
   Poner(i, n);
 }
 
-void TFEC::InsertarElemento(int32_t tx, TTiempo tiempo) {
-  if (tx <= 0) return;
-  if (slot_de_.Buscar(tx)) SacarElemento(tx);
-  uint32_t slot = 0;
-  if (!slots_libres_.empty()) {
-    slot = slots_libres_.back();
-    slots_libres_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  slots_[slot] = {tx, heap_.size()};
-  slot_de_.Insertar(tx, slot);
-  heap_.push_back(Nodo{tiempo, ++contador_, slot});
+void TFEC::InsertarElemento(uint32_t registro, int32_t tx, TTiempo tiempo) {
+  if (registro >= lugares_.size()) lugares_.resize(static_cast<size_t>(registro) + 1);
+  else if (lugares_[registro].indice != kFuera) Quitar(lugares_[registro].indice);
+  lugares_[registro].tx = tx;
+  heap_.push_back(Nodo{tiempo, ++contador_, registro});
   Subir(heap_.size() - 1);
 }
 
 void TFEC::Quitar(size_t i) {
-  const uint32_t slot = heap_[i].slot;
-  slot_de_.Quitar(slots_[slot].tx);
-  slots_libres_.push_back(slot);
+  lugares_[heap_[i].registro].indice = kFuera;
   const size_t last = heap_.size() - 1;
   if (i != last) {
     Nodo n = heap_[last];
@@ -66,46 +50,30 @@ void TFEC::Quitar(size_t i) {
   }
 }
 
-bool TFEC::SacarProximoElemento(int32_t& tx, bool& mismoTiempo) {
+bool TFEC::SacarProximoElemento(uint32_t& registro, bool& mismoTiempo) {
   mismoTiempo = false;
   if (heap_.empty()) {
-    tx = 0;
+    registro = 0;
     return false;
   }
-  tx = slots_[heap_[0].slot].tx;
+  registro = heap_[0].registro;
   const TTiempo t = heap_[0].tiempo;
   Quitar(0);
   mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
   return true;
 }
 
-bool TFEC::GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
-  if (heap_.empty()) {
-    tiempo = 0;
-    return false;
-  }
-  tiempo = heap_[0].tiempo;
-  return true;
-}
-
-TTiempo TFEC::SacarElemento(int32_t tx) {
-  const uint32_t* slot = slot_de_.Buscar(tx);
-  if (!slot) return -1;
-  const size_t i = slots_[*slot].indice;
+TTiempo TFEC::SacarElemento(uint32_t registro) {
+  if (!EstaRegistro(registro)) return -1;
+  const size_t i = lugares_[registro].indice;
   const TTiempo t = heap_[i].tiempo;
   Quitar(i);
   return t;
 }
 
-bool TFEC::EstaTransaccion(int32_t tx) const {
-  return slot_de_.Buscar(tx) != nullptr;
-}
-
 void TFEC::ResetCadena() {
   heap_.clear();
-  slots_.clear();
-  slots_libres_.clear();
-  slot_de_.Limpiar();
+  lugares_.clear();
 }
 
 std::vector<std::pair<int32_t, TTiempo>> TFEC::EnOrden() const {
@@ -113,7 +81,7 @@ std::vector<std::pair<int32_t, TTiempo>> TFEC::EnOrden() const {
   std::sort(copia.begin(), copia.end(), Antes);
   std::vector<std::pair<int32_t, TTiempo>> out;
   out.reserve(copia.size());
-  for (const Nodo& n : copia) out.emplace_back(slots_[n.slot].tx, n.tiempo);
+  for (const Nodo& n : copia) out.emplace_back(lugares_[n.registro].tx, n.tiempo);
   return out;
 }
 

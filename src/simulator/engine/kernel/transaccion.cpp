@@ -38,12 +38,13 @@ TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
 void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
   const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
                    t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
-  if (anillo_.size() < kRetenidas) {
+  if (!lleno_) {
     anillo_.push_back(r);
+    lleno_ = anillo_.size() == kRetenidas;
     return;
   }
   anillo_[proxima_] = r;
-  proxima_ = (proxima_ + 1) % kRetenidas;
+  if (++proxima_ == kRetenidas) proxima_ = 0;
   ++descartadas_;
 }
 
@@ -58,6 +59,7 @@ const TTransaccionesEliminadas::TResumen* TTransaccionesEliminadas::Buscar(int32
 
 void TTransaccionesEliminadas::Limpiar() {
   anillo_ = {};
+  lleno_ = false;
   proxima_ = 0;
   descartadas_ = 0;
 }

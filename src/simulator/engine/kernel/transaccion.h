@@ -50,6 +50,10 @@ struct TTransaccion {
   // how many facility interrupt chains hold it.
   int32_t retry_bloque = 0;
   int32_t en_interrupt = 0;
+  // The record's place among the engine's records, fixed for the record's
+  // life whatever transaction it holds; it names the transaction in the
+  // future events chain.
+  uint32_t registro = 0;
   // Live list, in ascending number.
   TTransaccion* anterior = nullptr;
   TTransaccion* siguiente = nullptr;
@@ -87,6 +91,7 @@ class TTransaccionesEliminadas {
 
  private:
   std::vector<TResumen> anillo_;
+  bool lleno_ = false;  // holds kRetenidas
   size_t proxima_ = 0;  // slot of the next entry once the ring is full
   int64_t descartadas_ = 0;
 };
