@@ -20,7 +20,10 @@ std::string flags(const TGenPreferences& p, const THeadAndFoot& h) {
                                      h.GenAddExeHead,       h.GenAddNonExeHead,     h.GenAddExeFoot,
                                      h.GenAddNonExeFoot};
   std::string out;
-  for (size_t i = 0; i < kGenPreferCount; ++i) out += (i ? "," : "") + std::string(all[i] ? "1" : "0");
+  for (size_t i = 0; i < kGenPreferCount; ++i) {
+    if (i) out += ',';
+    out += all[i] ? '1' : '0';
+  }
   return out;
 }
 

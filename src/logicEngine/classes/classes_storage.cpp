@@ -32,7 +32,9 @@ TClassesStorage::TClassesStorage(const TISystemClassesManager& manager) : system
 }
 
 uint32_t TClassesStorage::makeID(char kind, int32_t counter) {
-  return static_cast<uint32_t>(std::stoul(std::string(1, kind) + std::to_string(counter)));
+  std::string id(1, kind);
+  id += std::to_string(counter);
+  return static_cast<uint32_t>(std::stoul(id));
 }
 
 void TClassesStorage::reloadSystemClases() {

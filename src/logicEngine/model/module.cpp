@@ -51,6 +51,16 @@ TLogicInputOutputAttribute ioAttribute(const TInputOutput& io) {
 
 std::string quoted(const std::string& t) { return "\"" + t + "\""; }
 
+// " current|entry ": how a module shows its counts beside the diagram.
+std::string countsText(int current, int entry) {
+  std::string t = " ";
+  t += std::to_string(current);
+  t += '|';
+  t += std::to_string(entry);
+  t += ' ';
+  return t;
+}
+
 }  // namespace
 
 // ---- Tmodule -----------------------------------------------------------------
@@ -511,8 +521,7 @@ void TAtomicModule::getSimResult(int& c, int& e, std::vector<std::string>& texts
   c = current;
   e = entry;
   if (texts.size() < static_cast<size_t>(ID) + 1) texts.resize(static_cast<size_t>(ID) + 1);
-  texts[static_cast<size_t>(ID)] =
-      ExecEndLine > ExecIniLine ? " " + std::to_string(c) + "|" + std::to_string(e) + " " : std::string();
+  texts[static_cast<size_t>(ID)] = ExecEndLine > ExecIniLine ? countsText(c, e) : std::string();
 }
 
 void TAtomicModule::markWarnigCeroEntry() {
@@ -717,7 +726,7 @@ void TComposedModule::getSimResult(int& current, int& entry, std::vector<std::st
     entry = std::max(entry, ce);
   }
   if (texts.size() < static_cast<size_t>(ID) + 1) texts.resize(static_cast<size_t>(ID) + 1);
-  texts[static_cast<size_t>(ID)] = " " + std::to_string(current) + "|" + std::to_string(entry) + " ";
+  texts[static_cast<size_t>(ID)] = countsText(current, entry);
 }
 
 void TComposedModule::markWarnigCeroEntry() {

@@ -133,7 +133,10 @@ class TModulePropertyEntityUse : public TModuleProperty {
     storeValue(v);
   }
   std::string ExtractValue() const override {
-    return parts_.empty() ? explicitValue() : "*" + parts_[0]->getValue();
+    if (parts_.empty()) return explicitValue();
+    std::string v = "*";
+    v += parts_[0]->getValue();
+    return v;
   }
 };
 

@@ -229,9 +229,11 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
     std::string resto = op.substr(1);
     op = (EsNumerico(resto) ? "P" : "P$") + resto;
   } else if (estrella != std::string::npos && (abre == std::string::npos || estrella < abre)) {
-    std::string code = op.substr(0, estrella);
-    if (GetTokenSNA(code) < 1) return kError;
-    indirecto = "SNA_" + code + " ";
+    const int codigo = GetTokenSNA(op.substr(0, estrella));
+    if (codigo < 1) return kError;
+    // The engine's word for the code: a clock or count read indirectly
+    // (AC*5) is still that clock, whose argument the engine ignores.
+    indirecto = PrefijoSna(codigo);
     std::string resto = op.substr(estrella + 1);
     op = (EsNumerico(resto) ? "P" : "P$") + resto;
   }

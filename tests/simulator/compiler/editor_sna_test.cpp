@@ -29,6 +29,8 @@ TEST(EditorSna, ConvertirSnaForms) {
       {"Q*5", "SNA_Q SNA_P 5"},
       {"Q*ZONA", "SNA_Q SNA_P -1"},
       {"ZZ*5", "@error@"},
+      {"AC*5", "SNA_AC1 SNA_P 5"},
+      {"C*ZONA", "SNA_C1 SNA_P -1"},
       {"MX$TAB(2,P1)", "SNA_MX -1 2 SNA_P 1"},
       {"MX3(X$TOTAL,4)", "SNA_MX 3 SNA_X -1 4"},
       {"MX$TAB(2)", "@error@"},

@@ -95,5 +95,19 @@ TEST(SnaEval, NegativeValuesInsideExpressions) {
   EXPECT_EQ(sim->GetSavevalue(6), 16);
 }
 
+// A clock or count written in indirect form reads the clock itself (its
+// argument means nothing), never 0.
+TEST(SnaEval, ClocksReadIndirectlyAreTheClocks) {
+  auto sim = test::CorrerFuente(
+      "         GENERATE 10,,,3\n"
+      "         ASSIGN 5,7\n"
+      "         SAVEVALUE 1,AC*5\n"
+      "         SAVEVALUE 2,TG*5\n"
+      "         TERMINATE 1\n         START 3\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 30);
+  EXPECT_EQ(sim->GetSavevalue(2), 1);
+}
+
 }  // namespace
 }  // namespace kavrel
