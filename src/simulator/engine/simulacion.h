@@ -366,11 +366,10 @@ class TSimulacion {
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
-  // Blocks.
-  // Blocks that only let the transaction through; kept out of the dispatch,
-  // which then needs no frame of its own.
-  [[gnu::noinline]] void EjecutarPasar(TBloque& b, bool atras);
-  void EjecutarDdeSend(TBloque& b);
+  // Blocks. The dispatch ends in a jump to one of these; the small ones are
+  // kept out of it so that it needs no frame of its own.
+  [[gnu::noinline]] void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
+  [[gnu::noinline]] void EjecutarDdeSend(TBloque& b);
   void EjecutarAdvance(TBloque& b);
   void EjecutarAlter(TBloque& b);
   void EjecutarAssemble(TBloque& b);
