@@ -278,6 +278,11 @@ bool TSimulacion::MoverDesdeFEC() {
   return true;
 }
 
+void TSimulacion::ErrorCadenaActual(bool inexistente) {
+  Error(inexistente ? "Se intento extraer una transacción inexistente de la CEC."
+                    : "Se intento extraer una transacción de la cadena y ésta estaba vacía.");
+}
+
 void TSimulacion::ErrorBloqueAEjecutar(int32_t b) {
   Error("Se intentó ejecutar un bloque inexistente. (Bloque: " + std::to_string(b) + ").");
 }

@@ -182,12 +182,11 @@ class TSimulacion {
   void EjecutarProxima() {
     const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
     int32_t tx = 0;
-    if (!CEC.SacarProximoElemento(tx))
-      return Error("Se intento extraer una transacción de la cadena y ésta estaba vacía.");
+    if (!CEC.SacarProximoElemento(tx)) return ErrorCadenaActual(false);
     // Usually the transaction that moved last goes on: its record is at hand
     // (a record that was freed, or reused by another number, fails the test).
     TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
-    if (!t) return Error("Se intento extraer una transacción inexistente de la CEC.");
+    if (!t) return ErrorCadenaActual(true);
     transaccion_activa = t;
     if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
     const int32_t b = t->bloque_a_ejecutar;
@@ -195,7 +194,9 @@ class TSimulacion {
     ultimo_ejecutado = b;
     EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
   }
-  void ErrorBloqueAEjecutar(int32_t b);
+  [[gnu::cold, gnu::noinline]] void ErrorBloqueAEjecutar(int32_t b);
+  // The current chain was empty, or (inexistente) named a transaction that is gone.
+  [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
 
   // Loader pieces.
   void LeerSentencia(const TRegistroSentencia& r);
@@ -365,9 +366,10 @@ class TSimulacion {
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
   void EjecutarBloque(TBloque& b);
 
-  // Blocks.
-  void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
-  void EjecutarDdeSend(TBloque& b);
+  // Blocks. The dispatch ends in a jump to one of these; the small ones are
+  // kept out of it so that it needs no frame of its own.
+  [[gnu::noinline]] void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
+  [[gnu::noinline]] void EjecutarDdeSend(TBloque& b);
   void EjecutarAdvance(TBloque& b);
   void EjecutarAlter(TBloque& b);
   void EjecutarAssemble(TBloque& b);

@@ -383,7 +383,10 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
     return ValorFuncionGuardada(pf, n, entero);
   // Constant points and a random argument read nothing that could lead back
   // to a definition: no guard against recursion is needed.
-  return ValorEnPuntos<true>(*pf, random_.Real(), n, entero);
+  const double v = random_.Real();
+  // The usual continuous function of ordered points is interpolated at once.
+  if (pf->tipo_funcion == 1 && pf->ordenada && !entero && !pf->xs.empty()) return pf->Interpolar(v);
+  return ValorEnPuntos<true>(*pf, v, n, entero);
 }
 
 double TSimulacion::ValorFuncionGuardada(TFuncion* pf, int32_t n, bool entero) {

@@ -35,9 +35,23 @@ struct TFuncion {
   // as std::lower_bound finds it.
   size_t PrimeroNoMenor(double v) const;  // inline below
   size_t PrimeroNoMenorSinGuia(double v) const;
+  // A continuous function's value at v from its constant ordered points (at
+  // least one), interpolated between the two around v.
+  double Interpolar(double v) const;  // inline below
   TRetryLinks retry_chain;
   bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };
+
+inline double TFuncion::Interpolar(double v) const {
+  const size_t np = xs.size();
+  const size_t i = PrimeroNoMenor(v);
+  if (i == 0) return ys[0];
+  if (i >= np) return ys[np - 1];
+  const double xi = xs[i], xa = xs[i - 1];
+  if (v == xi) return ys[i];
+  const double yi = ys[i], ya = ys[i - 1];
+  return xi == xa ? yi : ya + (yi - ya) * (v - xa) / (xi - xa);
+}
 
 inline size_t TFuncion::PrimeroNoMenor(double v) const {
   const size_t np = xs.size();

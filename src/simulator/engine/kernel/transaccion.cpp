@@ -25,6 +25,13 @@ TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
 }
 
 TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
+  // A new entry usually goes last (most often into an empty list): no search
+  // and nothing to move.
+  if (TiempoQueueChain.empty() || TiempoQueueChain.back().cola < cola) {
+    TTiempoCola& n = TiempoQueueChain.emplace_back();
+    n.cola = cola;
+    return n;
+  }
   auto it = std::lower_bound(TiempoQueueChain.begin(), TiempoQueueChain.end(), cola,
                              [](const TTiempoCola& a, int32_t b) { return a.cola < b; });
   if (it != TiempoQueueChain.end() && it->cola == cola) return *it;
