@@ -214,6 +214,8 @@ bool TSimulacion::Step() { return Correr(1) == 1; }
 int64_t TSimulacion::Correr(int64_t pasos) {
   int64_t hechos = 0;
   try {
+    // EjecutarTransaccionActiva spelled out, so that the current chain is
+    // looked at once a step.
     while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;

@@ -427,8 +427,7 @@ double TSimulacion::ValorEnPuntos(const TFuncion& f, double v, int32_t n, bool e
       if (i >= np) return y(np - 1);
       const double xi = x(i), xa = x(i - 1);
       if (v == xi) return y(i);
-      const double yi = y(i), ya = y(i - 1);
-      const double r = xi == xa ? yi : ya + (yi - ya) * (v - xa) / (xi - xa);
+      const double r = InterpolarSegmento(xa, y(i - 1), xi, y(i), v);
       return entero ? std::trunc(r) : r;
     }
     case 2: case 3: {

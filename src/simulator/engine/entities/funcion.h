@@ -11,6 +11,12 @@
 
 namespace kavrel {
 
+// The value at v on the segment from (xa, ya) to (xi, yi), xa <= v <= xi; a
+// vertical segment gives its upper end.
+inline double InterpolarSegmento(double xa, double ya, double xi, double yi, double v) {
+  return xi == xa ? yi : ya + (yi - ya) * (v - xa) / (xi - xa);
+}
+
 struct TFuncion {
   int32_t id_funcion = 0;
   TParametro argumento;
@@ -49,8 +55,7 @@ inline double TFuncion::Interpolar(double v) const {
   if (i >= np) return ys[np - 1];
   const double xi = xs[i], xa = xs[i - 1];
   if (v == xi) return ys[i];
-  const double yi = ys[i], ya = ys[i - 1];
-  return xi == xa ? yi : ya + (yi - ya) * (v - xa) / (xi - xa);
+  return InterpolarSegmento(xa, ys[i - 1], xi, ys[i], v);
 }
 
 inline size_t TFuncion::PrimeroNoMenor(double v) const {
