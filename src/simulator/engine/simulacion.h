@@ -21,7 +21,7 @@
 #include "simulator/engine/kernel/generador_random.h"
 #include "simulator/engine/read/formato_reporte.h"
 #include "simulator/engine/read/vista_entidades.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 #include "simulator/engine/kernel/tiempo.h"
 #include "simulator/engine/kernel/transaccion.h"
 

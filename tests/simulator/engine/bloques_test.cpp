@@ -14,7 +14,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 namespace {

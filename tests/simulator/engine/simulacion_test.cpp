@@ -7,7 +7,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/kernel/generador_random.h"
 #include "simulator/engine/read/lectura.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "simulator/engine/kernel/aritmetica.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "common/text_utils.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 

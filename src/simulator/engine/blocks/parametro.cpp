@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/text_utils.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 

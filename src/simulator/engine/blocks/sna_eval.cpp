@@ -8,7 +8,7 @@
 #include "common/message_catalogue.h"
 #include "simulator/compiler/evaluate.h"
 #include "simulator/engine/kernel/aritmetica.h"
-#include "simulator/engine/blocks/sna_kind.h"
+#include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
 
