@@ -26,6 +26,8 @@ void TSimulacion::Error(const std::string& texto) {
   ErrorEnEjecucion = true;
 }
 
+void TSimulacion::Error(const char* texto) { Error(std::string(texto)); }
+
 void TSimulacion::ErrorDesborde(int32_t bloque) { Error(getMSG("SIM_DESBORDE") + std::to_string(bloque) + ")."); }
 
 void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {

@@ -136,6 +136,8 @@ class TSimulacion {
 
   // Public so that focused tests can drive the pieces.
   void Error(const std::string& texto);
+  // A fixed text: the block that raises it builds no string of its own.
+  [[gnu::cold, gnu::noinline]] void Error(const char* texto);
   // Run-time errors of arithmetic that would leave its range, naming the block.
   void ErrorDesborde(int32_t bloque);
   void ErrorTiempoExcedido(int32_t bloque);
@@ -211,8 +213,14 @@ class TSimulacion {
     return ValorSNA(p);
   }
   double ValorSNA(const TParametro& p);
-  int32_t Valor(const TParametro& p) { return Truncar32(ValorFloat(p)); }
-  int32_t ValorTipo1(const TParametro& p);
+  int32_t Valor(const TParametro& p) {
+    if (p.tipo1 == SNA_NUMERICO && p.tipo2 == 0) return ErrorEnEjecucion ? 0 : p.entero;
+    return Truncar32(ValorSNA(p));
+  }
+  // The entity number an operand names (FN$X, Q*5): the direct number
+  // inline, the indirect one through the SNAs.
+  int32_t ValorTipo1(const TParametro& p) { return p.tipo2 ? ValorTipo1Indirecto(p) : Truncar32(p.numero); }
+  int32_t ValorTipo1Indirecto(const TParametro& p);
   int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
 
   // Entities. The usual small numbers are found in their direct index
@@ -317,6 +325,9 @@ class TSimulacion {
   // once per DEPART: OcuparCola stamps both entry times, LiberarCola hands
   // back the absolute one.
   void OcuparCola(TEntidadQueue& q, int32_t n);
+  [[gnu::cold, gnu::noinline]] void ErrorColaNegativa(int32_t n);
+  // DEPART's entry in the queue tables of queue n: the time the transaction spent in it.
+  [[gnu::noinline]] void TabularQtablas(int32_t n, TTiempo espera, int32_t u);
   void LiberarCola(TEntidadQueue& q, int32_t n, TTiempo& entrada);
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);

@@ -252,6 +252,8 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
       fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
       fn.Guiar();
     }
+    fn.continua_de_rn = fn.constante && fn.ordenada && fn.tipo_funcion == 1 && !fn.xs.empty() &&
+                        fn.argumento.tipo1 == SNA_RN;
     funciones_directas_.Poner(id, &(funciones[id] = std::move(fn)));
   } else if (sentencia == kMatrix) {
     TMatriz m;

@@ -337,10 +337,15 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
   TTiempo entrada = 0;
   LiberarCola(q, u, entrada);
   if (ErrorEnEjecucion) return;
-  if (q.contenido_actual < 0) return Error("Contenido de la cola " + Nombre(ListaQueues, n) + " negativo.");
+  if (q.contenido_actual < 0) return ErrorColaNegativa(n);
   VaciarRetrysVinculadas(q.retry_chain);
   Pasa(b);
-  if (qtablas.empty()) return;
+  if (!qtablas.empty()) TabularQtablas(n, tiempo_simulacion_absoluto - entrada, u);
+}
+
+void TSimulacion::ErrorColaNegativa(int32_t n) { Error("Contenido de la cola " + Nombre(ListaQueues, n) + " negativo."); }
+
+void TSimulacion::TabularQtablas(int32_t n, TTiempo espera, int32_t u) {
   if (!qtablas_indexadas_) {
     qtablas_por_cola_.clear();
     for (auto& [id, qt] : qtablas) qtablas_por_cola_[qt.cola].push_back(&qt);  // ascending number within a queue
@@ -349,7 +354,7 @@ void TSimulacion::EjecutarDepart(TBloque& b) {
   auto it = qtablas_por_cola_.find(n);
   if (it == qtablas_por_cola_.end()) return;
   for (TTabla* qt : it->second) {
-    Tabular(*qt, static_cast<double>(tiempo_simulacion_absoluto - entrada), u);
+    Tabular(*qt, static_cast<double>(espera), u);
     VaciarRetrysVinculadas(qt->retry_chain);
   }
 }

@@ -55,6 +55,11 @@ std::string Unir(const std::vector<std::string_view>& w, size_t desde) {
 }  // namespace
 
 void TParametro::InsertarParametro(std::string_view texto) {
+  Leer(texto);
+  entero = Truncar32(numero);
+}
+
+void TParametro::Leer(std::string_view texto) {
   *this = TParametro{};
   std::vector<std::string_view> w = Palabras(texto);
   size_t i = 0;

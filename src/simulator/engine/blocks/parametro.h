@@ -12,6 +12,7 @@ struct TParametro {
   int32_t tipo1 = 0;
   int32_t tipo2 = 0;
   double numero = 0;
+  int32_t entero = 0;  // numero truncated once, for the operands read as whole numbers
   int32_t tipo_fila = 0;
   double numero_fila = 0;
   int32_t tipo_columna = 0;
@@ -19,6 +20,9 @@ struct TParametro {
 
   // Parses the compiled operand text (words separated by blanks).
   void InsertarParametro(std::string_view texto);
+
+ private:
+  void Leer(std::string_view texto);
 };
 
 // Truncation toward zero into 32 bits; values outside the range saturate and

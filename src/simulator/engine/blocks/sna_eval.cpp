@@ -66,8 +66,7 @@ double TSimulacion::ValorSNA(const TParametro& p) {
   return ErrorEnEjecucion ? 0 : v;
 }
 
-int32_t TSimulacion::ValorTipo1(const TParametro& p) {
-  if (!p.tipo2) return Truncar32(p.numero);
+int32_t TSimulacion::ValorTipo1Indirecto(const TParametro& p) {
   const int32_t t = transaccion_activa ? transaccion_activa->id_transaccion : 1;
   return Truncar32(GetValorSNA(p.tipo2, p.numero, 0, 0, t));
 }
@@ -384,8 +383,7 @@ double TSimulacion::ValorFuncion(int32_t n, bool entero) {
   // Constant points and a random argument read nothing that could lead back
   // to a definition: no guard against recursion is needed.
   const double v = random_.Real();
-  // The usual continuous function of ordered points is interpolated at once.
-  if (pf->tipo_funcion == 1 && pf->ordenada && !entero && !pf->xs.empty()) return pf->Interpolar(v);
+  if (pf->continua_de_rn && !entero) return pf->Interpolar(v);
   return ValorEnPuntos<true>(*pf, v, n, entero);
 }
 

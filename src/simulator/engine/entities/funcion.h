@@ -29,6 +29,9 @@ struct TFuncion {
   bool constante = false;
   bool ordenada = false;
   std::vector<double> xs, ys;
+  // The usual case, settled at load: a continuous function of a random
+  // number over constant ordered points, interpolated at once.
+  bool continua_de_rn = false;
   // For ordered points: the span of the xs cut into equal cells, each with
   // the first point not below the cell's start, so that the search starts
   // next to its answer.
