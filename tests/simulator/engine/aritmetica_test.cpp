@@ -40,6 +40,31 @@ TEST(Truncar32, TruncatesTowardZeroAndSaturates) {
   }
 }
 
+// Constant operands read as whole numbers (truncated once, at load) give what
+// the same values computed at run time give.
+TEST(Truncar32, ConstantOperandsReadAsWholeNumbersLikeComputedOnes) {
+  auto sim = CorrerFuente(
+      "         GENERATE ,,,1\n"
+      "         ASSIGN   1,2.9\n"
+      "         ASSIGN   2,-2.9\n"
+      "         ASSIGN   3,5000000000\n"
+      "         ASSIGN   4,-5000000000\n"
+      "         SAVEVALUE 1,P1\n"
+      "         SAVEVALUE 2,P2\n"
+      "         SAVEVALUE 3,P3\n"
+      "         SAVEVALUE 4,P4\n"
+      "         ADVANCE  3.7\n"
+      "         SAVEVALUE 5,AC1\n"
+      "         TERMINATE 1\n"
+      "         START 1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  EXPECT_EQ(sim->GetSavevalue(1), 2);
+  EXPECT_EQ(sim->GetSavevalue(2), -2);
+  EXPECT_EQ(sim->GetSavevalue(3), INT32_MAX);
+  EXPECT_EQ(sim->GetSavevalue(4), INT32_MIN);
+  EXPECT_EQ(sim->GetSavevalue(5), 3);
+}
+
 TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {
   auto sim = CorrerFuente(
       "         GENERATE ,,,1\n"
