@@ -150,6 +150,7 @@ void TSimulacion::SetPrioridad(TTransaccion& t, int32_t p) {
 // Retry chains and links
 
 void TSimulacion::VincularRetry(TRetryLinks& links, int32_t retry) {
+  hubo_vinculos_ = true;
   auto it = std::lower_bound(links.begin(), links.end(), retry);
   if (it == links.end() || *it != retry) links.insert(it, retry);
 }

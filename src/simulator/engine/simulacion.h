@@ -155,9 +155,10 @@ class TSimulacion {
 
   // --- retry mechanism ------------------------------------------------------
   void VincularRetry(TRetryLinks& links, int32_t retry);
-  // Most links are empty at most blocks: the test stays inline.
+  // Most links are empty at most blocks: the test stays inline, and a run
+  // that never linked a retry (no refusal has waited on an entity) skips it.
   void VaciarRetrysVinculadas(TRetryLinks& links) {
-    if (!links.empty()) VaciarLinks(links);
+    if (hubo_vinculos_ && !links.empty()) VaciarLinks(links);
   }
   void VaciarLinks(TRetryLinks& links);
   void InsertarEnRetry(int32_t bloque, TTransaccion& t);
@@ -346,6 +347,7 @@ class TSimulacion {
   // too many definitions are nested.
   bool DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n);
   int32_t definiciones_anidadas_ = 0;
+  bool hubo_vinculos_ = false;  // set by the first VincularRetry, for the rest of the run
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);
 
