@@ -316,6 +316,40 @@ void TSimulacion::EjecutarSunavail(TBloque& b) {
 // ---------------------------------------------------------------------------
 // Queues
 
+// Kept beside their only callers, QUEUE and DEPART, which take them inline.
+[[gnu::always_inline]] inline void TSimulacion::OcuparCola(TEntidadQueue& q, int32_t n) {
+  const TTiempo c1 = tiempo_simulacion_relativo;
+  int32_t contenido = q.contenido_actual;
+  if (!Sumar(contenido, n)) return;
+  if (q.contenido_actual > 0 && !Acumular(q.contenido_promedio, q.contenido_actual, c1 - q.inicio)) return;
+  ++q.cantidad_entradas;
+  q.contenido_actual = contenido;
+  q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
+  q.inicio = c1;
+  if (transaccion_activa) {
+    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    tc.tiempo = tiempo_simulacion_absoluto;
+    tc.relativo = c1;
+    tc.encolada = true;
+    q.last_entry_id = transaccion_activa->id_transaccion;
+  }
+  q.last_entry_time = c1;
+}
+
+[[gnu::always_inline]] inline void TSimulacion::LiberarCola(TEntidadQueue& q, int32_t n, TTiempo& entrada) {
+  const TTiempo c1 = tiempo_simulacion_relativo;
+  if (!Sumar(q.contenido_actual, -static_cast<int64_t>(n))) return;
+  TTiempo t = 0;
+  if (transaccion_activa) {
+    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    entrada = tc.tiempo;
+    if (tc.encolada) t = tc.relativo;
+    tc.encolada = false;
+  }
+  if (t == c1) ++q.cantidad_entradas_cero;
+  else Acumular(q.contenido_promedio, n, c1 - q.inicio);
+}
+
 void TSimulacion::EjecutarQueue(TBloque& b) {
   if (!b.Tiene(0)) return Error("Queue sin operando A.");
   const int32_t n = Op(b, 0);
