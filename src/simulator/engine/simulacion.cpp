@@ -513,41 +513,6 @@ bool TSimulacion::SacarDeInterrupt(TFacility& f, int32_t tx) {
   return false;
 }
 
-void TSimulacion::AdmitirDesdeEspera(TFacility& f, int32_t tx) {
-  TTransaccion* t = Tx(tx);
-  if (!t) return;
-  OcuparFacility(f, tx, true);
-  transaccion_activa = t;
-  CEC.InsertarAtras(tx, t->prioridad);
-  CambiarCantidadEntradas(t->bloque_a_ejecutar);
-  if (ErrorEnEjecucion) return;
-  Avanzar(*t, t->bloque_a_ejecutar + 1);
-}
-
-void TSimulacion::ElegirProximoOwner(TFacility& f) {
-  if (!f.pending_chain.empty()) {
-    int32_t tx = f.pending_chain.front();
-    f.pending_chain.pop_front();
-    --en_pending_chains_;
-    AdmitirDesdeEspera(f, tx);
-    return;
-  }
-  if (!f.interrupt_chain.empty()) {
-    auto [tx, r] = f.interrupt_chain.front();
-    SacarDeInterrupt(f, tx);
-    TTransaccion* t = Tx(tx);
-    if (!t) return;
-    OcuparFacility(f, tx, false);
-    if (!CEC.EstaTransaccion(tx)) {
-      if (r != 0) Programar(*t, r);
-      else CEC.InsertarAtras(tx, t->prioridad);
-    }
-    return;
-  }
-  int32_t tx = 0;
-  if (f.delay_chain.SacarProximoElemento(tx)) AdmitirDesdeEspera(f, tx);
-}
-
 void TSimulacion::SacarDeTodasLasEsperas(TTransaccion& t) {
   const int32_t tx = t.id_transaccion;
   for (auto& [n, f] : facilitys) {
