@@ -333,8 +333,21 @@ class TSimulacion {
   void InsertarEnUserChain(TUserChain& c, int32_t tx, int32_t modo, const TParametro* b);
   void UserChainSalida(TUserChain& c);
   // Functions, variables, tables.
-  double ValorFuncion(int32_t n, bool entero);
-  // Every case but the usual constant function of a random number.
+  // The usual case, a continuous function of a random number over constant
+  // points, is interpolated inline: such a function reads nothing that could
+  // lead back to a definition.
+  double ValorFuncion(int32_t n, bool entero) {
+    TFuncion* f = BuscarFuncion(n);
+    if (f && f->continua_de_rn && !entero && !ErrorEnEjecucion && !f->en_evaluacion &&
+        definiciones_anidadas_ < kMaxDefinicionesAnidadas)
+      return f->Interpolar(random_.Real());
+    return ValorFuncionGeneral(f, n, entero);
+  }
+  // The other functions of constant points and a random argument at once;
+  // the rest (and a function that does not exist) through ValorFuncionGuardada.
+  double ValorFuncionGeneral(TFuncion* f, int32_t n, bool entero);
+  // Every case but a function of constant points and a random argument:
+  // guarded against recursive and too deeply nested definitions.
   double ValorFuncionGuardada(TFuncion* f, int32_t n, bool entero);
   // The function's value at argument v; with kConstante its points are read
   // from the arrays made at load.
@@ -347,6 +360,9 @@ class TSimulacion {
   // too many definitions are nested.
   bool DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n);
   int32_t definiciones_anidadas_ = 0;
+  // Definitions nested deeper than this (each a different variable or
+  // function) would exhaust the stack before they end.
+  static constexpr int32_t kMaxDefinicionesAnidadas = 256;
   bool hubo_vinculos_ = false;  // set by the first VincularRetry, for the rest of the run
   void VincularExpresion(const std::string& expresion, int32_t r, TTransaccion* t, int profundidad);
   void Tabular(TTabla& tb, double x, int32_t w);

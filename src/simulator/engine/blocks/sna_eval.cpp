@@ -33,10 +33,6 @@ class TEnCurso {
   bool& marca_;
   int32_t* profundidad_;
 };
-
-// Definitions nested deeper than this (each a different variable or function)
-// would exhaust the stack before they end.
-constexpr int32_t kMaxDefinicionesAnidadas = 256;
 }  // namespace
 
 bool TSimulacion::DefinicionEvaluable(bool enEvaluacion, const std::vector<std::string>& nombres, int32_t n) {
@@ -375,16 +371,13 @@ void TSimulacion::VincularExpresion(const std::string& e, int32_t r, TTransaccio
 // ---------------------------------------------------------------------------
 // Functions
 
-double TSimulacion::ValorFuncion(int32_t n, bool entero) {
-  TFuncion* pf = BuscarFuncion(n);
+double TSimulacion::ValorFuncionGeneral(TFuncion* pf, int32_t n, bool entero) {
   if (!pf || ErrorEnEjecucion || pf->en_evaluacion || definiciones_anidadas_ >= kMaxDefinicionesAnidadas ||
       !pf->constante || pf->argumento.tipo1 != SNA_RN)
     return ValorFuncionGuardada(pf, n, entero);
   // Constant points and a random argument read nothing that could lead back
   // to a definition: no guard against recursion is needed.
-  const double v = random_.Real();
-  if (pf->continua_de_rn && !entero) return pf->Interpolar(v);
-  return ValorEnPuntos<true>(*pf, v, n, entero);
+  return ValorEnPuntos<true>(*pf, random_.Real(), n, entero);
 }
 
 double TSimulacion::ValorFuncionGuardada(TFuncion* pf, int32_t n, bool entero) {
