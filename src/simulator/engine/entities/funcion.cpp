@@ -12,6 +12,9 @@ void TFuncion::Guiar() {
   const size_t celdas = std::min<size_t>(4 * xs.size(), 4096);
   escala_guia = static_cast<double>(celdas) / (xs.back() - xs.front());
   guia.resize(celdas);
+  x_primero_ = xs.front();
+  x_ultimo_ = xs.back();
+  ultima_celda_ = static_cast<uint32_t>(celdas - 1);
   for (size_t k = 0; k < celdas; ++k) {
     const double inicio = xs.front() + static_cast<double>(k) / escala_guia;
     guia[k] = static_cast<uint32_t>(std::lower_bound(xs.begin(), xs.end(), inicio) - xs.begin());

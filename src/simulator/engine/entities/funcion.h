@@ -37,6 +37,9 @@ struct TFuncion {
   // next to its answer.
   std::vector<uint32_t> guia;
   double escala_guia = 0;
+  // Read once by Guiar for the search: the first and last x and the last cell.
+  double x_primero_ = 0, x_ultimo_ = 0;
+  uint32_t ultima_celda_ = 0;
 
   // Builds `guia` once the ordered xs are in place.
   void Guiar();
@@ -63,10 +66,11 @@ inline double TFuncion::Interpolar(double v) const {
 
 inline size_t TFuncion::PrimeroNoMenor(double v) const {
   const size_t np = xs.size();
-  if (guia.empty() || !(v > xs.front())) return PrimeroNoMenorSinGuia(v);
-  if (v > xs.back()) return np;
-  const double k = (v - xs.front()) * escala_guia;
-  size_t i = guia[std::min(static_cast<size_t>(k), guia.size() - 1)];
+  if (guia.empty() || !(v > x_primero_)) return PrimeroNoMenorSinGuia(v);
+  if (v > x_ultimo_) return np;
+  // Within the span, so the cell is 0 ... guia.size(): it fits a 32-bit conversion.
+  const auto celda = static_cast<uint32_t>(static_cast<int32_t>((v - x_primero_) * escala_guia));
+  size_t i = guia[std::min(celda, ultima_celda_)];
   // The cell's start is rounded: walk back over what it overshot, then on to
   // the answer. Both walks are short, usually empty.
   while (i > 0 && xs[i - 1] >= v) --i;
