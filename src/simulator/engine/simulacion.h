@@ -190,9 +190,11 @@ class TSimulacion {
     transaccion_activa = t;
     if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
     const int32_t b = t->bloque_a_ejecutar;
-    if (b < 1 || static_cast<size_t>(b) > bloques.size()) return ErrorBloqueAEjecutar(b);
+    // One unsigned comparison: 0 and the negatives wrap far above the size.
+    const size_t i = static_cast<size_t>(static_cast<uint32_t>(b) - 1u);
+    if (i >= bloques.size()) return ErrorBloqueAEjecutar(b);
     ultimo_ejecutado = b;
-    EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
+    EjecutarBloque(*bloques[i]);
   }
   [[gnu::cold, gnu::noinline]] void ErrorBloqueAEjecutar(int32_t b);
   // The current chain was empty, or (inexistente) named a transaction that is gone.
