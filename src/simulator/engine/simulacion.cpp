@@ -216,6 +216,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
   try {
     // EjecutarTransaccionActiva spelled out, so that the current chain is
     // looked at once a step.
+    const TPrograma programa(bloques);
     while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;
@@ -224,7 +225,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
       } else {
         ++hechos;
       }
-      EjecutarProxima();
+      EjecutarProxima(programa);
     }
   } catch (const std::bad_alloc&) {
     // A model that piles up more than memory holds ends like any other
@@ -238,7 +239,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
 
 void TSimulacion::EjecutarTransaccionActiva() {
   if (CEC.CadenaVacia() && !MoverDesdeFEC()) return;
-  EjecutarProxima();
+  EjecutarProxima(bloques);
 }
 
 bool TSimulacion::MoverDesdeFEC() {
@@ -278,6 +279,18 @@ bool TSimulacion::MoverDesdeFEC() {
     }
   }
   return true;
+}
+
+TTransaccion* TSimulacion::ActivarOtra(int32_t tx) {
+  const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+  TTransaccion* t = Tx(tx);
+  if (!t) {
+    ErrorCadenaActual(true);
+    return nullptr;
+  }
+  transaccion_activa = t;
+  if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+  return t;
 }
 
 void TSimulacion::ErrorCadenaActual(bool inexistente) {

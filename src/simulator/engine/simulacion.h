@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -177,25 +178,31 @@ class TSimulacion {
   // chain's first time and moves every transaction due then to the current
   // events chain (running their GENERATE); false, with the error raised, when
   // it cannot. EjecutarProxima runs the block of the current chain's first
-  // transaction.
+  // transaction; `programa` is `bloques`, which only loading changes, so that
+  // the step loop reads it once.
   bool MoverDesdeFEC();
-  void EjecutarProxima() {
-    const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+  using TPrograma = std::span<const std::unique_ptr<TBloque>>;
+  void EjecutarProxima(TPrograma programa) {
     int32_t tx = 0;
     if (!CEC.SacarProximoElemento(tx)) return ErrorCadenaActual(false);
     // Usually the transaction that moved last goes on: its record is at hand
     // (a record that was freed, or reused by another number, fails the test).
-    TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
-    if (!t) return ErrorCadenaActual(true);
-    transaccion_activa = t;
-    if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+    TTransaccion* t = transaccion_activa;
+    if (!t || t->id_transaccion != tx || !t->viva) {
+      t = ActivarOtra(tx);
+      if (!t) return;
+    }
     const int32_t b = t->bloque_a_ejecutar;
     // One unsigned comparison: 0 and the negatives wrap far above the size.
     const size_t i = static_cast<size_t>(static_cast<uint32_t>(b) - 1u);
-    if (i >= bloques.size()) return ErrorBloqueAEjecutar(b);
+    if (i >= programa.size()) return ErrorBloqueAEjecutar(b);
     ultimo_ejecutado = b;
-    EjecutarBloque(*bloques[i]);
+    EjecutarBloque(*programa[i]);
   }
+  // The popped tx is not the active transaction: finds its record and makes it
+  // active, emptying the retry chains it is linked to; nullptr, with the error
+  // raised, when it is gone.
+  [[gnu::noinline]] TTransaccion* ActivarOtra(int32_t tx);
   [[gnu::cold, gnu::noinline]] void ErrorBloqueAEjecutar(int32_t b);
   // The current chain was empty, or (inexistente) named a transaction that is gone.
   [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
