@@ -373,10 +373,13 @@ class TSimulacion {
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
-  void EjecutarBloque(TBloque& b);
+  void EjecutarBloque(TBloque& b) { b.ejecutar(*this, b); }
+  // The routine for a block code (TBloque::ejecutar); unknown codes raise the
+  // error of a missing block.
+  static TBloque::TEjecutor Ejecutor(int32_t tipo);
 
-  // Blocks. The dispatch ends in a jump to one of these; the small ones are
-  // kept out of it so that it needs no frame of its own.
+  // Blocks. Each block's routine is a jump to one of these; the small ones are
+  // kept out of line so that the routine stays a jump.
   [[gnu::noinline]] void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
   [[gnu::noinline]] void EjecutarDdeSend(TBloque& b);
   void EjecutarAdvance(TBloque& b);
