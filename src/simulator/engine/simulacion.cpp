@@ -217,6 +217,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
     // EjecutarTransaccionActiva spelled out, so that the current chain is
     // looked at once a step.
     const TPrograma programa(bloques);
+    previa_ = nullptr;
     while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;
@@ -239,6 +240,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
 
 void TSimulacion::EjecutarTransaccionActiva() {
   if (CEC.CadenaVacia() && !MoverDesdeFEC()) return;
+  previa_ = nullptr;
   EjecutarProxima(bloques);
 }
 
@@ -283,7 +285,7 @@ bool TSimulacion::MoverDesdeFEC() {
 
 TTransaccion* TSimulacion::ActivarOtra(int32_t tx) {
   const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
-  TTransaccion* t = Tx(tx);
+  TTransaccion* t = EsRegistroDe(previa_, tx) ? previa_ : Tx(tx);
   if (!t) {
     ErrorCadenaActual(true);
     return nullptr;

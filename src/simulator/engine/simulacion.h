@@ -185,13 +185,13 @@ class TSimulacion {
   void EjecutarProxima(TPrograma programa) {
     int32_t tx = 0;
     if (!CEC.SacarProximoElemento(tx)) return ErrorCadenaActual(false);
-    // Usually the transaction that moved last goes on: its record is at hand
-    // (a record that was freed, or reused by another number, fails the test).
+    // Usually the transaction that moved last goes on: its record is at hand.
     TTransaccion* t = transaccion_activa;
-    if (!t || t->id_transaccion != tx || !t->viva) {
+    if (!EsRegistroDe(t, tx)) {
       t = ActivarOtra(tx);
       if (!t) return;
     }
+    previa_ = t;
     const int32_t b = t->bloque_a_ejecutar;
     // One unsigned comparison: 0 and the negatives wrap far above the size.
     const size_t i = static_cast<size_t>(static_cast<uint32_t>(b) - 1u);
@@ -199,10 +199,20 @@ class TSimulacion {
     ultimo_ejecutado = b;
     EjecutarBloque(*programa[i]);
   }
-  // The popped tx is not the active transaction: finds its record and makes it
-  // active, emptying the retry chains it is linked to; nullptr, with the error
-  // raised, when it is gone.
+  // Whether a record kept from earlier (possibly nullptr) is still live
+  // transaction tx's: records are pooled and never leave memory during a run,
+  // and one that was freed, or reused by another number, fails the test.
+  static bool EsRegistroDe(const TTransaccion* t, int32_t tx) {
+    return t && t->id_transaccion == tx && t->viva;
+  }
+  // The popped tx is not the active transaction: finds its record (`previa_`
+  // when that is it, as for a transaction going on after a RELEASE made the
+  // admitted waiter active) and makes it active, emptying the retry chains it
+  // is linked to; nullptr, with the error raised, when it is gone.
   [[gnu::noinline]] TTransaccion* ActivarOtra(int32_t tx);
+  // The record of the transaction the previous step of the current Correr
+  // ran; nullptr at its start, so that it never outlives a load.
+  TTransaccion* previa_ = nullptr;
   [[gnu::cold, gnu::noinline]] void ErrorBloqueAEjecutar(int32_t b);
   // The current chain was empty, or (inexistente) named a transaction that is gone.
   [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
