@@ -212,19 +212,19 @@ bool TSimulacion::Play(int32_t n) {
 bool TSimulacion::Step() { return Correr(1) == 1; }
 
 int64_t TSimulacion::Correr(int64_t pasos) {
-  int64_t hechos = 0;
+  int64_t quedan = pasos;
   try {
     // EjecutarTransaccionActiva spelled out, so that the current chain is
     // looked at once a step.
     const TPrograma programa(bloques);
     previa_ = nullptr;
-    while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
+    for (; quedan > 0 && !ErrorEnEjecucion && cantidad_terminacion > 0; ) {
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;
-        ++hechos;
+        --quedan;
         if (!MoverDesdeFEC()) break;
       } else {
-        ++hechos;
+        --quedan;
       }
       EjecutarProxima(programa);
     }
@@ -235,7 +235,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
   } catch (const std::length_error&) {
     Error(getMSG("SIM_OUT_OF_MEMORY"));
   }
-  return hechos;
+  return pasos - quedan;
 }
 
 void TSimulacion::EjecutarTransaccionActiva() {
