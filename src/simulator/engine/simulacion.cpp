@@ -215,19 +215,21 @@ bool TSimulacion::Play(int32_t n) {
 bool TSimulacion::Step() { return Correr(1) == 1; }
 
 int64_t TSimulacion::Correr(int64_t pasos) {
-  int64_t hechos = 0;
+  int64_t quedan = pasos;
   try {
     // EjecutarTransaccionActiva spelled out, so that the current chain is
     // looked at once a step.
-    while (hechos < pasos && !ErrorEnEjecucion && cantidad_terminacion > 0) {
+    const TPrograma programa(bloques);
+    previa_ = nullptr;
+    for (; quedan > 0 && !ErrorEnEjecucion && cantidad_terminacion > 0; ) {
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;
-        ++hechos;
+        --quedan;
         if (!MoverDesdeFEC()) break;
       } else {
-        ++hechos;
+        --quedan;
       }
-      EjecutarProxima();
+      EjecutarProxima(programa);
     }
   } catch (const std::bad_alloc&) {
     // A model that piles up more than memory holds ends like any other
@@ -236,12 +238,13 @@ int64_t TSimulacion::Correr(int64_t pasos) {
   } catch (const std::length_error&) {
     Error(getMSG("SIM_OUT_OF_MEMORY"));
   }
-  return hechos;
+  return pasos - quedan;
 }
 
 void TSimulacion::EjecutarTransaccionActiva() {
   if (CEC.CadenaVacia() && !MoverDesdeFEC()) return;
-  EjecutarProxima();
+  previa_ = nullptr;
+  EjecutarProxima(bloques);
 }
 
 bool TSimulacion::MoverDesdeFEC() {
@@ -281,6 +284,18 @@ bool TSimulacion::MoverDesdeFEC() {
     }
   }
   return true;
+}
+
+TTransaccion* TSimulacion::ActivarOtra(int32_t tx) {
+  const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+  TTransaccion* t = EsRegistroDe(previa_, tx) ? previa_ : Tx(tx);
+  if (!t) {
+    ErrorCadenaActual(true);
+    return nullptr;
+  }
+  transaccion_activa = t;
+  if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+  return t;
 }
 
 void TSimulacion::ErrorCadenaActual(bool inexistente) {

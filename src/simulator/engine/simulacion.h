@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -180,23 +181,41 @@ class TSimulacion {
   // chain's first time and moves every transaction due then to the current
   // events chain (running their GENERATE); false, with the error raised, when
   // it cannot. EjecutarProxima runs the block of the current chain's first
-  // transaction.
+  // transaction; `programa` is `bloques`, which only loading changes, so that
+  // the step loop reads it once.
   bool MoverDesdeFEC();
-  void EjecutarProxima() {
-    const int32_t anterior = transaccion_activa ? transaccion_activa->id_transaccion : 0;
+  using TPrograma = std::span<const std::unique_ptr<TBloque>>;
+  void EjecutarProxima(TPrograma programa) {
     int32_t tx = 0;
     if (!CEC.SacarProximoElemento(tx)) return ErrorCadenaActual(false);
-    // Usually the transaction that moved last goes on: its record is at hand
-    // (a record that was freed, or reused by another number, fails the test).
-    TTransaccion* t = tx == anterior && transaccion_activa->viva ? transaccion_activa : Tx(tx);
-    if (!t) return ErrorCadenaActual(true);
-    transaccion_activa = t;
-    if (tx != anterior) VaciarRetrysVinculadas(t->retry_chain);
+    // Usually the transaction that moved last goes on: its record is at hand.
+    TTransaccion* t = transaccion_activa;
+    if (!EsRegistroDe(t, tx)) {
+      t = ActivarOtra(tx);
+      if (!t) return;
+    }
+    previa_ = t;
     const int32_t b = t->bloque_a_ejecutar;
-    if (b < 1 || static_cast<size_t>(b) > bloques.size()) return ErrorBloqueAEjecutar(b);
+    // One unsigned comparison: 0 and the negatives wrap far above the size.
+    const size_t i = static_cast<size_t>(static_cast<uint32_t>(b) - 1u);
+    if (i >= programa.size()) return ErrorBloqueAEjecutar(b);
     ultimo_ejecutado = b;
-    EjecutarBloque(*bloques[static_cast<size_t>(b - 1)]);
+    EjecutarBloque(*programa[i]);
   }
+  // Whether a record kept from earlier (possibly nullptr) is still live
+  // transaction tx's: records are pooled and never leave memory during a run,
+  // and one that was freed, or reused by another number, fails the test.
+  static bool EsRegistroDe(const TTransaccion* t, int32_t tx) {
+    return t && t->id_transaccion == tx && t->viva;
+  }
+  // The popped tx is not the active transaction: finds its record (`previa_`
+  // when that is it, as for a transaction going on after a RELEASE made the
+  // admitted waiter active) and makes it active, emptying the retry chains it
+  // is linked to; nullptr, with the error raised, when it is gone.
+  [[gnu::noinline]] TTransaccion* ActivarOtra(int32_t tx);
+  // The record of the transaction the previous step of the current Correr
+  // ran; nullptr at its start, so that it never outlives a load.
+  TTransaccion* previa_ = nullptr;
   [[gnu::cold, gnu::noinline]] void ErrorBloqueAEjecutar(int32_t b);
   // The current chain was empty, or (inexistente) named a transaction that is gone.
   [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
@@ -393,10 +412,13 @@ class TSimulacion {
   bool Condicion(TBloque& b, bool& puede);  // PuedeEntrar
   void VincularRetryTransfer(int32_t bloque, int32_t r);
   bool ComparaOperador(TOperador op, double a, double b, bool& valido) const;
-  void EjecutarBloque(TBloque& b);
+  void EjecutarBloque(TBloque& b) { b.ejecutar(*this, b); }
+  // The routine for a block code (TBloque::ejecutar); unknown codes raise the
+  // error of a missing block.
+  static TBloque::TEjecutor Ejecutor(int32_t tipo);
 
-  // Blocks. The dispatch ends in a jump to one of these; the small ones are
-  // kept out of it so that it needs no frame of its own.
+  // Blocks. Each block's routine is a jump to one of these; the small ones are
+  // kept out of line so that the routine stays a jump.
   [[gnu::noinline]] void EjecutarPasar(TBloque& b, bool atras);  // blocks that only let the transaction through
   [[gnu::noinline]] void EjecutarDdeSend(TBloque& b);
   void EjecutarAdvance(TBloque& b);

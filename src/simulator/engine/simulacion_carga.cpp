@@ -349,6 +349,7 @@ void TSimulacion::LeerBloque(const TRegistroBloque& r) {
   b->numero_bloque = n;
   b->nro_linea_fuente = s;
   b->tipo_bloque = tipo;
+  b->ejecutar = Ejecutor(tipo);
   b->operador_condicional = r.slot;
   b->GenerarBloque(r.operandos);
   // The line map: block number -> zero-based source line.

@@ -83,6 +83,16 @@ TEST(Scheduler, RunTimeErrorEndsRunAndFinalizeReportsThreeLines) {
   EXPECT_EQ(sim->getLineaFuente(99), 0);
 }
 
+TEST(Scheduler, ANextBlockOutsideTheProgramIsARunTimeError) {
+  // Below the first block, one past the last, and far past it.
+  for (const char* destino : {"0", "-3", "5", "2147483647"}) {
+    SCOPED_TRACE(destino);
+    auto sim = test::CorrerFuente(std::string("         GENERATE ,,,1\n         ASSIGN   1,") + destino +
+                                  "\n         TRANSFER ,P1\n         TERMINATE 1\n         START 1\n");
+    EXPECT_EQ(sim->GetTipoError(), std::string("Se intentó ejecutar un bloque inexistente. (Bloque: ") + destino + ").");
+  }
+}
+
 TEST(Facility, UtilizationAndAverageTimeSnas) {
   auto sim = Programa({"GENERATE,,,,,1", "SEIZE,,1", "ADVANCE,,10", "RELEASE,,1", "ADVANCE,,10", "TERMINATE,,1"});
   Correr(*sim, 1);

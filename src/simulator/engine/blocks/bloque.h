@@ -19,7 +19,12 @@ namespace kavrel {
 inline bool EsLogico(TOperador o) { return o >= TOperador::kFNV && o <= TOperador::kSV; }
 inline bool EsExtremo(TOperador o) { return o == TOperador::kMax || o == TOperador::kMin; }
 
+class TSimulacion;
+
 struct TBloque {
+  // The engine's routine for this block's code, chosen once at load.
+  using TEjecutor = void (*)(TSimulacion&, TBloque&);
+  TEjecutor ejecutar = nullptr;
   int32_t numero_bloque = 0;
   int64_t cantidad_entradas = 0;
   int32_t nro_linea_fuente = 0;

@@ -11,70 +11,71 @@
 
 namespace kavrel {
 
-// Every case ends in a call of its own, so the dispatch needs no frame.
-void TSimulacion::EjecutarBloque(TBloque& b) {
-  switch (b.tipo_bloque) {
-    case B_ADVANCE: return EjecutarAdvance(b);
-    case B_ALTER: return EjecutarAlter(b);
-    case B_ASSEMBLE: return EjecutarAssemble(b);
-    case B_ASSERT: return EjecutarAssert(b);
-    case B_ASSIGN: return EjecutarAssign(b, -1);
-    case B_ASSIGN_MAS: return EjecutarAssign(b, 0);
-    case B_ASSIGN_MENOS: return EjecutarAssign(b, 1);
-    case B_BUFFER: return EjecutarPasar(b, true);
-    case B_CLOSE: return EjecutarClose(b);
-    case B_COUNT: return EjecutarCountSelect(b, false);
-    case B_DDECLOSE: case B_DDEOPEN: return EjecutarPasar(b, false);
-    case B_DDESEND: return EjecutarDdeSend(b);
-    case B_DEPART: return EjecutarDepart(b);
-    case B_ENTER: return EjecutarEnter(b);
-    case B_EXAMINE: return EjecutarExamine(b);
-    case B_FAVAIL: return EjecutarFavail(b);
-    case B_FUNAVAIL: return EjecutarFunavail(b);
-    case B_GATE: return EjecutarGate(b);
-    case B_GATHER: return EjecutarGather(b);
+// The routine of each block code, kept in the block at load so that a step
+// calls it directly. Each is a single jump to the member that runs the block.
+TBloque::TEjecutor TSimulacion::Ejecutor(int32_t tipo) {
+  switch (tipo) {
+    case B_ADVANCE: return [](TSimulacion& s, TBloque& b) { s.EjecutarAdvance(b); };
+    case B_ALTER: return [](TSimulacion& s, TBloque& b) { s.EjecutarAlter(b); };
+    case B_ASSEMBLE: return [](TSimulacion& s, TBloque& b) { s.EjecutarAssemble(b); };
+    case B_ASSERT: return [](TSimulacion& s, TBloque& b) { s.EjecutarAssert(b); };
+    case B_ASSIGN: return [](TSimulacion& s, TBloque& b) { s.EjecutarAssign(b, -1); };
+    case B_ASSIGN_MAS: return [](TSimulacion& s, TBloque& b) { s.EjecutarAssign(b, 0); };
+    case B_ASSIGN_MENOS: return [](TSimulacion& s, TBloque& b) { s.EjecutarAssign(b, 1); };
+    case B_BUFFER: return [](TSimulacion& s, TBloque& b) { s.EjecutarPasar(b, true); };
+    case B_CLOSE: return [](TSimulacion& s, TBloque& b) { s.EjecutarClose(b); };
+    case B_COUNT: return [](TSimulacion& s, TBloque& b) { s.EjecutarCountSelect(b, false); };
+    case B_DDECLOSE: case B_DDEOPEN: return [](TSimulacion& s, TBloque& b) { s.EjecutarPasar(b, false); };
+    case B_DDESEND: return [](TSimulacion& s, TBloque& b) { s.EjecutarDdeSend(b); };
+    case B_DEPART: return [](TSimulacion& s, TBloque& b) { s.EjecutarDepart(b); };
+    case B_ENTER: return [](TSimulacion& s, TBloque& b) { s.EjecutarEnter(b); };
+    case B_EXAMINE: return [](TSimulacion& s, TBloque& b) { s.EjecutarExamine(b); };
+    case B_FAVAIL: return [](TSimulacion& s, TBloque& b) { s.EjecutarFavail(b); };
+    case B_FUNAVAIL: return [](TSimulacion& s, TBloque& b) { s.EjecutarFunavail(b); };
+    case B_GATE: return [](TSimulacion& s, TBloque& b) { s.EjecutarGate(b); };
+    case B_GATHER: return [](TSimulacion& s, TBloque& b) { s.EjecutarGather(b); };
     case B_GENERATE:
       // A transaction never executes its GENERATE from the current events
       // chain (the scheduler advanced it past it); reaching one by a transfer
       // just moves on.
-      return EjecutarPasar(b, false);
-    case B_INDEX: return EjecutarIndex(b);
-    case B_JOIN: return EjecutarJoin(b);
-    case B_LEAVE: return EjecutarLeave(b);
-    case B_LINK: return EjecutarLink(b);
-    case B_LOGIC: return EjecutarLogic(b);
-    case B_LOOP: return EjecutarLoop(b);
-    case B_MARK: return EjecutarMark(b);
-    case B_MATCH: return EjecutarMatch(b);
-    case B_MSAVEVALUE: return EjecutarMSavevalue(b, 0);
-    case B_MSAVEVALUE_MAS: return EjecutarMSavevalue(b, 1);
-    case B_MSAVEVALUE_MENOS: return EjecutarMSavevalue(b, 2);
-    case B_MSGBOX: return EjecutarMsgBox(b);
-    case B_OPEN: return EjecutarOpen(b);
-    case B_PREEMPT: return EjecutarPreempt(b);
-    case B_PRIORITY: return EjecutarPriority(b);
-    case B_QUEUE: return EjecutarQueue(b);
-    case B_READ: return EjecutarRead(b);
-    case B_RELEASE: return EjecutarRelease(b, false);
-    case B_REMOVE: return EjecutarRemove(b);
-    case B_RETURN: return EjecutarRelease(b, true);
-    case B_SAVAIL: return EjecutarSavail(b);
-    case B_SAVEVALUE: return EjecutarSavevalue(b, 0);
-    case B_SAVEVALUE_MAS: return EjecutarSavevalue(b, 1);
-    case B_SAVEVALUE_MENOS: return EjecutarSavevalue(b, 2);
-    case B_SCAN: return EjecutarScan(b);
-    case B_SEIZE: return EjecutarSeize(b);
-    case B_SELECT: return EjecutarCountSelect(b, true);
-    case B_SPLIT: return EjecutarSplit(b);
-    case B_SUNAVAIL: return EjecutarSunavail(b);
-    case B_TABULATE: return EjecutarTabulate(b);
-    case B_TERMINATE: return EjecutarTerminate(b);
-    case B_TEST: return EjecutarTest(b);
-    case B_TRANSFER: return EjecutarTransfer(b);
-    case B_TYPE: return EjecutarType(b);
-    case B_UNLINK: return EjecutarUnlink(b);
-    case B_WRITE: return EjecutarWrite(b);
-    default: return ErrorBloqueAEjecutar(b.numero_bloque);
+      return [](TSimulacion& s, TBloque& b) { s.EjecutarPasar(b, false); };
+    case B_INDEX: return [](TSimulacion& s, TBloque& b) { s.EjecutarIndex(b); };
+    case B_JOIN: return [](TSimulacion& s, TBloque& b) { s.EjecutarJoin(b); };
+    case B_LEAVE: return [](TSimulacion& s, TBloque& b) { s.EjecutarLeave(b); };
+    case B_LINK: return [](TSimulacion& s, TBloque& b) { s.EjecutarLink(b); };
+    case B_LOGIC: return [](TSimulacion& s, TBloque& b) { s.EjecutarLogic(b); };
+    case B_LOOP: return [](TSimulacion& s, TBloque& b) { s.EjecutarLoop(b); };
+    case B_MARK: return [](TSimulacion& s, TBloque& b) { s.EjecutarMark(b); };
+    case B_MATCH: return [](TSimulacion& s, TBloque& b) { s.EjecutarMatch(b); };
+    case B_MSAVEVALUE: return [](TSimulacion& s, TBloque& b) { s.EjecutarMSavevalue(b, 0); };
+    case B_MSAVEVALUE_MAS: return [](TSimulacion& s, TBloque& b) { s.EjecutarMSavevalue(b, 1); };
+    case B_MSAVEVALUE_MENOS: return [](TSimulacion& s, TBloque& b) { s.EjecutarMSavevalue(b, 2); };
+    case B_MSGBOX: return [](TSimulacion& s, TBloque& b) { s.EjecutarMsgBox(b); };
+    case B_OPEN: return [](TSimulacion& s, TBloque& b) { s.EjecutarOpen(b); };
+    case B_PREEMPT: return [](TSimulacion& s, TBloque& b) { s.EjecutarPreempt(b); };
+    case B_PRIORITY: return [](TSimulacion& s, TBloque& b) { s.EjecutarPriority(b); };
+    case B_QUEUE: return [](TSimulacion& s, TBloque& b) { s.EjecutarQueue(b); };
+    case B_READ: return [](TSimulacion& s, TBloque& b) { s.EjecutarRead(b); };
+    case B_RELEASE: return [](TSimulacion& s, TBloque& b) { s.EjecutarRelease(b, false); };
+    case B_REMOVE: return [](TSimulacion& s, TBloque& b) { s.EjecutarRemove(b); };
+    case B_RETURN: return [](TSimulacion& s, TBloque& b) { s.EjecutarRelease(b, true); };
+    case B_SAVAIL: return [](TSimulacion& s, TBloque& b) { s.EjecutarSavail(b); };
+    case B_SAVEVALUE: return [](TSimulacion& s, TBloque& b) { s.EjecutarSavevalue(b, 0); };
+    case B_SAVEVALUE_MAS: return [](TSimulacion& s, TBloque& b) { s.EjecutarSavevalue(b, 1); };
+    case B_SAVEVALUE_MENOS: return [](TSimulacion& s, TBloque& b) { s.EjecutarSavevalue(b, 2); };
+    case B_SCAN: return [](TSimulacion& s, TBloque& b) { s.EjecutarScan(b); };
+    case B_SEIZE: return [](TSimulacion& s, TBloque& b) { s.EjecutarSeize(b); };
+    case B_SELECT: return [](TSimulacion& s, TBloque& b) { s.EjecutarCountSelect(b, true); };
+    case B_SPLIT: return [](TSimulacion& s, TBloque& b) { s.EjecutarSplit(b); };
+    case B_SUNAVAIL: return [](TSimulacion& s, TBloque& b) { s.EjecutarSunavail(b); };
+    case B_TABULATE: return [](TSimulacion& s, TBloque& b) { s.EjecutarTabulate(b); };
+    case B_TERMINATE: return [](TSimulacion& s, TBloque& b) { s.EjecutarTerminate(b); };
+    case B_TEST: return [](TSimulacion& s, TBloque& b) { s.EjecutarTest(b); };
+    case B_TRANSFER: return [](TSimulacion& s, TBloque& b) { s.EjecutarTransfer(b); };
+    case B_TYPE: return [](TSimulacion& s, TBloque& b) { s.EjecutarType(b); };
+    case B_UNLINK: return [](TSimulacion& s, TBloque& b) { s.EjecutarUnlink(b); };
+    case B_WRITE: return [](TSimulacion& s, TBloque& b) { s.EjecutarWrite(b); };
+    default: return [](TSimulacion& s, TBloque& b) { s.ErrorBloqueAEjecutar(b.numero_bloque); };
   }
 }
 

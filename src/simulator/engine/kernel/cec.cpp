@@ -2,6 +2,13 @@
 
 namespace kavrel {
 
+void TCEC::MoverCabezaAlPool() {
+  TUnidadAlmacenamiento* n = pool_->Nuevo(cabeza_.identificador, cabeza_.valor);
+  n->siguiente = cabeza_.siguiente;
+  if (ultimo_ == &cabeza_) ultimo_ = n;
+  cadena_ = n;
+}
+
 void TCEC::InsertarAdelanteEnMedio(TUnidadAlmacenamiento* n) {
   // Before the first node whose priority is <= the new one's; the head's is
   // higher.
@@ -18,15 +25,15 @@ void TCEC::InsertarAdelanteEnMedio(TUnidadAlmacenamiento* n) {
 
 void TCEC::InsertarAtrasEnMedio(TUnidadAlmacenamiento* n) {
   // After the last node whose priority is >= the new one's; the tail's is
-  // lower.
-  TUnidadAlmacenamiento* prev = nullptr;
-  TUnidadAlmacenamiento* cur = cadena_;
-  while (cur && cur->valor >= n->valor) {
+  // lower and the head's is not.
+  TUnidadAlmacenamiento* prev = cadena_;
+  TUnidadAlmacenamiento* cur = cadena_->siguiente;
+  while (cur->valor >= n->valor) {
     prev = cur;
     cur = cur->siguiente;
   }
   n->siguiente = cur;
-  if (prev) prev->siguiente = n; else cadena_ = n;
+  prev->siguiente = n;
 }
 
 bool TCEC::SacarElemento(int32_t tx) {
@@ -35,8 +42,7 @@ bool TCEC::SacarElemento(int32_t tx) {
     if (cur->identificador != tx) continue;
     if (prev) prev->siguiente = cur->siguiente; else cadena_ = cur->siguiente;
     if (ultimo_ == cur) ultimo_ = prev;
-    pool_->Liberar(cur);
-    --cantidad_;
+    Soltar(cur);
     return true;
   }
   return false;
@@ -52,10 +58,15 @@ void TCEC::ResetCadena() {
   while (cadena_) {
     TUnidadAlmacenamiento* n = cadena_;
     cadena_ = n->siguiente;
-    pool_->Liberar(n);
+    Soltar(n);
   }
   ultimo_ = nullptr;
-  cantidad_ = 0;
+}
+
+int32_t TCEC::Cantidad() const {
+  int32_t n = 0;
+  for (const TUnidadAlmacenamiento* cur = cadena_; cur; cur = cur->siguiente) ++n;
+  return n;
 }
 
 std::vector<int32_t> TCEC::Transacciones() const {
