@@ -37,16 +37,7 @@ void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {
 
 TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
                                                TTiempo nacimiento) {
-  TTransaccion* r = nullptr;
-  if (!libres_tx_.empty()) {
-    r = libres_tx_.back();
-    libres_tx_.pop_back();
-  } else {
-    pool_tx_.emplace_back();
-    r = &pool_tx_.back();
-    r->registro = static_cast<uint32_t>(pool_tx_.size() - 1);
-  }
-  TTransaccion& t = *r;
+  TTransaccion& t = registros_tx_.Tomar();
   // A reused record keeps the capacity of its lists, so no allocation.
   t.parametros.clear();
   t.TiempoQueueChain.clear();
@@ -100,7 +91,7 @@ void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
   eliminadas_.Agregar(*t);
   vivas_.Quitar(n);
   // A record still in the future events chain is freed when it leaves it.
-  if (!FEC.EstaRegistro(t->registro)) libres_tx_.push_back(t);
+  if (!FEC.EstaRegistro(t->registro)) registros_tx_.Liberar(*t);
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
@@ -258,9 +249,9 @@ bool TSimulacion::MoverDesdeFEC() {
       Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
       return false;
     }
-    TTransaccion* tr = &pool_tx_[registro];
+    TTransaccion* tr = &registros_tx_[registro];
     if (!tr->viva) {
-      libres_tx_.push_back(tr);
+      registros_tx_.Liberar(*tr);
       continue;
     }
     const int32_t tx = tr->id_transaccion;

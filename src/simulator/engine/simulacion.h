@@ -427,12 +427,10 @@ class TSimulacion {
   TNodePool pool_;
   TFEC FEC;
   TCEC CEC;
-  // Transaction records are pooled: a destroyed transaction's record is reused
-  // by a later one, and only a summary of the most recent destroyed ones is
-  // kept, so a run's memory follows the live transactions, not every
-  // transaction ever made.
-  std::deque<TTransaccion> pool_tx_;
-  std::vector<TTransaccion*> libres_tx_;
+  // Transaction records are pooled and only a summary of the most recent
+  // destroyed ones is kept, so a run's memory follows the live transactions,
+  // not every transaction ever made.
+  TRegistrosTransaccion registros_tx_;
   TIndiceTransacciones vivas_;
   TTransaccionesEliminadas eliminadas_;
   mutable TTransaccion eliminada_vista_;  // what buscarTransaccion shows of a destroyed one

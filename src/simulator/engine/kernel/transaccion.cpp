@@ -42,6 +42,21 @@ TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
 
 // ---------------------------------------------------------------------------
 
+TTransaccion& TRegistrosTransaccion::Nuevo() {
+  TTransaccion& t = registros_.emplace_back();
+  t.registro = static_cast<uint32_t>(por_numero_.size());
+  por_numero_.push_back(&t);
+  return t;
+}
+
+void TRegistrosTransaccion::Limpiar() {
+  registros_.clear();
+  por_numero_.clear();
+  libres_.clear();
+}
+
+// ---------------------------------------------------------------------------
+
 void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
   const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
                    t.bloque_a_ejecutar, t.nacimiento, t.mark_time};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,30 @@ struct TTransaccion {
 };
 
 using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
+
+// The engine's transaction records, pooled: a destroyed transaction's record
+// is reused by a later one, so that their count follows the live
+// transactions, not every transaction ever made. A record never moves and
+// keeps its number (`registro`) for its whole life.
+class TRegistrosTransaccion {
+ public:
+  // A free record, or a new one; its fields still hold the last holder's.
+  TTransaccion& Tomar() {
+    if (libres_.empty()) return Nuevo();
+    TTransaccion& t = *libres_.back();
+    libres_.pop_back();
+    return t;
+  }
+  void Liberar(TTransaccion& t) { libres_.push_back(&t); }
+  TTransaccion& operator[](uint32_t registro) { return *por_numero_[registro]; }
+  void Limpiar();
+
+ private:
+  TTransaccion& Nuevo();
+  std::deque<TTransaccion> registros_;
+  std::vector<TTransaccion*> por_numero_;  // a pointer per record: one load away
+  std::vector<TTransaccion*> libres_;
+};
 
 // What remains of a destroyed transaction for the monitors and listings that
 // still ask for it by number. Only the most recent kRetenidas are kept, in a
