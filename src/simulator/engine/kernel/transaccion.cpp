@@ -57,17 +57,9 @@ void TRegistrosTransaccion::Limpiar() {
 
 // ---------------------------------------------------------------------------
 
-void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
-  const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
-                   t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
-  if (!lleno_) {
-    anillo_.push_back(r);
-    lleno_ = anillo_.size() == kRetenidas;
-    return;
-  }
-  anillo_[proxima_] = r;
-  if (++proxima_ == kRetenidas) proxima_ = 0;
-  ++descartadas_;
+void TTransaccionesEliminadas::Llenar(const TResumen& r) {
+  anillo_.push_back(r);
+  lleno_ = anillo_.size() == kRetenidas;
 }
 
 const TTransaccionesEliminadas::TResumen* TTransaccionesEliminadas::Buscar(int32_t n) const {

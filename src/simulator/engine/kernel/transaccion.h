@@ -108,13 +108,23 @@ class TTransaccionesEliminadas {
     int32_t id_transaccion, id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
     TTiempo nacimiento, mark_time;
   };
-  void Agregar(const TTransaccion& t);
+  // Inline: every destroyed transaction passes here.
+  void Agregar(const TTransaccion& t) {
+    const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
+                     t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
+    if (!lleno_) [[unlikely]] return Llenar(r);
+    anillo_[proxima_] = r;
+    if (++proxima_ == kRetenidas) proxima_ = 0;
+    ++descartadas_;
+  }
   const TResumen* Buscar(int32_t n) const;  // newest first; null when dropped or never destroyed
   // How many destroyed transactions were dropped to keep the last kRetenidas.
   int64_t Descartadas() const { return descartadas_; }
   void Limpiar();
 
  private:
+  void Llenar(const TResumen& r);  // while the ring is not full yet
+
   std::vector<TResumen> anillo_;
   bool lleno_ = false;  // holds kRetenidas
   size_t proxima_ = 0;  // slot of the next entry once the ring is full
