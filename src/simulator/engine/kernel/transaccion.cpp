@@ -57,8 +57,8 @@ void TRegistrosTransaccion::Limpiar() {
 
 // ---------------------------------------------------------------------------
 
-void TTransaccionesEliminadas::Llenar(const TResumen& r) {
-  anillo_.push_back(r);
+void TTransaccionesEliminadas::Llenar(const TTransaccion& t) {
+  Resumir(anillo_.emplace_back(), t);
   lleno_ = anillo_.size() == kRetenidas;
 }
 

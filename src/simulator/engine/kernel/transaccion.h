@@ -110,10 +110,8 @@ class TTransaccionesEliminadas {
   };
   // Inline: every destroyed transaction passes here.
   void Agregar(const TTransaccion& t) {
-    const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
-                     t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
-    if (!lleno_) [[unlikely]] return Llenar(r);
-    anillo_[proxima_] = r;
+    if (!lleno_) [[unlikely]] return Llenar(t);
+    Resumir(anillo_[proxima_], t);
     if (++proxima_ == kRetenidas) proxima_ = 0;
     ++descartadas_;
   }
@@ -123,7 +121,16 @@ class TTransaccionesEliminadas {
   void Limpiar();
 
  private:
-  void Llenar(const TResumen& r);  // while the ring is not full yet
+  static void Resumir(TResumen& r, const TTransaccion& t) {
+    r.id_transaccion = t.id_transaccion;
+    r.id_assembleset = t.id_assembleset;
+    r.prioridad = t.prioridad;
+    r.bloque_actual = t.bloque_actual;
+    r.bloque_a_ejecutar = t.bloque_a_ejecutar;
+    r.nacimiento = t.nacimiento;
+    r.mark_time = t.mark_time;
+  }
+  void Llenar(const TTransaccion& t);  // while the ring is not full yet
 
   std::vector<TResumen> anillo_;
   bool lleno_ = false;  // holds kRetenidas
