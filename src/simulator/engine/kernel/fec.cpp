@@ -10,6 +10,17 @@ void TFEC::Reprogramar(uint32_t registro, int32_t tx, TTiempo tiempo) {
   InsertarElemento(registro, tx, tiempo);
 }
 
+void TFEC::Renumerar() {
+  // Chain order is (time, number descending): the k-th entry of the chain
+  // gets n - k, which keeps every comparison, hence the heap, as it was.
+  std::vector<uint32_t> orden(heap_.size());
+  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
+  std::sort(orden.begin(), orden.end(), [this](uint32_t a, uint32_t b) { return Antes(heap_[a], heap_[b]); });
+  const auto n = static_cast<uint32_t>(orden.size());
+  for (uint32_t k = 0; k < n; ++k) heap_[orden[k]].orden = n - k;
+  contador_ = n;
+}
+
 void TFEC::Quitar(size_t i) {
   lugares_[heap_[i].registro].indice = kFuera;
   const Nodo ultimo = heap_.back();

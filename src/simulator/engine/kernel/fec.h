@@ -24,6 +24,9 @@ namespace kavrel {
 // sifts, which mostly move an entry by a level or none.
 class TFEC {
  public:
+  // `ultimoOrden` bounds the insertion numbers; tests lower it to exercise
+  // their renumbering.
+  explicit TFEC(uint32_t ultimoOrden = UINT32_MAX) : ultimo_orden_(ultimoOrden) {}
   // A record already in the chain is moved to its new time.
   void InsertarElemento(uint32_t registro, int32_t tx, TTiempo tiempo) {
     // The usual record is a known one out of the chain; the others (a new
@@ -31,6 +34,7 @@ class TFEC {
     if (registro >= lugares_.size() || lugares_[registro].indice != kFuera) [[unlikely]]
       return Reprogramar(registro, tx, tiempo);
     lugares_[registro].tx = tx;
+    if (contador_ >= ultimo_orden_) [[unlikely]] Renumerar();
     const size_t i = heap_.size();
     heap_.emplace_back();
     Subir(i, Nodo{tiempo, ++contador_, registro});
@@ -78,9 +82,10 @@ class TFEC {
   std::vector<std::pair<int32_t, TTiempo>> EnOrden() const;
 
  private:
+  // 16 bytes: the insertion number is 32-bit and renumbered when it runs out.
   struct Nodo {
     TTiempo tiempo;
-    uint64_t orden;
+    uint32_t orden;
     uint32_t registro;
   };
   // Per record: its transaction and where its entry stands in the heap
@@ -122,10 +127,14 @@ class TFEC {
   }
   void Quitar(size_t i);
   void Reprogramar(uint32_t registro, int32_t tx, TTiempo tiempo);
+  // Numbers the entries 1..n again, keeping their order, so that insertion
+  // numbers go on from n.
+  void Renumerar();
 
   std::vector<Nodo> heap_;
   std::vector<TLugar> lugares_;  // by record
-  uint64_t contador_ = 0;
+  uint32_t contador_ = 0;
+  uint32_t ultimo_orden_;
 };
 
 }  // namespace kavrel
