@@ -25,9 +25,8 @@ TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
 }
 
 TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
-  // A new entry usually goes last (most often into an empty list): no search
-  // and nothing to move.
-  if (TiempoQueueChain.empty() || TiempoQueueChain.back().cola < cola) {
+  // A new entry usually goes last: no search and nothing to move.
+  if (TiempoQueueChain.back().cola < cola) {
     TTiempoCola& n = TiempoQueueChain.emplace_back();
     n.cola = cola;
     return n;

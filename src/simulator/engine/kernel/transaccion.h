@@ -63,12 +63,17 @@ struct TTransaccion {
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
   // Creates the entry holding 0. A transaction is mostly in one queue at a
-  // time: the first entry is tried inline.
+  // time: the first entry, or the first entry of an empty list, is inline.
   TTiempoCola& TiempoCola(int32_t cola) {
-    if (!TiempoQueueChain.empty() && TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
+    if (TiempoQueueChain.empty()) {
+      TTiempoCola& n = TiempoQueueChain.emplace_back();
+      n.cola = cola;
+      return n;
+    }
+    if (TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
     return TiempoColaBuscada(cola);
   }
-  TTiempoCola& TiempoColaBuscada(int32_t cola);
+  TTiempoCola& TiempoColaBuscada(int32_t cola);  // on a list that is not empty
 };
 
 using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
