@@ -190,14 +190,11 @@ bool TSimulacion::MoverDesdeFEC() {
   tiempo_simulacion_relativo = tiempo_simulacion_absoluto - tiempo_ultimo_reset;
   VaciarRetrysVinculadas(retry_chain_AC1);
   VaciarRetrysVinculadas(retry_chain_C1);
+  // The chain holds the head just read, and `mismo` tells when another entry
+  // follows it at that time (GENERATE below only adds entries).
   bool mismo = true;
   while (mismo) {
-    uint32_t registro = 0;
-    if (!FEC.SacarProximoElemento(registro, mismo)) {
-      Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
-      return false;
-    }
-    TTransaccion* tr = &registros_tx_[registro];
+    TTransaccion* tr = &registros_tx_[FEC.SacarCabeza(mismo)];
     if (!tr->viva) {
       registros_tx_.Liberar(*tr);
       continue;
@@ -206,9 +203,9 @@ bool TSimulacion::MoverDesdeFEC() {
     transaccion_activa = tr;
     real_ult_Activa = tx;
     CEC.InsertarAtras(tx, tr->prioridad);
-    TBloque* g = (tr->bloque_a_ejecutar >= 1 && static_cast<size_t>(tr->bloque_a_ejecutar) <= bloques.size())
-                     ? bloques[static_cast<size_t>(tr->bloque_a_ejecutar - 1)].get()
-                     : nullptr;
+    // One unsigned comparison: block 0 and the negatives wrap past the size.
+    const size_t i = static_cast<size_t>(static_cast<uint32_t>(tr->bloque_a_ejecutar) - 1u);
+    TBloque* g = i < bloques.size() ? bloques[i].get() : nullptr;
     if (g && g->tipo_bloque == B_GENERATE) {
       EjecutarGenerate(*g);
       if (ErrorEnEjecucion) return false;

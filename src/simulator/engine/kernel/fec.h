@@ -47,7 +47,12 @@ class TFEC {
       mismoTiempo = false;
       return false;
     }
-    registro = heap_[0].registro;
+    registro = SacarCabeza(mismoTiempo);
+    return true;
+  }
+  // The same on a chain known not to be empty; answers the head's record.
+  uint32_t SacarCabeza(bool& mismoTiempo) {
+    const uint32_t registro = heap_[0].registro;
     const TTiempo t = heap_[0].tiempo;
     lugares_[registro].indice = kFuera;
     // The last entry fills the root's hole and sinks to its place.
@@ -55,11 +60,11 @@ class TFEC {
     heap_.pop_back();
     if (heap_.empty()) {
       mismoTiempo = false;
-      return true;
+      return registro;
     }
     Bajar(0, ultimo);
     mismoTiempo = heap_[0].tiempo == t;
-    return true;
+    return registro;
   }
   // Head's move time; false on an empty chain.
   bool GetTiempoPrimerTransaccion(TTiempo& tiempo) const {
