@@ -35,9 +35,10 @@ class TFEC {
       return Reprogramar(registro, tx, tiempo);
     lugares_[registro].tx = tx;
     if (contador_ >= ultimo_orden_) [[unlikely]] Renumerar();
+    const Nodo n{tiempo, ++contador_, registro};
     const size_t i = heap_.size();
-    heap_.emplace_back();
-    Subir(i, Nodo{tiempo, ++contador_, registro});
+    heap_.push_back(n);
+    Subir(i, n);
   }
   // Removes the head into registro; `mismoTiempo` tells whether the new head
   // has the same move time. False on an empty chain.
