@@ -37,72 +37,11 @@ void TSimulacion::ErrorTiempoExcedido(int32_t bloque) {
 // ---------------------------------------------------------------------------
 // Transactions
 
-TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
-                                               TTiempo nacimiento) {
-  TTransaccion* r = nullptr;
-  if (!libres_tx_.empty()) {
-    r = libres_tx_.back();
-    libres_tx_.pop_back();
-  } else {
-    pool_tx_.emplace_back();
-    r = &pool_tx_.back();
-    r->registro = static_cast<uint32_t>(pool_tx_.size() - 1);
-  }
-  TTransaccion& t = *r;
-  // A reused record keeps the capacity of its lists, so no allocation.
-  t.parametros.clear();
-  t.TiempoQueueChain.clear();
-  t.retry_chain.clear();
-  t.TipoTransaccion.clear();
-  t.id_transaccion = ++numero_ultima_transaccion;
-  t.id_assembleset = assembleset;
-  t.assemblecount = 0;
-  t.prioridad = prioridad;
-  t.bloque_actual = t.bloque_a_ejecutar = bloque;
-  t.nacimiento = t.mark_time = nacimiento;
-  t.bit_delay = false;
-  t.viva = true;
-  t.retry_bloque = 0;
-  t.en_interrupt = 0;
-  t.siguiente = nullptr;
-  t.anterior = cola_;
-  if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
-  cola_ = &t;
-  vivas_.Insertar(t.id_transaccion, &t);
-  return t;
-}
-
 bool TSimulacion::QuedanNumerosDeTransaccion(int64_t n, const char* bloque) {
   if (n <= INT32_MAX - static_cast<int64_t>(numero_ultima_transaccion)) return true;
   Error(std::string("Bloque ") + bloque + ". No quedan números de transacción para crear " + std::to_string(n) +
         (n == 1 ? " transacción más." : " transacciones más."));
   return false;
-}
-
-bool TSimulacion::EliminarTransaccion(int32_t n) {
-  TTransaccion* t = Tx(n);
-  if (!t) return false;
-  EliminarTransaccion(*t);
-  return true;
-}
-
-void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
-  TTransaccion* t = &tr;
-  const int32_t n = t->id_transaccion;
-  if (transaccion_activa == t) transaccion_activa = t->anterior ? t->anterior : t->siguiente;
-  if (t->anterior) t->anterior->siguiente = t->siguiente; else cabeza_ = t->siguiente;
-  if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
-  t->anterior = t->siguiente = nullptr;
-  t->viva = false;
-  for (const TTiempoCola& tc : t->TiempoQueueChain)
-    if (tc.encolada) {
-      auto q = colas.find(tc.cola);
-      if (q != colas.end()) q->second.miembros_eliminados.emplace_back(n, tc.relativo);
-    }
-  eliminadas_.Agregar(*t);
-  vivas_.Quitar(n);
-  // A record still in the future events chain is freed when it leaves it.
-  if (!FEC.EstaRegistro(t->registro)) libres_tx_.push_back(t);
 }
 
 const TTransaccion* TSimulacion::buscarTransaccion(int32_t n) const {
@@ -257,25 +196,22 @@ bool TSimulacion::MoverDesdeFEC() {
   tiempo_simulacion_relativo = tiempo_simulacion_absoluto - tiempo_ultimo_reset;
   VaciarRetrysVinculadas(retry_chain_AC1);
   VaciarRetrysVinculadas(retry_chain_C1);
+  // The chain holds the head just read, and `mismo` tells when another entry
+  // follows it at that time (GENERATE below only adds entries).
   bool mismo = true;
   while (mismo) {
-    uint32_t registro = 0;
-    if (!FEC.SacarProximoElemento(registro, mismo)) {
-      Error("Se intento extraer una transacción de la FEC y ésta estaba vacía.");
-      return false;
-    }
-    TTransaccion* tr = &pool_tx_[registro];
+    TTransaccion* tr = &registros_tx_[FEC.SacarCabeza(mismo)];
     if (!tr->viva) {
-      libres_tx_.push_back(tr);
+      registros_tx_.Liberar(*tr);
       continue;
     }
     const int32_t tx = tr->id_transaccion;
     transaccion_activa = tr;
     real_ult_Activa = tx;
     CEC.InsertarAtras(tx, tr->prioridad);
-    TBloque* g = (tr->bloque_a_ejecutar >= 1 && static_cast<size_t>(tr->bloque_a_ejecutar) <= bloques.size())
-                     ? bloques[static_cast<size_t>(tr->bloque_a_ejecutar - 1)].get()
-                     : nullptr;
+    // One unsigned comparison: block 0 and the negatives wrap past the size.
+    const size_t i = static_cast<size_t>(static_cast<uint32_t>(tr->bloque_a_ejecutar) - 1u);
+    TBloque* g = i < bloques.size() ? bloques[i].get() : nullptr;
     if (g && g->tipo_bloque == B_GENERATE) {
       EjecutarGenerate(*g);
       if (ErrorEnEjecucion) return false;

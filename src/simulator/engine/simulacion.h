@@ -142,9 +142,7 @@ class TSimulacion {
   // Run-time errors of arithmetic that would leave its range, naming the block.
   void ErrorDesborde(int32_t bloque);
   void ErrorTiempoExcedido(int32_t bloque);
-  TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque, TTiempo nacimiento);
   bool EliminarTransaccion(int32_t n);
-  void EliminarTransaccion(TTransaccion& t);
   // Whether n more transactions can still be numbered; otherwise the run-time
   // error of the named block.
   bool QuedanNumerosDeTransaccion(int64_t n, const char* bloque);
@@ -474,16 +472,18 @@ class TSimulacion {
   void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
   void SetPrioridad(TTransaccion& t, int32_t p);
 
-  // Chains and transactions.
+  // Chains and transactions. A transaction is made and destroyed by the blocks
+  // of bloques_flujo.cpp alone, which take these inline at every customer.
+  [[gnu::always_inline]] inline TTransaccion& InsertarTransaccion(int32_t prioridad, int32_t assembleset,
+                                                                  int32_t bloque, TTiempo nacimiento);
+  [[gnu::always_inline]] inline void EliminarTransaccion(TTransaccion& t);
   TNodePool pool_;
   TFEC FEC;
   TCEC CEC;
-  // Transaction records are pooled: a destroyed transaction's record is reused
-  // by a later one, and only a summary of the most recent destroyed ones is
-  // kept, so a run's memory follows the live transactions, not every
-  // transaction ever made.
-  std::deque<TTransaccion> pool_tx_;
-  std::vector<TTransaccion*> libres_tx_;
+  // Transaction records are pooled and only a summary of the most recent
+  // destroyed ones is kept, so a run's memory follows the live transactions,
+  // not every transaction ever made.
+  TRegistrosTransaccion registros_tx_;
   TIndiceTransacciones vivas_;
   TTransaccionesEliminadas eliminadas_;
   mutable TTransaccion eliminada_vista_;  // what buscarTransaccion shows of a destroyed one

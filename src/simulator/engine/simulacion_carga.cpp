@@ -81,8 +81,7 @@ void TSimulacion::Clear() {
   for (TUnidadFile& f : archivos)
     if (f.handle) std::fclose(f.handle);
   archivos.clear();
-  pool_tx_.clear();
-  libres_tx_.clear();
+  registros_tx_.Limpiar();
   vivas_.Limpiar();
   eliminadas_.Limpiar();
   cabeza_ = cola_ = nullptr;

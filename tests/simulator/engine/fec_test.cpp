@@ -69,10 +69,12 @@ TEST(TFEC, RecordScheduledAgainMovesAndReusedRecordShowsItsTransaction) {
 
 // The heap must agree with the plain ordered list it replaces: ascending move
 // time, most recently scheduled first among equals, with removals mixed in.
-// Records are reused as soon as they leave, as the engine reuses them.
-TEST(TFEC, MatchesOrderedListModelUnderRandomUse) {
+// Records are reused as soon as they leave, as the engine reuses them. With
+// insertion numbers bounded low they are renumbered over and over on the way.
+void ComparaConListaOrdenada(uint32_t ultimoOrden) {
+  SCOPED_TRACE(ultimoOrden);
   std::mt19937 rng(7);
-  TFEC f;
+  TFEC f(ultimoOrden);
   std::vector<std::pair<int32_t, TTiempo>> modelo;  // (tx, time) in chain order
   std::vector<uint32_t> libres;
   std::vector<uint32_t> registro_de(1);  // by tx
@@ -112,6 +114,10 @@ TEST(TFEC, MatchesOrderedListModelUnderRandomUse) {
     }
   }
   EXPECT_EQ(f.EnOrden(), modelo);
+}
+
+TEST(TFEC, MatchesOrderedListModelUnderRandomUse) {
+  for (uint32_t ultimo : {UINT32_MAX, 40u, 3u}) ComparaConListaOrdenada(ultimo);
 }
 
 }  // namespace

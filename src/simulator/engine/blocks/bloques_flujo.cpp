@@ -116,6 +116,62 @@ void TSimulacion::EjecutarAdvance(TBloque& b) {
   VaciarRetrysVinculadas(b.retry_chain);
 }
 
+// ---------------------------------------------------------------------------
+// Transactions are made by GENERATE and SPLIT and destroyed by TERMINATE and
+// ASSEMBLE, here, where those blocks take them inline.
+
+TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assembleset, int32_t bloque,
+                                               TTiempo nacimiento) {
+  TTransaccion& t = registros_tx_.Tomar();
+  // A reused record keeps the capacity of its lists, so no allocation.
+  t.parametros.clear();
+  t.TiempoQueueChain.clear();
+  t.retry_chain.clear();
+  t.TipoTransaccion.clear();
+  t.id_transaccion = ++numero_ultima_transaccion;
+  t.id_assembleset = assembleset;
+  t.assemblecount = 0;
+  t.prioridad = prioridad;
+  t.bloque_actual = t.bloque_a_ejecutar = bloque;
+  t.nacimiento = t.mark_time = nacimiento;
+  t.bit_delay = false;
+  t.viva = true;
+  t.retry_bloque = 0;
+  t.en_interrupt = 0;
+  t.siguiente = nullptr;
+  t.anterior = cola_;
+  if (cola_) cola_->siguiente = &t; else cabeza_ = &t;
+  cola_ = &t;
+  vivas_.Insertar(t.id_transaccion, &t);
+  return t;
+}
+
+bool TSimulacion::EliminarTransaccion(int32_t n) {
+  TTransaccion* t = Tx(n);
+  if (!t) return false;
+  EliminarTransaccion(*t);
+  return true;
+}
+
+void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
+  TTransaccion* t = &tr;
+  const int32_t n = t->id_transaccion;
+  if (transaccion_activa == t) transaccion_activa = t->anterior ? t->anterior : t->siguiente;
+  if (t->anterior) t->anterior->siguiente = t->siguiente; else cabeza_ = t->siguiente;
+  if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
+  t->anterior = t->siguiente = nullptr;
+  t->viva = false;
+  for (const TTiempoCola& tc : t->TiempoQueueChain)
+    if (tc.encolada) {
+      auto q = colas.find(tc.cola);
+      if (q != colas.end()) q->second.miembros_eliminados.emplace_back(n, tc.relativo);
+    }
+  eliminadas_.Agregar(*t);
+  vivas_.Quitar(n);
+  // A record still in the future events chain is freed when it leaves it.
+  if (!FEC.EstaRegistro(t->registro)) registros_tx_.Liberar(*t);
+}
+
 void TSimulacion::EjecutarGenerate(TBloque& b) {
   if (b.primera_ejecucion) {
     b.total_a_generar = b.Tiene(3) ? Op(b, 3) : -1;
@@ -170,8 +226,9 @@ void TSimulacion::EjecutarTerminate(TBloque& b) {
     VaciarRetrysVinculadas(retry_chain_TG1);
   }
   const int32_t tx = t.id_transaccion;
-  SacarDeGruposTx(tx);
-  SacarDeRetry(t);
+  // Most transactions end in no group and no retry chain: no call for them.
+  if (miembros_grupos_tx_ > 0) SacarDeGruposTx(tx);
+  if (t.retry_bloque > 0) SacarDeRetry(t);
   if (t.en_interrupt > 0) {
     for (auto& [n, f] : facilitys) SacarDeInterrupt(*f, tx);
   }

@@ -4,63 +4,30 @@
 
 namespace kavrel {
 
-void TFEC::Subir(size_t i) {
-  Nodo n = heap_[i];
-  while (i > 0) {
-    size_t p = (i - 1) / 2;
-    if (!Antes(n, heap_[p])) break;
-    Poner(i, heap_[p]);
-    i = p;
-  }
-  Poner(i, n);
-}
-
-void TFEC::Bajar(size_t i) {
-  Nodo n = heap_[i];
-  const size_t sz = heap_.size();
-  for (;;) {
-    size_t c = 2 * i + 1;
-    if (c >= sz) break;
-    if (c + 1 < sz && Antes(heap_[c + 1], heap_[c])) ++c;
-    if (!Antes(heap_[c], n)) break;
-    Poner(i, heap_[c]);
-    i = c;
-  }
-  Poner(i, n);
-}
-
-void TFEC::InsertarElemento(uint32_t registro, int32_t tx, TTiempo tiempo) {
+void TFEC::Reprogramar(uint32_t registro, int32_t tx, TTiempo tiempo) {
   if (registro >= lugares_.size()) lugares_.resize(static_cast<size_t>(registro) + 1);
-  else if (lugares_[registro].indice != kFuera) Quitar(lugares_[registro].indice);
-  lugares_[registro].tx = tx;
-  heap_.push_back(Nodo{tiempo, ++contador_, registro});
-  Subir(heap_.size() - 1);
+  else Quitar(lugares_[registro].indice);
+  InsertarElemento(registro, tx, tiempo);
+}
+
+void TFEC::Renumerar() {
+  // Chain order is (time, number descending): the k-th entry of the chain
+  // gets n - k, which keeps every comparison, hence the heap, as it was.
+  std::vector<uint32_t> orden(heap_.size());
+  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
+  std::sort(orden.begin(), orden.end(), [this](uint32_t a, uint32_t b) { return Antes(heap_[a], heap_[b]); });
+  const auto n = static_cast<uint32_t>(orden.size());
+  for (uint32_t k = 0; k < n; ++k) heap_[orden[k]].orden = n - k;
+  contador_ = n;
 }
 
 void TFEC::Quitar(size_t i) {
   lugares_[heap_[i].registro].indice = kFuera;
-  const size_t last = heap_.size() - 1;
-  if (i != last) {
-    Nodo n = heap_[last];
-    heap_.pop_back();
-    Poner(i, n);
-    if (i > 0 && Antes(heap_[i], heap_[(i - 1) / 2])) Subir(i); else Bajar(i);
-  } else {
-    heap_.pop_back();
-  }
-}
-
-bool TFEC::SacarProximoElemento(uint32_t& registro, bool& mismoTiempo) {
-  mismoTiempo = false;
-  if (heap_.empty()) {
-    registro = 0;
-    return false;
-  }
-  registro = heap_[0].registro;
-  const TTiempo t = heap_[0].tiempo;
-  Quitar(0);
-  mismoTiempo = !heap_.empty() && heap_[0].tiempo == t;
-  return true;
+  const Nodo ultimo = heap_.back();
+  heap_.pop_back();
+  if (i == heap_.size()) return;
+  if (i > 0 && Antes(ultimo, heap_[(i - 1) / 2])) Subir(i, ultimo);
+  else Bajar(i, ultimo);
 }
 
 TTiempo TFEC::SacarElemento(uint32_t registro) {

@@ -78,7 +78,8 @@ class TIndicePorNumero {
       if (celdas_[i].n == 0) return kNinguna;
     }
   }
-  void Redimensionar(size_t celdas) {
+  // Out of line, so that inserting and removing stay small enough to inline.
+  [[gnu::noinline]] void Redimensionar(size_t celdas) {
     std::vector<TCelda> viejas(celdas);
     viejas.swap(celdas_);
     cantidad_ = 0;

@@ -25,9 +25,8 @@ TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
 }
 
 TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
-  // A new entry usually goes last (most often into an empty list): no search
-  // and nothing to move.
-  if (TiempoQueueChain.empty() || TiempoQueueChain.back().cola < cola) {
+  // A new entry usually goes last: no search and nothing to move.
+  if (TiempoQueueChain.back().cola < cola) {
     TTiempoCola& n = TiempoQueueChain.emplace_back();
     n.cola = cola;
     return n;
@@ -42,17 +41,24 @@ TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
 
 // ---------------------------------------------------------------------------
 
-void TTransaccionesEliminadas::Agregar(const TTransaccion& t) {
-  const TResumen r{t.id_transaccion, t.id_assembleset, t.prioridad, t.bloque_actual,
-                   t.bloque_a_ejecutar, t.nacimiento, t.mark_time};
-  if (!lleno_) {
-    anillo_.push_back(r);
-    lleno_ = anillo_.size() == kRetenidas;
-    return;
-  }
-  anillo_[proxima_] = r;
-  if (++proxima_ == kRetenidas) proxima_ = 0;
-  ++descartadas_;
+TTransaccion& TRegistrosTransaccion::Nuevo() {
+  TTransaccion& t = registros_.emplace_back();
+  t.registro = static_cast<uint32_t>(por_numero_.size());
+  por_numero_.push_back(&t);
+  return t;
+}
+
+void TRegistrosTransaccion::Limpiar() {
+  registros_.clear();
+  por_numero_.clear();
+  libres_.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+void TTransaccionesEliminadas::Llenar(const TTransaccion& t) {
+  Resumir(anillo_.emplace_back(), t);
+  lleno_ = anillo_.size() == kRetenidas;
 }
 
 const TTransaccionesEliminadas::TResumen* TTransaccionesEliminadas::Buscar(int32_t n) const {

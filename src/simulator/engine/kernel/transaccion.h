@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -62,15 +63,44 @@ struct TTransaccion {
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
   // Creates the entry holding 0. A transaction is mostly in one queue at a
-  // time: the first entry is tried inline.
+  // time: the first entry, or the first entry of an empty list, is inline.
   TTiempoCola& TiempoCola(int32_t cola) {
-    if (!TiempoQueueChain.empty() && TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
+    if (TiempoQueueChain.empty()) {
+      TTiempoCola& n = TiempoQueueChain.emplace_back();
+      n.cola = cola;
+      return n;
+    }
+    if (TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
     return TiempoColaBuscada(cola);
   }
-  TTiempoCola& TiempoColaBuscada(int32_t cola);
+  TTiempoCola& TiempoColaBuscada(int32_t cola);  // on a list that is not empty
 };
 
 using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;
+
+// The engine's transaction records, pooled: a destroyed transaction's record
+// is reused by a later one, so that their count follows the live
+// transactions, not every transaction ever made. A record never moves and
+// keeps its number (`registro`) for its whole life.
+class TRegistrosTransaccion {
+ public:
+  // A free record, or a new one; its fields still hold the last holder's.
+  TTransaccion& Tomar() {
+    if (libres_.empty()) return Nuevo();
+    TTransaccion& t = *libres_.back();
+    libres_.pop_back();
+    return t;
+  }
+  void Liberar(TTransaccion& t) { libres_.push_back(&t); }
+  TTransaccion& operator[](uint32_t registro) { return *por_numero_[registro]; }
+  void Limpiar();
+
+ private:
+  TTransaccion& Nuevo();
+  std::deque<TTransaccion> registros_;
+  std::vector<TTransaccion*> por_numero_;  // a pointer per record: one load away
+  std::vector<TTransaccion*> libres_;
+};
 
 // What remains of a destroyed transaction for the monitors and listings that
 // still ask for it by number. Only the most recent kRetenidas are kept, in a
@@ -83,13 +113,30 @@ class TTransaccionesEliminadas {
     int32_t id_transaccion, id_assembleset, prioridad, bloque_actual, bloque_a_ejecutar;
     TTiempo nacimiento, mark_time;
   };
-  void Agregar(const TTransaccion& t);
+  // Inline: every destroyed transaction passes here.
+  void Agregar(const TTransaccion& t) {
+    if (!lleno_) [[unlikely]] return Llenar(t);
+    Resumir(anillo_[proxima_], t);
+    if (++proxima_ == kRetenidas) proxima_ = 0;
+    ++descartadas_;
+  }
   const TResumen* Buscar(int32_t n) const;  // newest first; null when dropped or never destroyed
   // How many destroyed transactions were dropped to keep the last kRetenidas.
   int64_t Descartadas() const { return descartadas_; }
   void Limpiar();
 
  private:
+  static void Resumir(TResumen& r, const TTransaccion& t) {
+    r.id_transaccion = t.id_transaccion;
+    r.id_assembleset = t.id_assembleset;
+    r.prioridad = t.prioridad;
+    r.bloque_actual = t.bloque_actual;
+    r.bloque_a_ejecutar = t.bloque_a_ejecutar;
+    r.nacimiento = t.nacimiento;
+    r.mark_time = t.mark_time;
+  }
+  void Llenar(const TTransaccion& t);  // while the ring is not full yet
+
   std::vector<TResumen> anillo_;
   bool lleno_ = false;  // holds kRetenidas
   size_t proxima_ = 0;  // slot of the next entry once the ring is full
