@@ -2,6 +2,7 @@
 #include "simulator/engine/simulacion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -247,6 +248,7 @@ void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
       for (const auto& [x, y] : fn.lista_pares) {
         fn.xs.push_back(x.numero);
         fn.ys.push_back(y.numero);
+        fn.ys_truncadas.push_back(std::trunc(y.numero));
       }
       fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
       fn.Guiar();

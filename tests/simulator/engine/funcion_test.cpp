@@ -35,5 +35,33 @@ TEST(TFuncion, GuidedSearchFindsWhatLowerBoundFinds) {
   }
 }
 
+// A continuous function read as a whole number interpolates between its
+// points' values taken toward zero, then takes the result toward zero; read
+// as a number it interpolates the values as they stand.
+TEST(TFuncion, InterpolatesItsValuesOrTheirWholeParts) {
+  TFuncion f;
+  f.xs = {0, 1, 2};
+  f.ys = {0.5, 10.5, -3.7};
+  f.ys_truncadas = {0, 10, -3};
+  f.ordenada = true;
+  f.Guiar();
+  struct Caso {
+    double v, numero, entero;
+  } casos[] = {
+      {-1, 0.5, 0},    // before the first point
+      {0, 0.5, 0},     // on a point
+      {0.25, 3.0, 2},  // 0 + 10 * 0.25, not the 3 of the value as it stands
+      {1, 10.5, 10},
+      {1.5, 3.4, 3},   // 10 - 13 * 0.5 = 3.5 toward zero
+      {1.9, -2.28, -1},  // 10 - 13 * 0.9 = -1.7 toward zero, not the -2 of -2.28
+      {5, -3.7, -3},   // beyond the last point
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.v);
+    EXPECT_NEAR(f.Interpolar(c.v), c.numero, 1e-12);
+    EXPECT_EQ(f.Interpolar<true>(c.v), c.entero);
+  }
+}
+
 }  // namespace
 }  // namespace kavrel

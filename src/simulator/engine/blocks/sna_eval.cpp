@@ -377,6 +377,9 @@ double TSimulacion::ValorFuncionGeneral(TFuncion* pf, int32_t n, bool entero) {
     return ValorFuncionGuardada(pf, n, entero);
   // Constant points and a random argument read nothing that could lead back
   // to a definition: no guard against recursion is needed.
+  // Read as a whole number (as an SNA reads it), the usual continuous
+  // function is interpolated at once too.
+  if (pf->continua_de_rn) return entero ? pf->Interpolar<true>(random_.Real()) : pf->Interpolar(random_.Real());
   return ValorEnPuntos<true>(*pf, random_.Real(), n, entero);
 }
 

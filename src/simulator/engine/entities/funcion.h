@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,6 +30,7 @@ struct TFuncion {
   bool constante = false;
   bool ordenada = false;
   std::vector<double> xs, ys;
+  std::vector<double> ys_truncadas;  // the ys toward zero, for the function read as a whole number
   // The usual case, settled at load: a continuous function of a random
   // number over constant ordered points, interpolated at once.
   bool continua_de_rn = false;
@@ -48,20 +50,25 @@ struct TFuncion {
   size_t PrimeroNoMenor(double v) const;  // inline below
   size_t PrimeroNoMenorSinGuia(double v) const;
   // A continuous function's value at v from its constant ordered points (at
-  // least one), interpolated between the two around v.
+  // least one), interpolated between the two around v; kEntero reads the
+  // points' values and the result toward zero.
+  template <bool kEntero = false>
   double Interpolar(double v) const;  // inline below
   TRetryLinks retry_chain;
   bool en_evaluacion = false;  // set while its value is being computed: a re-entry is a recursive definition
 };
 
+template <bool kEntero>
 inline double TFuncion::Interpolar(double v) const {
+  const std::vector<double>& y = kEntero ? ys_truncadas : ys;
   const size_t np = xs.size();
   const size_t i = PrimeroNoMenor(v);
-  if (i == 0) return ys[0];
-  if (i >= np) return ys[np - 1];
+  if (i == 0) return y[0];
+  if (i >= np) return y[np - 1];
   const double xi = xs[i], xa = xs[i - 1];
-  if (v == xi) return ys[i];
-  return InterpolarSegmento(xa, ys[i - 1], xi, ys[i], v);
+  if (v == xi) return y[i];
+  const double r = InterpolarSegmento(xa, y[i - 1], xi, y[i], v);
+  return kEntero ? std::trunc(r) : r;
 }
 
 inline size_t TFuncion::PrimeroNoMenor(double v) const {
