@@ -120,7 +120,7 @@ void TSimulacion::VaciarRetry(int32_t bloque) {
   }
 }
 
-void TSimulacion::SacarDeRetry(TTransaccion& t) {
+void TSimulacion::SacarDeRetryBuscando(TTransaccion& t) {
   if (t.retry_bloque <= 0 || static_cast<size_t>(t.retry_bloque) >= retrys_chains.size()) return;
   auto& c = retrys_chains[static_cast<size_t>(t.retry_bloque)];
   for (auto it = c.begin(); it != c.end(); ++it) {

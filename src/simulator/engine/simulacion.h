@@ -162,7 +162,11 @@ class TSimulacion {
   void VaciarLinks(TRetryLinks& links);
   void InsertarEnRetry(int32_t bloque, TTransaccion& t);
   void VaciarRetry(int32_t bloque);
-  void SacarDeRetry(TTransaccion& t);
+  // Most transactions wait in no retry chain: the test stays inline.
+  void SacarDeRetry(TTransaccion& t) {
+    if (t.retry_bloque > 0) SacarDeRetryBuscando(t);
+  }
+  void SacarDeRetryBuscando(TTransaccion& t);
   int32_t GetCantidadEnRetry(int32_t bloque) const;
   int32_t GetCantidadEnRetry(const TRetryLinks& links) const;
   // Links retry number r to the entity an operand of kind/number depends on.
@@ -237,7 +241,7 @@ class TSimulacion {
   }
   // The entity number an operand names (FN$X, Q*5): the direct number
   // inline, the indirect one through the SNAs.
-  int32_t ValorTipo1(const TParametro& p) { return p.tipo2 ? ValorTipo1Indirecto(p) : Truncar32(p.numero); }
+  int32_t ValorTipo1(const TParametro& p) { return p.tipo2 ? ValorTipo1Indirecto(p) : p.entero; }
   int32_t ValorTipo1Indirecto(const TParametro& p);
   int32_t Op(const TBloque& b, int i) { return Valor(b.Op(i)); }
 
@@ -294,7 +298,12 @@ class TSimulacion {
     ultima->pos_ocupada = f.pos_ocupada;
     facilities_ocupadas_.pop_back();
   }
-  void SacarDeGruposTx(int32_t tx);  // leaves every transaction group it belongs to
+  // Leaves every transaction group it belongs to; while no transaction is in
+  // any group (most runs) the inline test answers.
+  void SacarDeGruposTx(int32_t tx) {
+    if (miembros_grupos_tx_ > 0) SacarDeGruposTxRecorriendo(tx);
+  }
+  void SacarDeGruposTxRecorriendo(int32_t tx);
   void DescomponerFacility(TFacility& f, bool continuar);
   void ComponerFacility(TFacility& f);
   void ElegirProximoOwner(TFacility& f);

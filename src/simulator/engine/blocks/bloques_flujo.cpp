@@ -226,9 +226,8 @@ void TSimulacion::EjecutarTerminate(TBloque& b) {
     VaciarRetrysVinculadas(retry_chain_TG1);
   }
   const int32_t tx = t.id_transaccion;
-  // Most transactions end in no group and no retry chain: no call for them.
-  if (miembros_grupos_tx_ > 0) SacarDeGruposTx(tx);
-  if (t.retry_bloque > 0) SacarDeRetry(t);
+  SacarDeGruposTx(tx);
+  SacarDeRetry(t);
   if (t.en_interrupt > 0) {
     for (auto& [n, f] : facilitys) SacarDeInterrupt(*f, tx);
   }

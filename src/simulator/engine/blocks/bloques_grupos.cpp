@@ -30,8 +30,7 @@ bool Quitar(std::vector<int32_t>& v, int32_t x) {
 }
 }  // namespace
 
-void TSimulacion::SacarDeGruposTx(int32_t tx) {
-  if (miembros_grupos_tx_ == 0) return;
+void TSimulacion::SacarDeGruposTxRecorriendo(int32_t tx) {
   for (auto& [n, g] : grupos_transacciones)
     if (Quitar(g.cadena, tx)) --miembros_grupos_tx_;
 }

@@ -7,7 +7,7 @@ namespace kavrel {
 
 // A block operand, function point or table argument: a plain number or an SNA,
 // possibly with indirect addressing (tipo2) and, for MX, row and column.
-// Parsed once at load; evaluated by TSimulacion::ValorParametro.
+// Parsed once at load; evaluated by TSimulacion::ValorFloat and Valor.
 struct TParametro {
   int32_t tipo1 = 0;
   int32_t tipo2 = 0;

@@ -47,7 +47,7 @@ double TSimulacion::ValorSNA(const TParametro& p) {
   // Functions and variables, the usual direct SNAs of an operand, skip the
   // general dispatch; their values are those GetValorSNA gives.
   if (p.tipo2 == 0 && (p.tipo1 == SNA_FN || p.tipo1 == SNA_V)) {
-    const int32_t a = Truncar32(p.numero);
+    const int32_t a = p.entero;
     const double v = p.tipo1 == SNA_FN ? std::trunc(ValorFuncion(a, true)) : ValorVariable(a, 0);
     return ErrorEnEjecucion ? 0 : v;
   }
