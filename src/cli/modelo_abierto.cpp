@@ -18,6 +18,7 @@ int AbrirModelo(ModeloAbierto& m, const std::string& archivo, const std::string&
   m.model = std::make_unique<TgpssModel>(m.ws.env(), m.ws.scFactory());
   if (archivo.empty()) return 0;
   const int answer = m.model->load(archivo, *m.factory);
+  for (const std::string& aviso : m.factory->getClassMessages()) Imprimir(stderr, "{}\n", aviso);
   if (answer >= kModelMissingClasses) {
     Imprimir(stderr, "{}\n", m.factory->getLastError());
     return 2;

@@ -22,7 +22,7 @@ constexpr int kComposedHeight = 50;
 void emptyModel(TModelParts model) {
   model.logic.reSetModel();
   model.graph.clear();
-  for (const std::string& name : model.classes.getModelClassesNames()) model.classes.deleteModelClass(name);
+  model.classes.clearModelClasses();
 }
 
 }  // namespace
@@ -31,6 +31,7 @@ void TSystemModelFactory::clearLists() {
   adapted_.clear();
   missing_.clear();
   fileClasses_.clear();
+  classMessages_.clear();
   lastError_.clear();
 }
 
@@ -56,7 +57,8 @@ void TSystemModelFactory::buildDocument(TModelParts model, pugi::xml_document& d
   completeRecords(model);
   pugi::xml_node root = doc.append_child("gmodel");
   root.append_attribute("versioncode") = kVersionCode;
-  TClassesSaver().setClassesToXML(model.classes.getModelClasses(), root.append_child("gclasses"));
+  TClassesSaver().setClassesToXML(model.classes.getModelClasses(), root.append_child("gclasses"),
+                                  &model.classes.getUnloadedModelClasses());
   pugi::xml_node modules = root.append_child("modules");
   logicFactory_.save(model.logic, modules);
   graphFactory_.saveModule(model.graph, model.logic.getMainModuleId(), modules);
@@ -111,9 +113,11 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
   pugi::xml_node modules = root.child("modules");
   TSystemAnalizer::NormalizeIdsForImport(modules);
 
-  // Only classes that can be built count as present.
+  // Only classes that can be built count as present; the others are kept to
+  // be written back as they stand.
   const TClassesLoader loader(model.logic.env());
-  fileClasses_ = loader.getClassesFromXML(root.child("gclasses"));
+  TKeptClassElements unloaded;
+  fileClasses_ = loader.getClassesFromXML(root.child("gclasses"), &classMessages_, &unloaded);
   std::vector<std::string> registered, system;
   for (const PClassClass& c : fileClasses_) registered.push_back(c->getClassName());
   for (const PClassClass& c : systemClasses_.getRegisteredSystemClasses()) system.push_back(c->getClassName());
@@ -130,6 +134,7 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
     c->setAsModelClass();
     model.classes.addModelClass(c);
   }
+  model.classes.setUnloadedModelClasses(std::move(unloaded));
   logicFactory_.load(modules, model.logic, model.classes);
   model.graph.loadModel(graphFactory_.getEntities(modules, model.logic.getMainModuleId()));
   return model.logic.hasMsgs() ? kModelAdapted : kModelLoaded;

@@ -115,6 +115,9 @@ class TSystemModelFactory {
 
   const std::vector<std::string>& getAdaptedClasees() const { return adapted_; }
   const std::vector<std::string>& getMissingClasses() const { return missing_; }
+  // One message per embedded class of the last file read that could not be
+  // built; such a class is written back unchanged when the model is saved.
+  const std::vector<std::string>& getClassMessages() const { return classMessages_; }
   const std::string& getLastError() const { return lastError_; }
   // The classes embedded in the last file read.
   const std::vector<PClassClass>& getModelClasses() const { return fileClasses_; }
@@ -188,6 +191,7 @@ class TSystemModelFactory {
   TSystemGraphModelFactory graphFactory_;
   std::vector<std::string> adapted_;
   std::vector<std::string> missing_;
+  std::vector<std::string> classMessages_;
   std::vector<PClassClass> fileClasses_;
   std::string lastError_;
 };

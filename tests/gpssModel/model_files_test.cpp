@@ -289,6 +289,55 @@ TEST_F(ModelFiles, AFailedSaveLeavesThePreviousFileAsItWas) {
   fs::remove_all(dir);
 }
 
+// An embedded class that cannot be built, used by no module, is named on
+// reading and written back verbatim at its place, also after the model
+// classes around it change.
+TEST_F(ModelFiles, AnEmbeddedClassThatCannotBeBuiltIsKept) {
+  const std::string rota =
+      "<moduleclass className=\"Rota\" ClassDescrip=\"Sin%20ancho\" height=\"40\">"
+      "<graph><part type=\"Rectangle\" value=\"0,0,80,40\" ident=\"\" /></graph>"
+      "<macrocode><line text=\"ADV%205\" /></macrocode></moduleclass>";
+  const auto own = [](const char* name) {
+    return std::string("<moduleclass className=\"") + name +
+           "\" ClassDescrip=\"\" width=\"80\" height=\"40\"><graph />"
+           "<macrocode><line text=\"ADV%205\" /></macrocode></moduleclass>";
+  };
+  const std::string text = replaced(readText(examplePath("composed.gmdl")), "<gclasses />",
+                                    "<gclasses>" + own("Antes") + rota + own("Despues") + "</gclasses>");
+  const auto embedded = [](const std::string& doc) {
+    pugi::xml_document d;
+    EXPECT_TRUE(d.load_string(doc.c_str()));
+    std::vector<std::pair<std::string, std::string>> out;  // name, printed element
+    for (const auto& e : d.child("gmodel").child("gclasses").children()) {
+      std::ostringstream s;
+      e.print(s, "  ");
+      out.emplace_back(e.attribute("className").as_string(), s.str());
+    }
+    return out;
+  };
+  const auto original = embedded(text);
+
+  auto m = open();
+  ASSERT_EQ(factory.loadFromText(text, m->parts()), kModelLoaded) << factory.getLastError();
+  EXPECT_EQ(factory.getClassMessages(),
+            Lines{"La clase Rota no se cargó: el atributo width falta o no es un número entero. Se conserva sin "
+                  "cambios en el archivo."});
+  EXPECT_EQ(m->classes.getModelClassesNames(), (Lines{"Antes", "Despues"}));
+  EXPECT_EQ(join(m->program()), readText(examplePath("composed.gps")));
+  EXPECT_EQ(embedded(factory.saveToText(m->parts())), original);
+
+  m->classes.deleteModelClass("Antes");
+  const auto saved = embedded(factory.saveToText(m->parts()));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0], original[1]);
+  EXPECT_EQ(saved[1].first, "Despues");
+
+  // A model read afresh does not carry them over.
+  ASSERT_EQ(factory.load(examplePath("composed.gmdl"), m->parts()), kModelLoaded);
+  EXPECT_TRUE(factory.getClassMessages().empty());
+  EXPECT_EQ(factory.saveToText(m->parts()), readText(examplePath("composed.gmdl")));
+}
+
 TEST_F(ModelFiles, MangledFilesNeverCrashTheReader) {
   const std::string base = readText(examplePath("composed.gmdl"));
   std::mt19937 rng(20081);

@@ -319,6 +319,11 @@ TEST_F(GeneratedCodeCompiles, EveryInstructionWithTypicalAndEdgeValues) {
       {"FUNCTION FUNA,Q:COLA,Continua,{0|0;10|5.5;20|*PESO}"},
       {"FUNCTION FUNA,RN,Discreta,[Puntos]", {{"Puntos", ""}},
        "Instrucción FUNCTION: Se requiere el paramentro D (Tabla de la función)."},
+      // A point without its x would write the data line ",5".
+      {"FUNCTION FUNK,RN,Discreta,{5}", {},
+       "Instrucción FUNCTION: La instrucción FUNCTION requiere el valor x del punto 1."},
+      {"FUNCTION FUNK,RN,Discreta,[Puntos]", {{"Puntos", "{0.5|1;|2}"}},
+       "Instrucción FUNCTION: La instrucción FUNCTION requiere el valor x del punto 2."},
       {"FUNCTIONDIST DIST,2,{20%;30%;50%}\nMULTIFUNCTION {FUNA;FUNB},TIPO,{{1;2};{3;4}}"},
       {"MULTIFUNCTIONDIST {FDA;FDB},1,{{50%;50%};{20%;80%}}\nMULTITRANSFER RUTEO,TIPO,{SALA;SALB}"},
       {"MULTIFUNCTION {FUNA},TIPO,[Filas]", {{"Filas", "{{1; ;3}}"}},

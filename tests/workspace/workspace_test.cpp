@@ -92,7 +92,8 @@ TEST_F(WorkspaceTest, AnUnreadableClassStoreOrClassIsReportedAndStartUpGoesOn) {
     <moduleclass className="Buena" width="80" height="40"><graph/><macrocode/></moduleclass>
   </gclasses></gmodel>)");
   ASSERT_TRUE(ws.startUp());
-  EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"La clase Ab no se cargó: Nombre de Clase inválido"});
+  EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"La clase Ab no se cargó: Nombre de Clase inválido. Se conserva sin "
+                                                           "cambios en el archivo."});
   EXPECT_EQ(ws.scFactory().getRegisteredSystemClassesNames(), std::vector<std::string>{"Buena"});
   EXPECT_TRUE(ws.scFactory().getClass("buena")->isSystemClass());
 }

@@ -112,6 +112,24 @@ KAVREL_CTOR(TmiFunction, "FUNCTION", false) {
                  {"Listed", "FuncTypes", R::N, "Se requiere el paramentro C (Tipo de Función)."},
                  {"Table", "", R::N, "Se requiere el paramentro D (Tabla de la función)."}});
 }
+std::string TmiFunction::refusal() const {
+  // A point written without one of its values would make a data line the
+  // compiler refuses (",5" for a point without its x).
+  const std::string points = v(4);
+  if (points.empty()) return {};
+  const auto list = explodeEx('/', points);
+  for (size_t k = 0; k < list.size(); ++k) {
+    const std::string point = trim(list[k]);
+    const auto comma = point.find(',');
+    const bool noX = comma == std::string::npos || trim(point.substr(0, comma)).empty();
+    const bool noY = comma == std::string::npos || trim(point.substr(comma + 1)).empty();
+    if (noX || noY) {
+      return std::string("La instrucción FUNCTION requiere el valor ") + (noX ? "x" : "y") + " del punto " +
+             std::to_string(k + 1) + ".";
+    }
+  }
+  return {};
+}
 void TmiFunction::genCode() {
   checkValues();
   // No trailing empty text: the fifth argument is empty and the sixth the points.

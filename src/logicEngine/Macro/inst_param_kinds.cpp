@@ -358,10 +358,6 @@ std::string TInstParamTable::getValue() const {
 
 // ---- Expresion -------------------------------------------------------------
 
-namespace {
-constexpr const char* kOperators[] = {"+", "-", "#", "/", "@", "^"};  // tried in this order
-}
-
 void TInstParamExpresion::SetValue(const std::string& text) {
   value.clear();
   const std::string t = trim(text);
@@ -369,40 +365,34 @@ void TInstParamExpresion::SetValue(const std::string& text) {
     isNull = true;
     return;
   }
-  for (const char* op : kOperators) {
-    if (divide(op[0], t, "[(", "])").size() == 2) {
-      validateAndSetValue(t);
-      return;
-    }
+  // A whole value that an operator splits is never one property reference.
+  if (splitExpresion(t).kind == TExpresionSplit::Kind::Operator) {
+    validateAndSetValue(t);
+    return;
   }
   TInstParam::SetValue(t);
 }
 
 void TInstParamExpresion::validateAndSetValue(const std::string& v) {
-  for (const char* op : kOperators) {
-    const auto parts = divide(op[0], v, "[(", "])");
-    if (parts.size() == 2) {
-      Conector = op;
-      Anterior = child(*this, "Expresion", "", parts[0]);
-      Siguiente = child(*this, "Expresion", "", parts[1]);
+  using Kind = TExpresionSplit::Kind;
+  const TExpresionSplit split = splitExpresion(v);
+  switch (split.kind) {
+    case Kind::Operator:
+      Conector = split.symbol;
+      Anterior = child(*this, "Expresion", "", split.parts[0]);
+      Siguiente = child(*this, "Expresion", "", split.parts[1]);
       return;
-    }
-  }
-  const std::string t = trim(v);
-  for (const char* name : StandardFunctionNames) {
-    const size_t n = std::char_traits<char>::length(name);
-    // A function name counts only as a whole word: COSTO is a name, not COS TO.
-    if (!strBegins(t, name).empty() && (t.size() == n || !isIdentChar(t[n]))) {
-      Func = name;
-      Siguiente = child(*this, "Expresion", "", t.substr(n));
+    case Kind::Function:
+      Func = split.symbol;
+      Siguiente = child(*this, "Expresion", "", split.parts[0]);
       return;
-    }
+    case Kind::Parenthesis:
+      Siguiente = child(*this, "Expresion", "", split.parts[0]);
+      return;
+    case Kind::Leaf:
+      SNA = child(*this, "TSNA", "", split.parts[0]);
+      return;
   }
-  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-    Siguiente = child(*this, "Expresion", "", getExprOf(t));
-    return;
-  }
-  SNA = child(*this, "TSNA", "", t);
 }
 
 std::string TInstParamExpresion::getValue() const {

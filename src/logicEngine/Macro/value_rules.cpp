@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/standard_functions.h"
 #include "common/text_utils.h"
 
 namespace kavrel {
@@ -209,6 +210,23 @@ bool SymbolUseDefines(std::string_view ExistType, std::string_view ExistsSubType
   return !FirstUseAdmits(ExistType, ExistsSubType, ArriveType, ArriveSubType) &&
          !SameEntity(ExistType, ExistsSubType, ArriveType, ArriveSubType) &&
          SameEntity(ArriveType, ArriveSubType, ExistType, ExistsSubType);
+}
+
+TExpresionSplit splitExpresion(std::string_view v) {
+  using Kind = TExpresionSplit::Kind;
+  for (const char op : {'+', '-', '#', '/', '@', '^'}) {
+    auto parts = divide(op, v, "[(", "])");
+    if (parts.size() == 2) return {Kind::Operator, std::string(1, op), std::move(parts)};
+  }
+  const std::string t = trim(v);
+  for (const TStandardFunction& f : StandardFunctionNames) {
+    const size_t n = f.name.size();
+    if (!strBegins(t, f.name).empty() && (t.size() == n || !isIdentChar(t[n]))) {
+      return {Kind::Function, std::string(f.name), {t.substr(n)}};
+    }
+  }
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') return {Kind::Parenthesis, "", {getExprOf(t)}};
+  return {Kind::Leaf, "", {t}};
 }
 
 }  // namespace kavrel

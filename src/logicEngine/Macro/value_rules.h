@@ -1,19 +1,13 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Lexical rules of MGPSS values, percentage conversions, property references
 // and the compatibility rule between two uses of one symbol. Pure functions:
 // bad input answers false or empty text, nothing throws.
 namespace kavrel {
-
-// The MGPSS function names. ORDER FUNCTIONS: names are matched as prefixes in
-// this order, so SQRT must come before SQR and SINH before SIN.
-inline constexpr std::array<const char*, 25> StandardFunctionNames = {
-    "PI", "ABS", "SQRT", "SQR", "LOG", "LNG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH",
-    "COTH", "SIN", "COS", "TAN", "SEC", "CSC", "COT", "ASIN", "ACOS", "INT", "NO", "ATN"};
 
 bool ValidateIdent(std::string_view t);          // letters, digits, "_"; at least one
 bool ValidateGPSSName(std::string_view t);       // 3 letters or "_" first, then letters, digits, "_"
@@ -64,5 +58,22 @@ bool SolveTypeAndSubtypeEqu(std::string_view ExistType, std::string_view ExistsS
 // two uses does not change what the class declares.
 bool SymbolUseDefines(std::string_view ExistType, std::string_view ExistsSubType, std::string_view ArriveType,
                       std::string_view ArriveSubType);
+
+// How an "Expresion" value divides, tried in this order:
+// - Operator: at the first of + - # / @ ^ (in that order) that splits the
+//   text outside brackets and parentheses; parts are the two operands;
+// - Function: the trimmed text starts with a standard function name (the
+//   first in table order, as a whole word: COSTO is a name, not COS TO);
+//   the one part is the text after the name;
+// - Parenthesis: the trimmed text stands in "(" ... ")"; the part is inside;
+// - Leaf: anything else, a TSNA value; the part is the trimmed text.
+// `symbol` holds the operator or the function name.
+struct TExpresionSplit {
+  enum class Kind { Operator, Function, Parenthesis, Leaf };
+  Kind kind = Kind::Leaf;
+  std::string symbol;
+  std::vector<std::string> parts;
+};
+TExpresionSplit splitExpresion(std::string_view v);
 
 }  // namespace kavrel

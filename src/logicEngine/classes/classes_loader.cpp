@@ -17,7 +17,7 @@ int32_t intAttribute(const pugi::xml_node& node, const char* name) {
 
 }  // namespace
 
-std::string skippedClassMessage(const std::string& className, const std::string& reason) {
+std::string skippedClassMessage(const std::string& className, const std::string& reason, bool kept) {
   std::string why = reason;
   // A code error starts with its first faulty line's number and a TAB.
   if (const auto tab = why.find('\t'); tab != std::string::npos && tab > 0 &&
@@ -29,6 +29,10 @@ std::string skippedClassMessage(const std::string& className, const std::string&
   for (size_t i = 0; i < why.size(); ++i) {
     if (why[i] == '\r' && i + 1 < why.size() && why[i + 1] == '\n') continue;
     oneLine += why[i] == '\n' ? std::string("; ") : std::string(1, why[i]);
+  }
+  if (kept) {
+    while (!oneLine.empty() && (oneLine.back() == '.' || oneLine.back() == ' ')) oneLine.pop_back();
+    oneLine += ". Se conserva sin cambios en el archivo.";
   }
   return "La clase " + (className.empty() ? std::string("(sin nombre)") : className) + " no se cargó: " + oneLine;
 }
@@ -65,20 +69,24 @@ PClassClass TClassesLoader::getClassFromXML(const pugi::xml_node& moduleclass) c
 }
 
 void TClassesLoader::AddClasessFromXMLToList(const pugi::xml_node& gclasses, std::vector<PClassClass>& list,
-                                             std::vector<std::string>* skipped) const {
+                                             std::vector<std::string>* skipped, TKeptClassElements* kept) const {
   for (const auto& element : gclasses.children("moduleclass")) {
     try {
       list.push_back(getClassFromXML(element));
     } catch (const std::exception& e) {
-      if (skipped) skipped->push_back(skippedClassMessage(element.attribute("className").as_string(), e.what()));
+      if (kept) kept->keep(element, list.size());
+      if (skipped) {
+        skipped->push_back(skippedClassMessage(element.attribute("className").as_string(), e.what(), kept != nullptr));
+      }
     }
   }
 }
 
 std::vector<PClassClass> TClassesLoader::getClassesFromXML(const pugi::xml_node& gclasses,
-                                                          std::vector<std::string>* skipped) const {
+                                                          std::vector<std::string>* skipped,
+                                                          TKeptClassElements* kept) const {
   std::vector<PClassClass> list;
-  AddClasessFromXMLToList(gclasses, list, skipped);
+  AddClasessFromXMLToList(gclasses, list, skipped, kept);
   return list;
 }
 

@@ -7,6 +7,7 @@
 
 #include "logicEngine/Macro/macro_env.h"
 #include "logicEngine/classes/class_class.h"
+#include "logicEngine/classes/kept_class_elements.h"
 
 namespace kavrel {
 
@@ -21,11 +22,15 @@ class TClassesLoader {
   // Appends every class the `moduleclass` children can be made into, in
   // document order. An element that cannot be made into a class is skipped;
   // when `skipped` is given it receives one message per skipped element
-  // naming the class and the reason.
+  // naming the class and the reason. When `kept` is given each skipped
+  // element is copied into it, at its place after the classes of `list`,
+  // and its message says that it stays unchanged in the file.
   void AddClasessFromXMLToList(const pugi::xml_node& gclasses, std::vector<PClassClass>& list,
-                               std::vector<std::string>* skipped = nullptr) const;
+                               std::vector<std::string>* skipped = nullptr,
+                               TKeptClassElements* kept = nullptr) const;
   std::vector<PClassClass> getClassesFromXML(const pugi::xml_node& gclasses,
-                                             std::vector<std::string>* skipped = nullptr) const;
+                                             std::vector<std::string>* skipped = nullptr,
+                                             TKeptClassElements* kept = nullptr) const;
   // Throws kavrel::Error with the reason: an invalid name, a missing or
   // non-numeric width or height, code that does not parse, or a property
   // named like a row the logic model reserves.
@@ -39,6 +44,8 @@ class TClassesLoader {
 
 // "La clase <name> no se cargó: <reason>" for a class a loader skipped; a
 // code error's leading line number is dropped (its lines name the line).
-std::string skippedClassMessage(const std::string& className, const std::string& reason);
+// For an element kept to be written back, the reason's closing period is
+// followed by " Se conserva sin cambios en el archivo."
+std::string skippedClassMessage(const std::string& className, const std::string& reason, bool kept = false);
 
 }  // namespace kavrel

@@ -8,9 +8,12 @@
 
 namespace kavrel {
 
-void TClassesSaver::setClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses) const {
+void TClassesSaver::setClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses,
+                                    const TKeptClassElements* kept) const {
+  static const TKeptClassElements kNone;
   while (gclasses.first_child()) gclasses.remove_child(gclasses.first_child());
-  addClassesToXML(list, gclasses);
+  (kept ? *kept : kNone).writeAround(list.size(), gclasses,
+                                     [&](size_t i, pugi::xml_node moduleclass) { setClassToXML(*list[i], moduleclass); });
 }
 
 void TClassesSaver::addClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses) const {

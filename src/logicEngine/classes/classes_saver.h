@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logicEngine/classes/class_class.h"
+#include "logicEngine/classes/kept_class_elements.h"
 
 namespace kavrel {
 
@@ -14,8 +15,10 @@ namespace kavrel {
 // in this order.
 class TClassesSaver {
  public:
-  // Empties `gclasses`, then adds the classes.
-  void setClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses) const;
+  // Empties `gclasses`, then adds the classes and, at their places among
+  // them, the kept elements when given.
+  void setClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses,
+                       const TKeptClassElements* kept = nullptr) const;
   // Appends one `moduleclass` per class, in list order.
   void addClassesToXML(const std::vector<PClassClass>& list, pugi::xml_node gclasses) const;
   void setClassToXML(const TClassClass& c, pugi::xml_node moduleclass) const;

@@ -1,6 +1,7 @@
 #include "logicEngine/classes/classes_storage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -19,10 +20,14 @@ const TEncapsuledClassClass* byName(const Entries& list, const std::string& name
   return nullptr;
 }
 
-void eraseFirst(Entries& list, const std::string& name) {
+// Erases the first entry of that name; answers its index, or none.
+std::optional<size_t> eraseFirst(Entries& list, const std::string& name) {
   const auto it =
       std::find_if(list.begin(), list.end(), [&](const TEncapsuledClassClass& e) { return strLike(e.className, name); });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return std::nullopt;
+  const auto index = static_cast<size_t>(it - list.begin());
+  list.erase(it);
+  return index;
 }
 
 }  // namespace
@@ -52,7 +57,14 @@ uint32_t TClassesStorage::addModelClass(PClassClass c) {
 }
 
 void TClassesStorage::deleteSystemClass(const std::string& name) { eraseFirst(systemClasses, name); }
-void TClassesStorage::deleteModelClass(const std::string& name) { eraseFirst(modelClasses, name); }
+void TClassesStorage::deleteModelClass(const std::string& name) {
+  if (const auto index = eraseFirst(modelClasses, name)) unloadedModelClasses.classRemoved(*index);
+}
+
+void TClassesStorage::clearModelClasses() {
+  modelClasses.clear();
+  unloadedModelClasses.clear();
+}
 
 void TClassesStorage::replaceModelClassName(const std::string& oldName, const std::string& newName) {
   auto it = std::find_if(modelClasses.begin(), modelClasses.end(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logicEngine/classes/class_class.h"
+#include "logicEngine/classes/kept_class_elements.h"
 #include "logicEngine/classes/system_class_factory.h"
 
 namespace kavrel {
@@ -59,12 +60,22 @@ class TClassesStorage {
   std::vector<PClassClass> getSystemClasses() const;  // empty when none
   std::vector<std::string> getModelClassesNames() const;
 
+  // The model document's class elements that could not be built, written
+  // back at their places among the model classes whenever the model is
+  // saved; deleting a model class keeps the places right.
+  const TKeptClassElements& getUnloadedModelClasses() const { return unloadedModelClasses; }
+  void setUnloadedModelClasses(TKeptClassElements kept) { unloadedModelClasses = std::move(kept); }
+  // Deletes every model class and forgets the unloaded elements: a model
+  // that starts afresh.
+  void clearModelClasses();
+
  private:
   static uint32_t makeID(char kind, int32_t counter);
 
   const TISystemClassesManager& systemClassesManager;
   std::vector<TEncapsuledClassClass> systemClasses;
   std::vector<TEncapsuledClassClass> modelClasses;
+  TKeptClassElements unloadedModelClasses;
   int32_t sysClassNextID = 0;
   int32_t modelClassNextID = 0;
 };

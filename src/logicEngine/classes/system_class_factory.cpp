@@ -14,6 +14,7 @@ void TSystemClassFactory::loadSystemClassesFromFile(const std::string& path) {
   fileName = path;
   systemClases.clear();
   loadMessages_.clear();
+  unloaded_.clear();
   loaded_ = false;
   XMLClasses = {};
   auto doc = std::make_unique<pugi::xml_document>();
@@ -30,7 +31,7 @@ void TSystemClassFactory::loadSystemClassesFromFile(const std::string& path) {
   XMLDocument = std::move(doc);
   XMLClasses = root.child("gclasses");
   if (!XMLClasses) XMLClasses = root.append_child("gclasses");
-  clasessloader.AddClasessFromXMLToList(XMLClasses, systemClases, &loadMessages_);
+  clasessloader.AddClasessFromXMLToList(XMLClasses, systemClases, &loadMessages_, &unloaded_);
   for (const auto& c : systemClases) c->setAsSystemClass();
   loaded_ = true;
 }
@@ -51,7 +52,7 @@ PClassClass TSystemClassFactory::getClass(const std::string& name) const {
 
 void TSystemClassFactory::save() {
   if (!XMLClasses) XMLClasses = XMLDocument->append_child("gmodel").append_child("gclasses");
-  classesSaver.setClassesToXML(systemClases, XMLClasses);
+  classesSaver.setClassesToXML(systemClases, XMLClasses, &unloaded_);
   if (!fileName.empty()) saveDocumentAtomically(*XMLDocument, fileName);
 }
 
@@ -67,7 +68,7 @@ void TSystemClassFactory::addClass(PClassClass c) {
     save();
   } catch (...) {
     systemClases.pop_back();
-    classesSaver.setClassesToXML(systemClases, XMLClasses);
+    classesSaver.setClassesToXML(systemClases, XMLClasses, &unloaded_);
     throw;
   }
 }
@@ -77,12 +78,15 @@ bool TSystemClassFactory::deleteClass(const std::string& name) {
   for (size_t p = 0; p < systemClases.size(); ++p) {
     if (!strLike(trim(systemClases[p]->getClassName()), wanted)) continue;
     const PClassClass removed = systemClases[p];
+    const TKeptClassElements unloaded = unloaded_;
     systemClases.erase(systemClases.begin() + static_cast<std::ptrdiff_t>(p));
+    unloaded_.classRemoved(p);
     try {
       save();
     } catch (...) {
       systemClases.insert(systemClases.begin() + static_cast<std::ptrdiff_t>(p), removed);
-      classesSaver.setClassesToXML(systemClases, XMLClasses);
+      unloaded_ = unloaded;
+      classesSaver.setClassesToXML(systemClases, XMLClasses, &unloaded_);
       throw;
     }
     return true;

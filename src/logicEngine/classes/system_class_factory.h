@@ -33,7 +33,8 @@ class TSystemClassFactory : public TISystemClassesManager {
   // classes. A missing or unreadable file, or one that is not a class
   // document, throws kavrel::Error with the reader's message and leaves the
   // store empty. Classes that cannot be built are skipped and listed in
-  // loadMessages().
+  // loadMessages(); their elements are kept and written back unchanged, at
+  // their places, whenever the store is saved.
   void loadSystemClassesFromFile(const std::string& path);
   // One message per class the last load skipped, naming it and the reason.
   const std::vector<std::string>& loadMessages() const { return loadMessages_; }
@@ -55,7 +56,11 @@ class TSystemClassFactory : public TISystemClassesManager {
   // Removes the class of that name and saves; answers whether there was one.
   // A failed save throws and keeps the class.
   bool deleteClass(const std::string& name);
-  void resetSystemClasses() { systemClases.clear(); }
+  // Forgets the classes, and the elements kept from the last load.
+  void resetSystemClasses() {
+    systemClases.clear();
+    unloaded_.clear();
+  }
 
  private:
   void save();
@@ -67,6 +72,7 @@ class TSystemClassFactory : public TISystemClassesManager {
   pugi::xml_node XMLClasses;
   std::vector<PClassClass> systemClases;
   std::vector<std::string> loadMessages_;
+  TKeptClassElements unloaded_;  // the elements the last load could not build
   bool loaded_ = false;
 };
 

@@ -284,45 +284,22 @@ class TModulePropertyEntityDefList : public TModulePropertyList {
   bool itemsUnique() const override { return isExplisitUnique(); }
 };
 
-// "Expresion": split at the first operator of + - # / @ ^ (tried in that
-// order) outside brackets; else a standard function applied to the rest;
-// else a parenthesised expression; else a "TSNA" leaf.
+// "Expresion": divided as splitExpresion says, each part a sub-property.
 class TModulePropertyExpresion : public TModuleProperty {
  public:
   using TModuleProperty::TModuleProperty;
 
  protected:
   void validateAndSetValue(const std::string& v) override {
+    using Kind = TExpresionSplit::Kind;
     parts_.clear();
-    Conector.clear();
-    Func.clear();
-    Parenthesis = false;
-    for (const char* op : {"+", "-", "#", "/", "@", "^"}) {
-      const auto split = divide(op[0], v, "[(", "])");
-      if (split.size() == 2) {
-        Conector = op;
-        parts_.push_back(makeSub("Expresion", "", split[0]));  // Anterior
-        parts_.push_back(makeSub("Expresion", "", split[1]));  // Siguiente
-        storeValue(v);
-        return;
-      }
-    }
-    const std::string t = trim(v);
-    for (const char* name : StandardFunctionNames) {
-      const size_t n = std::char_traits<char>::length(name);
-      // A function name counts only as a whole word: COSTO is a name, not COS TO.
-      if (!strBegins(t, name).empty() && (t.size() == n || !isIdentChar(t[n]))) {
-        Func = name;
-        parts_.push_back(makeSub("Expresion", "", t.substr(n)));
-        storeValue(v);
-        return;
-      }
-    }
-    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-      Parenthesis = true;
-      parts_.push_back(makeSub("Expresion", "", t.substr(1, t.size() - 2)));
-    } else {
-      parts_.push_back(makeSub("TSNA", "", t));
+    const TExpresionSplit split = splitExpresion(v);
+    Conector = split.kind == Kind::Operator ? split.symbol : std::string();
+    Func = split.kind == Kind::Function ? split.symbol : std::string();
+    Parenthesis = split.kind == Kind::Parenthesis;
+    // An operator's parts are Anterior and Siguiente.
+    for (const std::string& part : split.parts) {
+      parts_.push_back(makeSub(split.kind == Kind::Leaf ? "TSNA" : "Expresion", "", part));
     }
     storeValue(v);
   }

@@ -1,25 +1,14 @@
 #include "simulator/compiler/compiler_tables.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include "common/standard_functions.h"
 
 namespace kavrel {
 
-namespace {
-
-// The first twelve keep their numbers; the rest are the evaluator's other
-// functions that the macro configuration writes (LNG, FACT, the hyperbolic
-// ones, SEC, CSC, COT), so that every function it offers also compiles.
-constexpr std::array<std::string_view, 23> kFunciones = {
-    "ABS",  "SQR",  "LOG",  "EXP",  "SIN",  "COS",  "TAN", "ASIN", "ACOS", "INT", "NO",  "ATN",
-    "LNG",  "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH", "COTH", "SEC", "CSC", "COT"};
-
-}  // namespace
-
 int GetFuncionID(std::string_view name) {
-  for (size_t i = 0; i < kFunciones.size(); ++i)
-    if (kFunciones[i] == name) return static_cast<int>(i) + 1;
+  for (const TStandardFunction& f : StandardFunctionNames)
+    if (f.name == name) return f.compilerId;
   return 0;
 }
 

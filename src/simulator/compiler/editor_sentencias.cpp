@@ -127,8 +127,16 @@ std::string TEditor::SentenciaBVariable(int n, const std::string& etiqueta, std:
     expresion = kError;
   } else {
     expresion = AnalizarExpresion(TraducirExpresion(campo));
-    if (expresion.find(kError) != std::string::npos || !ExpresionLegible(expresion)) {
+    if (expresion.find(kError) != std::string::npos) {
       Error(n, " -> expresión lógica inválida.");
+      expresion = kError;
+    } else if (!ExpresionLegible(expresion)) {
+      // The operators bind in one fixed order within a term, so comparisons
+      // joined by 'AND' or 'OR' read only when each stands in parentheses.
+      const bool unidas = expresion.find_first_of("&|") != std::string::npos;
+      Error(n, unidas ? " -> expresión lógica inválida: escriba cada comparación entre paréntesis, como en "
+                        "(X1'GE'5)'AND'(X2'NE'0)."
+                      : " -> expresión lógica inválida.");
       expresion = kError;
     }
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/standard_functions.h"
+
 namespace kavrel {
 
 namespace {
@@ -16,11 +18,6 @@ constexpr double kPi = 3.141592653589793;
 // Deeper nesting than this is reported as an unexpected character instead of
 // exhausting the stack.
 constexpr int kProfundidadMaxima = 200;
-
-// ORDER MATTERS: the first name that matches the text wins (SINH before SIN).
-constexpr std::array<std::string_view, 25> kStandardFunctionNames = {
-    "PI",   "ABS",  "SQRT", "SQR",  "LOG",  "LNG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH", "CSCH",
-    "COTH", "SIN",  "COS",  "TAN",  "SEC",  "CSC", "COT", "ASIN", "ACOS", "INT",  "NO",   "ATN"};
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 bool EsLetra(char c) { return c >= 'A' && c <= 'Z'; }
@@ -80,8 +77,8 @@ class TCalculo {
     }
   }
 
-  // Function `f` of kStandardFunctionNames (PI takes no argument).
-  double Llamada(int f, double x) { return Truncar(f == 0 ? kPi : Funcion(kStandardFunctionNames[f], x)); }
+  // Function `f` of StandardFunctionNames (PI takes no argument).
+  double Llamada(int f, double x) { return Truncar(f == 0 ? kPi : Funcion(StandardFunctionNames[f].name, x)); }
 
   double Fact(double x) {
     if (x < 0 || x != std::trunc(x)) {
@@ -408,7 +405,7 @@ class TEvaluador : public TCalculo {
         return 0;
       }
     } else if (int f = BuscarFuncion(); f >= 0) {
-      pos_ += kStandardFunctionNames[f].size() - 1;
+      pos_ += StandardFunctionNames[f].name.size() - 1;
       NextCh();
       if (f == 0) {
         if (programa_) Escribir(kConstantePi, 0, 0, 1);
@@ -489,8 +486,9 @@ class TEvaluador : public TCalculo {
   int BuscarFuncion() const {
     if (!EsLetra(ch_)) return -1;
     std::string_view resto = std::string_view(formula_).substr(pos_ - 1);
-    for (size_t i = 0; i < kStandardFunctionNames.size(); ++i)
-      if (resto.substr(0, kStandardFunctionNames[i].size()) == kStandardFunctionNames[i]) return static_cast<int>(i);
+    for (size_t i = 0; i < StandardFunctionNames.size(); ++i)
+      if (resto.substr(0, StandardFunctionNames[i].name.size()) == StandardFunctionNames[i].name)
+        return static_cast<int>(i);
     return -1;
   }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error.h"
@@ -165,6 +166,51 @@ TEST_F(ClassStoresTest, SystemStoreRewritesOnlyItsClasses) {
   TSystemClassFactory third(*env_);
   third.loadSystemClassesFromFile(path);
   EXPECT_EQ(third.getRegisteredSystemClassesNames(), (Lines{"Porcentaje", "Demora"}));
+}
+
+// Adding and deleting rewrite the store; the elements that could not be
+// built come back verbatim, each after the loaded classes it followed.
+TEST_F(ClassStoresTest, RewritingTheStoreKeepsWhatCouldNotBeLoaded) {
+  const std::string path = write("gClasses.xml", kStore);
+  TSystemClassFactory store(*env_);
+  store.loadSystemClassesFromFile(path);
+  ASSERT_EQ(store.loadMessages().size(), 4u);
+  EXPECT_EQ(store.loadMessages()[0],
+            "La clase Ab no se cargó: Nombre de Clase inválido. Se conserva sin cambios en el archivo.");
+  EXPECT_EQ(store.loadMessages()[3],
+            "La clase Rota no se cargó: ERROR en Linea 0: Instrucción FOO: Intrucción inválida. Se conserva sin "
+            "cambios en el archivo.");
+
+  const auto elements = [](const pugi::xml_document& doc) {
+    std::vector<std::pair<std::string, std::string>> out;  // name, printed element
+    for (const auto& e : doc.child("gmodel").child("gclasses").children()) {
+      std::ostringstream text;
+      e.print(text, "  ");
+      out.emplace_back(e.attribute("className").as_string(), text.str());
+    }
+    return out;
+  };
+  pugi::xml_document original;
+  ASSERT_TRUE(original.load_string(kStore));
+  const auto before = elements(original);
+
+  store.addClass(makeClass("Demora", TClassClass::kUnplaced));
+  ASSERT_TRUE(store.deleteClass("Cola"));
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(path.c_str()));
+  const auto after = elements(saved);
+  Lines names;
+  for (const auto& [name, text] : after) names.push_back(name);
+  EXPECT_EQ(names, (Lines{"Ab", "SinAncho", "Marcada", "Rota", "Porcentaje", "Demora"}));
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after[0], before[0]);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(after[i], before[i + 1]) << after[i].first;
+
+  // Read again, the store still knows them; a deleted class is one it loaded.
+  TSystemClassFactory again(*env_);
+  again.loadSystemClassesFromFile(path);
+  EXPECT_EQ(again.loadMessages().size(), 4u);
+  EXPECT_FALSE(again.deleteClass("Rota"));
 }
 
 TEST_F(ClassStoresTest, FailedSystemStoreWritesChangeNothing) {

@@ -47,12 +47,24 @@ grep -q 'SILLON' "$tmp/out" || falla "modelo: sin la facility en el reporte"
 # A test store: the literal block expands, unloadable classes are named.
 run classes --store "$data/test_store.xml"; rc=$?
 [ "$rc" -eq 0 ] || falla "store de prueba: exit $rc"
-grep -q 'La clase Reservada no se cargó: La propiedad Etiqueta' "$tmp/err" || falla "reservada: $(cat "$tmp/err")"
+grep -q 'La clase Reservada no se cargó: La propiedad Etiqueta.*Se conserva sin cambios en el archivo.$' "$tmp/err" ||
+  falla "reservada: $(cat "$tmp/err")"
 grep -q 'La clase Mala no se cargó: ERROR en Linea 1: Instrucción FOO' "$tmp/err" || falla "mala: $(cat "$tmp/err")"
 run classes --store "$data/test_store.xml" --check; rc=$?
 [ "$rc" -eq 1 ] || falla "check con clases rotas: exit $rc"
 run classes expand Marcador --name Toma --store "$data/test_store.xml"
 [ "$(sed 's/[ \t][ \t]*/ /g; s/ $//' "$tmp/out")" = "Toma MARK LLEGADA" ] || falla "literal: $(cat "$tmp/out")"
+# Rewriting a store keeps the classes it could not load, as they stood.
+cp "$data/test_store.xml" "$tmp/rotas.xml"
+run classes delete Marcador --store "$tmp/rotas.xml"
+[ $? -eq 0 ] || falla "delete en store con clases rotas: $(cat "$tmp/err")"
+run classes import "$data/test_store.xml" --store "$tmp/rotas.xml"
+[ $? -eq 0 ] || falla "import en store con clases rotas: $(cat "$tmp/err")"
+for clase in Reservada Mala; do
+  [ "$(grep -c "className=\"$clase\"" "$tmp/rotas.xml")" -eq 1 ] || falla "se perdió $clase: $(cat "$tmp/rotas.xml")"
+done
+grep -q 'line text="FOO%20X"' "$tmp/rotas.xml" || falla "cambió Mala: $(cat "$tmp/rotas.xml")"
+run classes expand Marcador --store "$tmp/rotas.xml" || falla "Marcador no volvió: $(cat "$tmp/err")"
 run classes --store "$tmp/no_existe.xml"; rc=$?
 [ "$rc" -eq 2 ] || falla "store inexistente: exit $rc"
 grep -q 'no_existe.xml' "$tmp/err" || falla "store inexistente: $(cat "$tmp/err")"

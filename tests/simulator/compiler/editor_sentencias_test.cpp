@@ -176,9 +176,11 @@ TEST(EditorSentencias, VariablesAndEqu) {
 // A'GE'B'AND'C needs brackets. A division by zero depends on the values and
 // stays a run-time value.
 TEST(EditorSentencias, ExpressionsTheEvaluatorCannotReadAreRefused) {
+  static const char* const kParentesis =
+      " -> expresión lógica inválida: escriba cada comparación entre paréntesis, como en (X1'GE'5)'AND'(X2'NE'0).";
   const Caso casos[] = {
-      {"LISTO BVARIABLE X1'GE'5'AND'X2'NE'0", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
-      {"LISTO BVARIABLE F$CAJA'E'0'AND'X1'G'5", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
+      {"LISTO BVARIABLE X1'GE'5'AND'X2'NE'0", "1,BVARIABLE,-1,@error@", {kParentesis}},
+      {"LISTO BVARIABLE F$CAJA'E'0'AND'X1'G'5", "1,BVARIABLE,-1,@error@", {kParentesis}},
       {"LISTO BVARIABLE (X1'GE'5)'AND'(X2'NE'0)", "1,BVARIABLE,-1,( [SNA_X 1] %5)&( [SNA_X 2] ~0)", {}},
       {"LISTO BVARIABLE X1'G'(2", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
       {"LISTO BVARIABLE ABS'G'1", "1,BVARIABLE,-1,@error@", {" -> expresión lógica inválida."}},
