@@ -222,9 +222,22 @@ class TSimulacion {
   // The current chain was empty, or (inexistente) named a transaction that is gone.
   [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
 
-  // Loader pieces.
+  // Loader pieces. A statement record goes to the loader of its kind, chosen
+  // by statement number from one table (Cargador); kinds that build nothing
+  // at load (START, RESET, ...) have none and are skipped.
+  struct TSentenciaCargada;  // a record with its checked field access
+  using TCargador = void (TSimulacion::*)(const TSentenciaCargada&);
+  static TCargador Cargador(int sentencia);
   void LeerSentencia(const TRegistroSentencia& r);
-  bool carga_detenida_ = false;  // set by LeerSentencia where the load stops at that statement
+  void CargarVariable(const TSentenciaCargada& s);  // BVARIABLE, VARIABLE, FVARIABLE, EQU
+  void CargarFunction(const TSentenciaCargada& s);
+  void CargarMatrix(const TSentenciaCargada& s);
+  void CargarTabla(const TSentenciaCargada& s);  // TABLE, QTABLE
+  void CargarStorage(const TSentenciaCargada& s);
+  void CargarInitial(const TSentenciaCargada& s);
+  // An entity number field: an integer, or an EQU reference resolved now.
+  int32_t EntidadDeCampo(const std::string& texto);
+  bool carga_detenida_ = false;  // set by a loader where the load stops at that statement
   void LeerBloque(const TRegistroBloque& r);
   void AplicarRMULT();
 
