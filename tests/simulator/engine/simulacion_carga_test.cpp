@@ -3,6 +3,7 @@
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -51,10 +52,10 @@ TEST(Initialize, InitialValues) {
   bool ok = false;
   auto sim = test::Cargar({}, p, &ok);
   ASSERT_TRUE(ok) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetValorSNA(SNA_LS, 3, 0, 0, 1), 1);
-  EXPECT_EQ(sim->GetValorSNA(SNA_LS, 4, 0, 0, 1), 0);
-  EXPECT_EQ(sim->GetSavevalue(-2), 15);
-  EXPECT_EQ(sim->GetValorSNA(SNA_MX, 1, 2, 3, 1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_LS, 3, 0, 0, 1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_LS, 4, 0, 0, 1), 0);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-2), 15);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_MX, 1, 2, 3, 1), 1);
 }
 
 TEST(Initialize, LoadFalseChangesNothing) {
@@ -104,7 +105,7 @@ TEST(Initialize, TableWithMoreClassesThanItHoldsStopsTheLoad) {
   auto sim = test::Cargar({}, p, &ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(sim->GetTipoError(), "La tabla T1 tiene más de 8191 clases.");
-  EXPECT_EQ(sim->GetTabla(-1), nullptr);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1), nullptr);
 }
 
 TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
@@ -115,7 +116,7 @@ TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
   ASSERT_EQ(sim->getAC1(), 35);
   sim->Reset();
   EXPECT_EQ(sim->getC1(), 0);
-  EXPECT_EQ(sim->GetQueue(1)->cantidad_entradas, sim->GetQueue(1)->contenido_actual);
+  EXPECT_EQ(test::Peer(*sim).GetQueue(1)->cantidad_entradas, test::Peer(*sim).GetQueue(1)->contenido_actual);
   test::Correr(*sim, 1);
   // The future chain was the only one holding transactions: the reset time is
   // the next arrival (40), not the clock.
