@@ -54,7 +54,7 @@ class TSimulacion {
   // without one the texts go to standard error.
   void SetDialogo(IMessageDialog* d) { dialogo_ = d; }
 
-  // --- loading (Part of the engine's life cycle: create, load, run, clear) --
+  // --- loading (the engine's life cycle: create, load, run, clear) -------
   bool Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,
                   bool cargar = true);
   void Inicializar_Generates();
