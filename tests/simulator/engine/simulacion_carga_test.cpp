@@ -108,6 +108,23 @@ TEST(Initialize, TableWithMoreClassesThanItHoldsStopsTheLoad) {
   EXPECT_EQ(test::Peer(*sim).GetTabla(-1), nullptr);
 }
 
+// An EQU value is there for the statements after it (a table's lower limit)
+// and for the operands that read it.
+TEST(Initialize, EquValuesServeLaterStatementsAndOperands) {
+  ProgramaCompilado p;
+  p.nombres[TSeccion::Equs] = {"BASE"};
+  p.nombres[TSeccion::Tables] = {"T1"};
+  p.sentencias = {"1,EQU,-1,3#4", "2,TABLE,-1,SNA_M1 1,SNA_EQU -1,10,5"};
+  p.bloques = {"3,1,GENERATE,,,,,1", "4,2,SAVEVALUE,,1,SNA_EQU -1", "5,3,TERMINATE,,1"};
+  bool ok = false;
+  auto sim = test::Cargar({}, p, &ok);
+  ASSERT_TRUE(ok) << sim->GetTipoError();
+  ASSERT_NE(test::Peer(*sim).GetTabla(-1), nullptr);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1)->primer_frecuencia, 12);
+  test::Correr(*sim, 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 12);
+}
+
 TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
   ProgramaCompilado p;
   p.bloques = {"1,1,GENERATE,,10", "2,2,QUEUE,,1", "3,3,ADVANCE,,5", "4,4,DEPART,,1", "5,5,TERMINATE,,1"};
