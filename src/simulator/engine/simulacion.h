@@ -54,7 +54,7 @@ class TSimulacion {
   // without one the texts go to standard error.
   void SetDialogo(IMessageDialog* d) { dialogo_ = d; }
 
-  // --- loading (Part of the engine's life cycle: create, load, run, clear) --
+  // --- loading (the engine's life cycle: create, load, run, clear) -------
   bool Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,
                   bool cargar = true);
   void Inicializar_Generates();
@@ -70,7 +70,6 @@ class TSimulacion {
   // them; answers how many ran (fewer once the run cannot go on).
   int64_t Correr(int64_t pasos);
   bool Finalize();
-  void EjecutarTransaccionActiva();
 
   // --- read side: what TLecturaSimulacion reads, none of it mutable --------
   const std::vector<std::string>& Nombres(TSeccion s) const;  // entity -k of kind s is the k-th name
@@ -113,21 +112,11 @@ class TSimulacion {
   const TTransaccion* TransaccionActiva() const { return transaccion_activa; }
   const TFEC& GetFEC() const { return FEC; }
   const TCEC& GetCEC() const { return CEC; }
-  // A draw in [a - b, a + b]; 64-bit because it may leave the 32-bit range.
-  int64_t GenerarNumeroRandom(int32_t a, int32_t b);
   TGeneradorRandom& Random() { return random_; }
-  // The value of any SNA (kind, number, row, column) for transaction t.
-  double GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t);
-  // Entity views used by tests and the report.
-  const TFacility* GetFacility(int32_t n) const;
-  const TStorage* GetStorage(int32_t n) const;
-  const TEntidadQueue* GetQueue(int32_t n) const;
-  const TTabla* GetTabla(int32_t n) const;
+  // The transactions waiting in a block's retry chain, or linked to an entity.
+  int32_t GetCantidadEnRetry(int32_t bloque) const;
+  int32_t GetCantidadEnRetry(const TRetryLinks& links) const;
   const TBloque* GetBloque(int32_t n) const;
-  int32_t GetSavevalue(int32_t n) const {
-    auto it = savevalues.find(n);
-    return it == savevalues.end() ? 0 : it->second.valor;
-  }
   // Statistics at the current clock: the one computation behind the SNAs,
   // the report and the records.
   TEstadisticaFacility Estadistica(const TFacility& f) const;
@@ -135,7 +124,26 @@ class TSimulacion {
   TEstadisticaCola Estadistica(const TEntidadQueue& q) const;
   TEstadisticaUserChain Estadistica(const TUserChain& c) const;
 
-  // Public so that focused tests can drive the pieces.
+ private:
+  // Tests only: tests/simulator/engine/simulacion_test_peer.h reaches the
+  // private pieces below that a focused test drives or reads.
+  friend class TSimulacionTestPeer;
+
+  // A draw in [a - b, a + b]; 64-bit because it may leave the 32-bit range.
+  int64_t GenerarNumeroRandom(int32_t a, int32_t b);
+  // The value of any SNA (kind, number, row, column) for transaction t.
+  double GetValorSNA(int32_t kind, double numero, int32_t fila, int32_t columna, int32_t t);
+  // Entity views (tests reach them through TSimulacionTestPeer).
+  const TFacility* GetFacility(int32_t n) const;
+  const TStorage* GetStorage(int32_t n) const;
+  const TEntidadQueue* GetQueue(int32_t n) const;
+  const TTabla* GetTabla(int32_t n) const;
+  int32_t GetSavevalue(int32_t n) const {
+    auto it = savevalues.find(n);
+    return it == savevalues.end() ? 0 : it->second.valor;
+  }
+
+  // Errors, transactions and the retry mechanism, for the blocks.
   void Error(const std::string& texto);
   // A fixed text: the block that raises it builds no string of its own.
   [[gnu::cold, gnu::noinline]] void Error(const char* texto);
@@ -167,12 +175,10 @@ class TSimulacion {
     if (t.retry_bloque > 0) SacarDeRetryBuscando(t);
   }
   void SacarDeRetryBuscando(TTransaccion& t);
-  int32_t GetCantidadEnRetry(int32_t bloque) const;
-  int32_t GetCantidadEnRetry(const TRetryLinks& links) const;
   // Links retry number r to the entity an operand of kind/number depends on.
   void VincularPorKind(int32_t kind, int32_t numero, int32_t r, TTransaccion* t);
+  void EjecutarTransaccionActiva();
 
- private:
   struct TUnidadFile {
     int32_t id_File = 0;
     std::string ruta;
@@ -222,9 +228,22 @@ class TSimulacion {
   // The current chain was empty, or (inexistente) named a transaction that is gone.
   [[gnu::cold, gnu::noinline]] void ErrorCadenaActual(bool inexistente);
 
-  // Loader pieces.
+  // Loader pieces. A statement record goes to the loader of its kind, chosen
+  // by statement number from one table (Cargador); kinds that build nothing
+  // at load (START, RESET, ...) have none and are skipped.
+  struct TSentenciaCargada;  // a record with its checked field access
+  using TCargador = void (TSimulacion::*)(const TSentenciaCargada&);
+  static TCargador Cargador(int sentencia);
   void LeerSentencia(const TRegistroSentencia& r);
-  bool carga_detenida_ = false;  // set by LeerSentencia where the load stops at that statement
+  void CargarVariable(const TSentenciaCargada& s);  // BVARIABLE, VARIABLE, FVARIABLE, EQU
+  void CargarFunction(const TSentenciaCargada& s);
+  void CargarMatrix(const TSentenciaCargada& s);
+  void CargarTabla(const TSentenciaCargada& s);  // TABLE, QTABLE
+  void CargarStorage(const TSentenciaCargada& s);
+  void CargarInitial(const TSentenciaCargada& s);
+  // An entity number field: an integer, or an EQU reference resolved now.
+  int32_t EntidadDeCampo(const std::string& texto);
+  bool carga_detenida_ = false;  // set by a loader where the load stops at that statement
   void LeerBloque(const TRegistroBloque& r);
   void AplicarRMULT();
 

@@ -183,153 +183,191 @@ bool TSimulacion::Initialize(const std::vector<std::string>& fuente, const std::
   return true;
 }
 
+// A statement record with the access every loader needs: field i, which must
+// be there (a missing one is an invalid field naming the record), and the
+// statement number the loader was chosen by.
+struct TSimulacion::TSentenciaCargada {
+  int32_t linea;  // 1-based source line
+  int sentencia;  // TSentenciaId
+  const std::vector<std::string>& campos;
+  std::string registro;  // "line,NAME", the text of an invalid field
+
+  const std::string& Campo(size_t i) const {
+    if (i >= campos.size()) throw CampoInvalido(registro);
+    return campos[i];
+  }
+  // Field i, empty when the record ends before it.
+  std::string Opcional(size_t i) const { return i < campos.size() ? campos[i] : std::string(); }
+};
+
+TSimulacion::TCargador TSimulacion::Cargador(int sentencia) {
+  static constexpr std::pair<TSentenciaId, TCargador> kCargadores[] = {
+      {kBVariable, &TSimulacion::CargarVariable}, {kEqu, &TSimulacion::CargarVariable},
+      {kFVariable, &TSimulacion::CargarVariable}, {kVariable, &TSimulacion::CargarVariable},
+      {kFunction, &TSimulacion::CargarFunction},  {kMatrix, &TSimulacion::CargarMatrix},
+      {kQTable, &TSimulacion::CargarTabla},       {kTable, &TSimulacion::CargarTabla},
+      {kStorage, &TSimulacion::CargarStorage},    {kInitial, &TSimulacion::CargarInitial},
+  };
+  for (const auto& [id, cargador] : kCargadores)
+    if (id == sentencia) return cargador;
+  return nullptr;
+}
+
 void TSimulacion::LeerSentencia(const TRegistroSentencia& r) {
-  const int32_t s = r.linea;
   const int sentencia = GetSentenciaID(trim(r.nombre));
-  const std::vector<std::string>& f = r.campos;
-  const std::string linea = std::to_string(s) + "," + r.nombre;
-  auto campo = [&](size_t i) -> std::string {
-    if (i >= f.size()) throw CampoInvalido(linea);
-    return f[i];
-  };
+  const TCargador cargar = Cargador(sentencia);
+  if (!cargar) return;
+  (this->*cargar)(TSentenciaCargada{r.linea, sentencia, r.campos, std::to_string(r.linea) + "," + r.nombre});
+}
 
-  auto entidad = [this](const std::string& texto) -> int32_t {
-    std::string t = trim(texto);
-    if (t.rfind("SNA_EQU", 0) == 0) {
-      TParametro p;
-      p.InsertarParametro(t);
-      return static_cast<int32_t>(ValorVariable(static_cast<int32_t>(p.numero), 2));
-    }
-    return Entero(t);
-  };
+int32_t TSimulacion::EntidadDeCampo(const std::string& texto) {
+  std::string t = trim(texto);
+  if (t.rfind("SNA_EQU", 0) == 0) {
+    TParametro p;
+    p.InsertarParametro(t);
+    return static_cast<int32_t>(ValorVariable(static_cast<int32_t>(p.numero), 2));
+  }
+  return Entero(t);
+}
 
-  if (sentencia == kBVariable || sentencia == kVariable || sentencia == kFVariable || sentencia == kEqu) {
-    const int32_t id = entidad(campo(0));
-    TVariable v;
-    v.id_variable = id;
-    v.expresion = f.size() > 1 ? trim(f[1]) : std::string();
-    v.trozos = PartirExpresion(v.expresion);
-    v.truncar = sentencia == kVariable;
-    v.compilada = CompilarExpresion(v.trozos, v.truncar);
-    const int32_t tipo = sentencia == kBVariable ? 1 : (sentencia == kEqu ? 2 : 0);
-    auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
-    TVariable& puesta = m[id] = std::move(v);
-    variables_directas_[tipo].Poner(id, &puesta);
-  } else if (sentencia == kFunction) {
-    const int32_t id = entidad(campo(0));
-    if (funciones.count(id)) return Error("Se intentó crear dos veces la función " + Nombre(ListaFunciones, id) + ".");
-    TFuncion fn;
-    fn.id_funcion = id;
-    fn.argumento.InsertarParametro(trim(campo(1)));
-    const std::string tipo = upperCase(trim(campo(2)));
-    const std::string letras = "CDELM";
-    const size_t k = tipo.empty() ? std::string::npos : letras.find(tipo[0]);
-    fn.tipo_funcion = k == std::string::npos ? 0 : static_cast<int32_t>(k + 1);
-    const std::string puntos = f.size() > 3 ? f[3] : std::string();
-    size_t p = 0;
-    while (p <= puntos.size()) {
-      size_t q = puntos.find('/', p);
-      if (q == std::string::npos) q = puntos.size();
-      const std::string par = trim(puntos.substr(p, q - p));
-      if (!par.empty()) {
-        const size_t coma = par.find(',');
-        TParametro x, y;
-        x.InsertarParametro(trim(par.substr(0, coma)));
-        if (coma != std::string::npos) y.InsertarParametro(trim(par.substr(coma + 1)));
-        fn.lista_pares.emplace_back(x, y);
-      }
-      p = q + 1;
+void TSimulacion::CargarVariable(const TSentenciaCargada& s) {
+  const int32_t id = EntidadDeCampo(s.Campo(0));
+  TVariable v;
+  v.id_variable = id;
+  v.expresion = trim(s.Opcional(1));
+  v.trozos = PartirExpresion(v.expresion);
+  v.truncar = s.sentencia == kVariable;
+  v.compilada = CompilarExpresion(v.trozos, v.truncar);
+  const int32_t tipo = s.sentencia == kBVariable ? 1 : (s.sentencia == kEqu ? 2 : 0);
+  auto& m = tipo == 1 ? bvariables : (tipo == 2 ? equs : variables);
+  TVariable& puesta = m[id] = std::move(v);
+  variables_directas_[tipo].Poner(id, &puesta);
+}
+
+void TSimulacion::CargarFunction(const TSentenciaCargada& s) {
+  const int32_t id = EntidadDeCampo(s.Campo(0));
+  if (funciones.count(id)) return Error("Se intentó crear dos veces la función " + Nombre(ListaFunciones, id) + ".");
+  TFuncion fn;
+  fn.id_funcion = id;
+  fn.argumento.InsertarParametro(trim(s.Campo(1)));
+  const std::string tipo = upperCase(trim(s.Campo(2)));
+  const std::string letras = "CDELM";
+  const size_t k = tipo.empty() ? std::string::npos : letras.find(tipo[0]);
+  fn.tipo_funcion = k == std::string::npos ? 0 : static_cast<int32_t>(k + 1);
+  const std::string puntos = s.Opcional(3);
+  size_t p = 0;
+  while (p <= puntos.size()) {
+    size_t q = puntos.find('/', p);
+    if (q == std::string::npos) q = puntos.size();
+    const std::string par = trim(puntos.substr(p, q - p));
+    if (!par.empty()) {
+      const size_t coma = par.find(',');
+      TParametro x, y;
+      x.InsertarParametro(trim(par.substr(0, coma)));
+      if (coma != std::string::npos) y.InsertarParametro(trim(par.substr(coma + 1)));
+      fn.lista_pares.emplace_back(x, y);
     }
-    fn.cantidad_lista = static_cast<int32_t>(fn.lista_pares.size());
-    auto numero = [](const TParametro& q) { return q.tipo1 == SNA_NUMERICO && !q.tipo2; };
-    fn.constante = std::all_of(fn.lista_pares.begin(), fn.lista_pares.end(),
-                               [&](const auto& xy) { return numero(xy.first) && numero(xy.second); });
-    if (fn.constante) {
-      for (const auto& [x, y] : fn.lista_pares) {
-        fn.xs.push_back(x.numero);
-        fn.ys.push_back(y.numero);
-        fn.ys_truncadas.push_back(std::trunc(y.numero));
-      }
-      fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
-      fn.Guiar();
+    p = q + 1;
+  }
+  fn.cantidad_lista = static_cast<int32_t>(fn.lista_pares.size());
+  auto numero = [](const TParametro& q) { return q.tipo1 == SNA_NUMERICO && !q.tipo2; };
+  fn.constante = std::all_of(fn.lista_pares.begin(), fn.lista_pares.end(),
+                             [&](const auto& xy) { return numero(xy.first) && numero(xy.second); });
+  if (fn.constante) {
+    for (const auto& [x, y] : fn.lista_pares) {
+      fn.xs.push_back(x.numero);
+      fn.ys.push_back(y.numero);
+      fn.ys_truncadas.push_back(std::trunc(y.numero));
     }
-    fn.continua_de_rn = fn.constante && fn.ordenada && fn.tipo_funcion == 1 && !fn.xs.empty() &&
-                        fn.argumento.tipo1 == SNA_RN;
-    funciones_directas_.Poner(id, &(funciones[id] = std::move(fn)));
-  } else if (sentencia == kMatrix) {
-    TMatriz m;
-    m.id_matriz = entidad(campo(0));
-    m.cant_filas = Entero(campo(2));
-    m.cant_columnas = Entero(campo(3));
-    if (m.cant_filas < 0 || m.cant_columnas < 0) throw CampoInvalido(linea);
-    m.elementos.assign(static_cast<size_t>(m.cant_filas) * static_cast<size_t>(m.cant_columnas), 0);
-    matrices[m.id_matriz] = std::move(m);
-  } else if (sentencia == kQTable || sentencia == kTable) {
-    TTabla t;
-    t.id_tabla = entidad(campo(0));
-    t.nro_linea_fuente = s;
-    t.es_qtabla = sentencia == kQTable;
-    if (t.es_qtabla) t.cola = entidad(campo(1));
-    else t.argumento.InsertarParametro(trim(campo(1)));
-    t.primer_frecuencia = entidad(campo(2));
-    t.tamano_clase = Entero(campo(3));
-    t.cantidad_clases = Entero(campo(4));
-    if (t.cantidad_clases < 0) throw CampoInvalido(linea);
-    if (t.cantidad_clases > kMaxClasesTabla)
-      return Error("La tabla " + Nombre(t.es_qtabla ? ListaQtables : ListaTables, t.id_tabla) + " tiene más de " +
-                   std::to_string(kMaxClasesTabla) + " clases.");
-    t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
-    if (t.es_qtabla) qtablas_indexadas_ = false;
-    (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
-  } else if (sentencia == kStorage) {
-    const int32_t id = entidad(campo(0));
-    const int32_t cap = Entero(campo(1));
-    if (storages.count(id)) {
-      carga_detenida_ = true;
-      return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
+    fn.ordenada = std::is_sorted(fn.xs.begin(), fn.xs.end());
+    fn.Guiar();
+  }
+  fn.continua_de_rn = fn.constante && fn.ordenada && fn.tipo_funcion == 1 && !fn.xs.empty() &&
+                      fn.argumento.tipo1 == SNA_RN;
+  funciones_directas_.Poner(id, &(funciones[id] = std::move(fn)));
+}
+
+void TSimulacion::CargarMatrix(const TSentenciaCargada& s) {
+  TMatriz m;
+  m.id_matriz = EntidadDeCampo(s.Campo(0));
+  m.cant_filas = Entero(s.Campo(2));
+  m.cant_columnas = Entero(s.Campo(3));
+  if (m.cant_filas < 0 || m.cant_columnas < 0) throw CampoInvalido(s.registro);
+  m.elementos.assign(static_cast<size_t>(m.cant_filas) * static_cast<size_t>(m.cant_columnas), 0);
+  matrices[m.id_matriz] = std::move(m);
+}
+
+void TSimulacion::CargarTabla(const TSentenciaCargada& s) {
+  TTabla t;
+  t.id_tabla = EntidadDeCampo(s.Campo(0));
+  t.nro_linea_fuente = s.linea;
+  t.es_qtabla = s.sentencia == kQTable;
+  if (t.es_qtabla) t.cola = EntidadDeCampo(s.Campo(1));
+  else t.argumento.InsertarParametro(trim(s.Campo(1)));
+  t.primer_frecuencia = EntidadDeCampo(s.Campo(2));
+  t.tamano_clase = Entero(s.Campo(3));
+  t.cantidad_clases = Entero(s.Campo(4));
+  if (t.cantidad_clases < 0) throw CampoInvalido(s.registro);
+  if (t.cantidad_clases > kMaxClasesTabla)
+    return Error("La tabla " + Nombre(t.es_qtabla ? ListaQtables : ListaTables, t.id_tabla) + " tiene más de " +
+                 std::to_string(kMaxClasesTabla) + " clases.");
+  t.clases_frecuencia.assign(static_cast<size_t>(t.cantidad_clases), 0);
+  if (t.es_qtabla) qtablas_indexadas_ = false;
+  (t.es_qtabla ? qtablas : tablas)[t.id_tabla] = std::move(t);
+}
+
+void TSimulacion::CargarStorage(const TSentenciaCargada& s) {
+  const int32_t id = EntidadDeCampo(s.Campo(0));
+  const int32_t cap = Entero(s.Campo(1));
+  if (storages.count(id)) {
+    carga_detenida_ = true;
+    return Error("Se intentó crear dos veces el storage " + Nombre(ListaStorages, id) + ".");
+  }
+  auto it = storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_)).first;
+  storages_directos_.Poner(id, it->second.get());
+}
+
+// The target text decides: "LS n[,v]" a logic switch, "X n[,v]" a savevalue,
+// otherwise "MX n(row,column)[,v]" a matrix element; v is 1 when not given.
+void TSimulacion::CargarInitial(const TSentenciaCargada& s) {
+  const std::string t = trim(s.Campo(0)) + (s.campos.size() > 1 ? "," + s.campos[1] : std::string());
+  const std::string u = upperCase(t);
+  if (u.rfind("L", 0) == 0) {
+    const size_t coma = t.find(',');
+    const int32_t n = Entero(t.substr(2, coma == std::string::npos ? std::string::npos : coma - 2));
+    const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
+    if (logicswitchs.count(n))
+      return Error("Se intentó crear dos veces la logicswitch " + Nombre(ListaLogicSwitch, n) + ".");
+    TLogicswitch& ls = Logicswitch(n, v != 0);
+    ls.valorinitial = v != 0;
+    ls.inicializado = true;
+  } else if (u.rfind("X", 0) == 0) {
+    const size_t coma = t.find(',');
+    const int32_t n = Entero(t.substr(1, coma == std::string::npos ? std::string::npos : coma - 1));
+    const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
+    TEntidadSavevalue& sv = Savevalue(n);
+    sv.valor = sv.valorinitial = v;
+    sv.inicializado = true;
+  } else {
+    const size_t par = t.find('(');
+    const size_t cierre = t.find(')');
+    if (par == std::string::npos || cierre == std::string::npos || par < 2) throw CampoInvalido(s.registro);
+    const int32_t n = Entero(t.substr(2, par - 2));
+    const std::string dentro = t.substr(par + 1, cierre - par - 1);
+    const size_t coma = dentro.find(',');
+    if (coma == std::string::npos) throw CampoInvalido(s.registro);
+    const int32_t fila = Entero(dentro.substr(0, coma));
+    const int32_t col = Entero(dentro.substr(coma + 1));
+    const size_t cv = t.find(',', cierre);
+    const int32_t v = cv == std::string::npos ? 1 : Entero(t.substr(cv + 1));
+    TMatriz* m = MatrizOError(n, "Se intentó setear un valor de INITIAL de una matriz inexistente. (Matriz: ");
+    if (!m) return;
+    if (fila < 1 || fila > m->cant_filas || col < 1 || col > m->cant_columnas) {
+      return Error("Matriz " + Nombre(ListaMatrix, n) + ". Límite de la matriz fuera de rango. (Fila: " +
+                   std::to_string(fila) + "; Columna: " + std::to_string(col) + ").");
     }
-    auto it = storages.emplace(id, std::make_unique<TStorage>(id, cap, pool_)).first;
-    storages_directos_.Poner(id, it->second.get());
-  } else if (sentencia == kInitial) {
-    const std::string t = trim(campo(0)) + (f.size() > 1 ? "," + f[1] : std::string());
-    const std::string u = upperCase(t);
-    if (u.rfind("L", 0) == 0) {
-      const size_t coma = t.find(',');
-      const int32_t n = Entero(t.substr(2, coma == std::string::npos ? std::string::npos : coma - 2));
-      const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
-      if (logicswitchs.count(n))
-        return Error("Se intentó crear dos veces la logicswitch " + Nombre(ListaLogicSwitch, n) + ".");
-      TLogicswitch& ls = Logicswitch(n, v != 0);
-      ls.valorinitial = v != 0;
-      ls.inicializado = true;
-    } else if (u.rfind("X", 0) == 0) {
-      const size_t coma = t.find(',');
-      const int32_t n = Entero(t.substr(1, coma == std::string::npos ? std::string::npos : coma - 1));
-      const int32_t v = coma == std::string::npos ? 1 : Entero(t.substr(coma + 1));
-      TEntidadSavevalue& sv = Savevalue(n);
-      sv.valor = sv.valorinitial = v;
-      sv.inicializado = true;
-    } else {
-      const size_t par = t.find('(');
-      const size_t cierre = t.find(')');
-      if (par == std::string::npos || cierre == std::string::npos || par < 2) throw CampoInvalido(linea);
-      const int32_t n = Entero(t.substr(2, par - 2));
-      const std::string dentro = t.substr(par + 1, cierre - par - 1);
-      const size_t coma = dentro.find(',');
-      if (coma == std::string::npos) throw CampoInvalido(linea);
-      const int32_t fila = Entero(dentro.substr(0, coma));
-      const int32_t col = Entero(dentro.substr(coma + 1));
-      const size_t cv = t.find(',', cierre);
-      const int32_t v = cv == std::string::npos ? 1 : Entero(t.substr(cv + 1));
-      TMatriz* m = MatrizOError(n, "Se intentó setear un valor de INITIAL de una matriz inexistente. (Matriz: ");
-      if (!m) return;
-      if (fila < 1 || fila > m->cant_filas || col < 1 || col > m->cant_columnas) {
-        return Error("Matriz " + Nombre(ListaMatrix, n) + ". Límite de la matriz fuera de rango. (Fila: " +
-                     std::to_string(fila) + "; Columna: " + std::to_string(col) + ").");
-      }
-      m->elementos[static_cast<size_t>((fila - 1) * m->cant_columnas + (col - 1))] = v;
-      m->valoresinitial.push_back(std::to_string(fila) + "," + std::to_string(col) + "," + std::to_string(v));
-    }
+    m->elementos[static_cast<size_t>((fila - 1) * m->cant_columnas + (col - 1))] = v;
+    m->valoresinitial.push_back(std::to_string(fila) + "," + std::to_string(col) + "," + std::to_string(v));
   }
 }
 

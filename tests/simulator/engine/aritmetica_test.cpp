@@ -12,6 +12,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 
 namespace kavrel {
 namespace {
@@ -58,11 +59,11 @@ TEST(Truncar32, ConstantOperandsReadAsWholeNumbersLikeComputedOnes) {
       "         TERMINATE 1\n"
       "         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 2);
-  EXPECT_EQ(sim->GetSavevalue(2), -2);
-  EXPECT_EQ(sim->GetSavevalue(3), INT32_MAX);
-  EXPECT_EQ(sim->GetSavevalue(4), INT32_MIN);
-  EXPECT_EQ(sim->GetSavevalue(5), 3);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), -2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), INT32_MAX);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(4), INT32_MIN);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(5), 3);
 }
 
 TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {
@@ -80,9 +81,9 @@ TEST(Reloj, PassesTwoToThe31WithoutWrappingAndSnasSaturate) {
       "         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
   EXPECT_EQ(sim->getAC1(), 2147483747);
-  EXPECT_EQ(sim->GetSavevalue(-1), INT32_MAX);  // AC1 read as an operand
-  EXPECT_EQ(sim->GetSavevalue(-2), 7);          // the mark time kept all its bits
-  EXPECT_EQ(sim->GetSavevalue(-3), INT32_MAX);  // MARK into a 32-bit parameter
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-1), INT32_MAX);  // AC1 read as an operand
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-2), 7);          // the mark time kept all its bits
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-3), INT32_MAX);  // MARK into a 32-bit parameter
   std::vector<std::string> reporte;
   TLecturaSimulacion(*sim).GenerarReporte2(reporte);
   ASSERT_GE(reporte.size(), 4u);
@@ -187,8 +188,8 @@ TEST(Desbordes, TableCountsTakeWeightsBeyond32Bits) {
       "         TERMINATE 1\n"
       "         START 2\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetTabla(-1)->cantidad_acumulada, 4294967294);
-  EXPECT_EQ(sim->GetTabla(-1)->clases_frecuencia[2], 4294967294);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1)->cantidad_acumulada, 4294967294);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1)->clases_frecuencia[2], 4294967294);
 }
 
 TEST(Desbordes, TransferAllOverAWideRangeStopsAtTheFirstMissingBlock) {

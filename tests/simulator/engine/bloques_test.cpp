@@ -14,6 +14,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -64,9 +65,9 @@ TEST_F(Archivos, WriteAppendsThenReadSkipsCommentsAndTakesNumbers) {
                     "         START    1\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
   EXPECT_EQ(Contenido(f), "* cabecera\n7\n42\n");
-  EXPECT_EQ(sim->GetSavevalue(1), 7);
-  EXPECT_EQ(sim->GetSavevalue(2), 42);
-  EXPECT_EQ(sim->GetSavevalue(3), 1);  // end of file takes the error exit
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 7);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 42);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 1);  // end of file takes the error exit
 }
 
 TEST_F(Archivos, FileErrorsStopTheRun) {
@@ -116,10 +117,10 @@ TEST_F(Archivos, ReadSaturatesAndBoundsWhatItReads) {
                     "FIN      TERMINATE 1\n"
                     "         START 1\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), INT32_MAX);
-  EXPECT_EQ(sim->GetSavevalue(2), INT32_MIN);
-  EXPECT_EQ(sim->GetSavevalue(3), INT32_MAX);
-  EXPECT_EQ(sim->GetSavevalue(4), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), INT32_MAX);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), INT32_MIN);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), INT32_MAX);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(4), 1);
 
   struct Caso {
     const char* lectura;
@@ -155,7 +156,7 @@ TEST_F(Archivos, OpenNeverTruncatesAFileItCannotRead) {
                     "         START 1\n");
   std::filesystem::permissions(f, std::filesystem::perms::owner_all);
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 1);
   EXPECT_EQ(Contenido(f), "123\n");
 }
 
@@ -177,7 +178,7 @@ TEST(Bloques, RequestsBeyondWhatARunCanHoldAreTheBlocksError) {
     ASSERT_TRUE(sim->HayError());
     EXPECT_EQ(sim->GetTipoError(), c.error);
     EXPECT_EQ(sim->GetCantidadBloques(), 3);
-    EXPECT_EQ(sim->GetFacility(1), nullptr);
+    EXPECT_EQ(test::Peer(*sim).GetFacility(1), nullptr);
   }
 }
 
@@ -204,9 +205,9 @@ TEST(Bloques, SelectAndCount) {
                     "         TERMINATE 1\n"
                     "         START 1\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 1);
-  EXPECT_EQ(sim->GetSavevalue(2), 4);
-  EXPECT_EQ(sim->GetSavevalue(3), 2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 4);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 2);
 }
 
 TEST(Bloques, GroupsScanAndAlter) {
@@ -229,8 +230,8 @@ TEST(Bloques, GroupsScanAndAlter) {
                     "         TERMINATE 1\n"
                     "         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 2);
-  EXPECT_EQ(sim->GetSavevalue(2), 1);  // only the EXAMINE after REMOVE failed
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 1);  // only the EXAMINE after REMOVE failed
   EXPECT_EQ(sim->buscarTransaccion(1)->prioridad, 0);
   EXPECT_EQ(sim->buscarTransaccion(2)->prioridad, 9);
 }
@@ -274,8 +275,8 @@ TEST(Bloques, GroupMembershipSurvivesOtherMembersTerminating) {
                     "FIN      TERMINATE\n"
                     "         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 1);
-  EXPECT_EQ(sim->GetSavevalue(2), 0);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 0);
 }
 
 TEST(Bloques, DepartTabulatesInEveryTableOfItsQueueOnly) {
@@ -323,9 +324,9 @@ TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {
                     "         START 2\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
   // The owner was interrupted at 10 with 40 left and resumed at 15.
-  EXPECT_EQ(sim->GetSavevalue(2), 10);
-  EXPECT_EQ(sim->GetSavevalue(1), 55);
-  EXPECT_EQ(sim->GetSavevalue(3), 40);  // PREEMPT D: the owner's remaining time
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 10);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 55);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 40);  // PREEMPT D: the owner's remaining time
 }
 
 TEST(Bloques, TransactionsReleasedTogetherMoveInTheOrderTheyWereBlocked) {
@@ -342,7 +343,7 @@ TEST(Bloques, TransactionsReleasedTogetherMoveInTheOrderTheyWereBlocked) {
                     "         TERMINATE\n"
                     "         START 3\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 134);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 134);
 }
 
 TEST(Bloques, FunavailInterruptsTheOwnerAndFavailResumesIt) {
@@ -361,8 +362,8 @@ TEST(Bloques, FunavailInterruptsTheOwnerAndFavailResumesIt) {
                     "         TERMINATE 1\n"
                     "         START 2\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 45);
-  const TFacility* f = sim->GetFacility(-1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 45);
+  const TFacility* f = test::Peer(*sim).GetFacility(-1);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->tiempo_acumulado_rotura, 15);
   EXPECT_EQ(f->util, 30);
@@ -429,7 +430,7 @@ TEST(Operadores, EachOperatorDecidesAsItsName) {
                       "         TERMINATE 1\n"
                       "         START 1\n");
     EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-    EXPECT_EQ(sim->GetSavevalue(1), c.x1);
+    EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), c.x1);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 
 namespace kavrel {
 namespace {
@@ -35,8 +36,8 @@ TEST(EstadisticaFacility, OwnedAfterAnUnavailablePeriod) {
       "         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
   ASSERT_EQ(sim->getC1(), 100);
-  EXPECT_EQ(sim->GetSavevalue(-1), 50);  // FR: busy over the whole clock, per mille
-  EXPECT_EQ(sim->GetSavevalue(-2), 2);   // FT: busy per entry, truncated
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-1), 50);  // FR: busy over the whole clock, per mille
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-2), 2);   // FT: busy per entry, truncated
 
   const TLecturaSimulacion lectura(*sim);
   std::vector<std::string> reporte;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 
 namespace kavrel {
 namespace {
@@ -24,11 +25,11 @@ TEST(TGeneradorRandom, RealDrawIsStateOver2To32) {
 TEST(TGeneradorRandom, GenerarNumeroRandomWithoutSpreadStillAdvances) {
   TSimulacion sim;
   sim.Random().SetSemilla(1);
-  EXPECT_EQ(sim.GenerarNumeroRandom(10, 0), 10);
+  EXPECT_EQ(test::Peer(sim).GenerarNumeroRandom(10, 0), 10);
   EXPECT_EQ(sim.Random().GetEstado(), 134775814u);
   // A spread of 2 draws below 5: the first draw from state 1 is 0 (floor(5*x/2^32)).
   sim.Random().SetSemilla(1);
-  EXPECT_EQ(sim.GenerarNumeroRandom(10, 2), 8);
+  EXPECT_EQ(test::Peer(sim).GenerarNumeroRandom(10, 2), 8);
 }
 
 TEST(TGeneradorRandom, JumpLandsWhereStepsLandAndRestartsTheCount) {

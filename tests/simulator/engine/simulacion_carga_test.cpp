@@ -3,6 +3,7 @@
 #include "simulator/compiler/compiled_program.h"
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -51,10 +52,10 @@ TEST(Initialize, InitialValues) {
   bool ok = false;
   auto sim = test::Cargar({}, p, &ok);
   ASSERT_TRUE(ok) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetValorSNA(SNA_LS, 3, 0, 0, 1), 1);
-  EXPECT_EQ(sim->GetValorSNA(SNA_LS, 4, 0, 0, 1), 0);
-  EXPECT_EQ(sim->GetSavevalue(-2), 15);
-  EXPECT_EQ(sim->GetValorSNA(SNA_MX, 1, 2, 3, 1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_LS, 3, 0, 0, 1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_LS, 4, 0, 0, 1), 0);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(-2), 15);
+  EXPECT_EQ(test::Peer(*sim).GetValorSNA(SNA_MX, 1, 2, 3, 1), 1);
 }
 
 TEST(Initialize, LoadFalseChangesNothing) {
@@ -104,7 +105,24 @@ TEST(Initialize, TableWithMoreClassesThanItHoldsStopsTheLoad) {
   auto sim = test::Cargar({}, p, &ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(sim->GetTipoError(), "La tabla T1 tiene más de 8191 clases.");
-  EXPECT_EQ(sim->GetTabla(-1), nullptr);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1), nullptr);
+}
+
+// An EQU value is there for the statements after it (a table's lower limit)
+// and for the operands that read it.
+TEST(Initialize, EquValuesServeLaterStatementsAndOperands) {
+  ProgramaCompilado p;
+  p.nombres[TSeccion::Equs] = {"BASE"};
+  p.nombres[TSeccion::Tables] = {"T1"};
+  p.sentencias = {"1,EQU,-1,3#4", "2,TABLE,-1,SNA_M1 1,SNA_EQU -1,10,5"};
+  p.bloques = {"3,1,GENERATE,,,,,1", "4,2,SAVEVALUE,,1,SNA_EQU -1", "5,3,TERMINATE,,1"};
+  bool ok = false;
+  auto sim = test::Cargar({}, p, &ok);
+  ASSERT_TRUE(ok) << sim->GetTipoError();
+  ASSERT_NE(test::Peer(*sim).GetTabla(-1), nullptr);
+  EXPECT_EQ(test::Peer(*sim).GetTabla(-1)->primer_frecuencia, 12);
+  test::Correr(*sim, 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 12);
 }
 
 TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
@@ -115,7 +133,7 @@ TEST(Reset, ClearsStatisticsAndRestartsTheRelativeClock) {
   ASSERT_EQ(sim->getAC1(), 35);
   sim->Reset();
   EXPECT_EQ(sim->getC1(), 0);
-  EXPECT_EQ(sim->GetQueue(1)->cantidad_entradas, sim->GetQueue(1)->contenido_actual);
+  EXPECT_EQ(test::Peer(*sim).GetQueue(1)->cantidad_entradas, test::Peer(*sim).GetQueue(1)->contenido_actual);
   test::Correr(*sim, 1);
   // The future chain was the only one holding transactions: the reset time is
   // the next arrival (40), not the clock.

@@ -1,4 +1,5 @@
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::unique_ptr<TSimulacion> Programa(const std::vector<std::string>& bloques,
   return sim;
 }
 
-double Sna(TSimulacion& s, int32_t kind, int32_t n) { return s.GetValorSNA(kind, n, 0, 0, 1); }
+double Sna(TSimulacion& s, int32_t kind, int32_t n) { return test::Peer(s).GetValorSNA(kind, n, 0, 0, 1); }
 
 TEST(Scheduler, EndsAtOnceWithoutArrivalsAndPlayZeroDoesNothing) {
   auto sim = Programa({"GENERATE,,,,,0", "TERMINATE,,1"});
@@ -110,8 +111,8 @@ TEST(Facility, HigherPriorityWaiterGetsTheFacilityFirst) {
   EXPECT_EQ(sim->getAC1(), 20);
   // Transaction 1 left at 10; the priority-5 arrival (3) seized then and left
   // at 20, when the priority-0 arrival (2) became owner.
-  EXPECT_EQ(sim->GetFacility(1)->id_owner, 2);
-  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 3);
+  EXPECT_EQ(test::Peer(*sim).GetFacility(1)->id_owner, 2);
+  EXPECT_EQ(test::Peer(*sim).GetFacility(1)->cantidad_entradas, 3);
   EXPECT_EQ(sim->GetBloque(2)->cantidad_entradas, 3);
 }
 
@@ -124,7 +125,7 @@ TEST(Facility, PendingPreemptorGoesBeforeThePreemptedOwnerResumes) {
   // 10-30 the first preemptor, 30-50 the pending one, then the owner's
   // remaining 90 time units: 140.
   EXPECT_EQ(sim->getAC1(), 140);
-  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 3);
+  EXPECT_EQ(test::Peer(*sim).GetFacility(1)->cantidad_entradas, 3);
 }
 
 TEST(Storage, AverageContentsAndUtilization) {
@@ -152,7 +153,7 @@ TEST(Storage, LeaveAdmitsTheFirstWaiterWhoseRequestFits) {
   EXPECT_EQ(sim->getAC1(), 10);
   EXPECT_EQ(sim->GetBloque(11)->cantidad_entradas, 1);
   EXPECT_EQ(sim->GetBloque(8)->cantidad_entradas, 0);
-  EXPECT_EQ(sim->GetStorage(1)->delay_chain.Cantidad(), 1);
+  EXPECT_EQ(test::Peer(*sim).GetStorage(1)->delay_chain.Cantidad(), 1);
 }
 
 TEST(Queue, IntegralAveragesAndRetryOnTheClock) {
@@ -175,8 +176,8 @@ TEST(Queue, ZeroEntryAndNegativeContents) {
   auto sim = Programa({"GENERATE,,,,,1", "QUEUE,,1", "DEPART,,1", "SAVEVALUE,,1,SNA_QZ 1",
                        "SAVEVALUE,,2,SNA_QX 1", "DEPART,,1", "TERMINATE,,1"});
   Correr(*sim, 1);
-  EXPECT_EQ(sim->GetSavevalue(1), 1);
-  EXPECT_EQ(sim->GetSavevalue(2), 0);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 0);
   EXPECT_EQ(sim->GetTipoError(), "Contenido de la cola 1 negativo.");
 }
 
@@ -194,7 +195,7 @@ TEST(Transfer, StatisticalModeDrawsBelow1001AndComparesWithTheFactor) {
   TGeneradorRandom g(1);
   g.EnteroMenorQue(1);  // GENERATE's interval draw
   const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1001));
-  EXPECT_EQ(sim->GetSavevalue(1), r > 250 ? 3 : 5);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), r > 250 ? 3 : 5);
   EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);
   EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r > 250 ? 0 : 1);
 }
@@ -213,7 +214,7 @@ TEST(Transfer, SubroutineCallAndReturn) {
                        "TRANSFER,,SNA_PT,3,1"});
   Correr(*sim, 1);
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 2);
   EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, 1);
 }
 
@@ -232,7 +233,7 @@ TEST(Transfer, BothWaitsUntilAFacilityFrees) {
   }
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
   EXPECT_EQ(sim->getAC1(), 20);
-  EXPECT_EQ(sim->GetFacility(1)->cantidad_entradas, 2);
+  EXPECT_EQ(test::Peer(*sim).GetFacility(1)->cantidad_entradas, 2);
   EXPECT_EQ(sim->GetBloque(2)->cantidad_entradas, 3);
 }
 
@@ -241,20 +242,20 @@ TEST(Split, CopiesNumberedFromTheParentsIncrementedParameter) {
   Correr(*sim, 4);
   for (int32_t k = 1; k <= 4; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(sim->GetSavevalue(k), k);  // parent P5 = 1, copies 2, 3, 4
+    EXPECT_EQ(test::Peer(*sim).GetSavevalue(k), k);  // parent P5 = 1, copies 2, 3, 4
   }
 }
 
 TEST(AssemblySets, AssembleAndGather) {
   auto a = Programa({"GENERATE,,,,,1", "SPLIT,,2", "ASSEMBLE,,3", "SAVEVALUE,,1,SNA_XN1 0", "TERMINATE,,1"});
   Correr(*a, 1);
-  EXPECT_EQ(a->GetSavevalue(1), 1);
+  EXPECT_EQ(test::Peer(*a).GetSavevalue(1), 1);
   EXPECT_EQ(a->GetBloque(3)->cantidad_entradas, 3);
   EXPECT_TRUE(a->GetCEC().CadenaVacia());
 
   auto g = Programa({"GENERATE,,,,,1", "SPLIT,,1", "GATHER,,2", "SAVEVALUE_MAS,,1,1", "TERMINATE,,1"});
   Correr(*g, 2);
-  EXPECT_EQ(g->GetSavevalue(1), 2);
+  EXPECT_EQ(test::Peer(*g).GetSavevalue(1), 2);
   EXPECT_EQ(g->GetBloque(3)->cantidad_entradas, 2);
 }
 
@@ -277,8 +278,8 @@ TEST(Blocks, ParameterAndSavevalueArithmetic) {
   auto sim = Programa({"GENERATE,,,,,1", "ASSIGN_MENOS,,2,4", "SAVEVALUE,,1,SNA_P 2", "SAVEVALUE_MENOS,,7,2",
                        "ASSIGN,,3,10", "LOOP,,3,7", "TERMINATE,,1", "TERMINATE,,1"});
   Correr(*sim, 1);
-  EXPECT_EQ(sim->GetSavevalue(1), -4);
-  EXPECT_EQ(sim->GetSavevalue(7), -2);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), -4);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(7), -2);
   EXPECT_EQ(sim->GetBloque(7)->cantidad_entradas, 1);  // LOOP went to 7 (9 != 0)
 }
 
@@ -288,8 +289,8 @@ TEST(Blocks, LogicSwitchGatesAndMatrixRange) {
                        "TERMINATE,,1"},
                       {"100,MATRIX,1,,2,3"});
   Correr(*sim, 1);
-  EXPECT_EQ(sim->GetSavevalue(2), 9) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 0);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 9) << sim->GetTipoError();
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 0);
   EXPECT_EQ(sim->GetTipoError(), "Matriz 1. Límite de la matriz fuera de rango. (Fila: 0; Columna: 1).");
 }
 
@@ -299,9 +300,9 @@ TEST(Functions, ContinuousDiscreteAndList) {
                       {"100,FUNCTION,1,SNA_P 1,C2,0,0/100,1000", "101,FUNCTION,2,2,D3,1,10/2,20/3,30",
                        "102,FUNCTION,3,0,L3,1,5/2,6/3,7"});
   Correr(*sim, 1);
-  EXPECT_EQ(sim->GetSavevalue(1), 250) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(2), 1000);
-  EXPECT_EQ(sim->GetSavevalue(3), 20);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 250) << sim->GetTipoError();
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 1000);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 20);
   EXPECT_EQ(sim->GetTipoError(), "Función 3. Argumento negativo en una lista del tipo L.");
 }
 
@@ -314,10 +315,10 @@ TEST(Functions, UnorderedPointsAndPointsThatAreSnasReadAsWritten) {
                       {"103,FUNCTION,4,SNA_P 1,D3,5,50/1,10/3,30", "104,FUNCTION,5,SNA_P 1,C2,0,0/100,SNA_X 1"});
   Correr(*sim, 1);
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(2), 50);
-  EXPECT_EQ(sim->GetSavevalue(3), 30);
-  EXPECT_EQ(sim->GetSavevalue(4), 125);
-  EXPECT_EQ(sim->GetSavevalue(5), 225);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 50);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 30);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(4), 125);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(5), 225);
 }
 
 TEST(Variables, ExpressionsUseCurrentValues) {
@@ -327,9 +328,9 @@ TEST(Variables, ExpressionsUseCurrentValues) {
                        "102,BVARIABLE,1, [SNA_X 1] >5"});
   Correr(*sim, 1);
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(2), 10);   // integer arithmetic: 21/2 = 10
-  EXPECT_EQ(sim->GetSavevalue(3), 105);  // real arithmetic: 10.5 * 10
-  EXPECT_EQ(sim->GetSavevalue(4), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 10);   // integer arithmetic: 21/2 = 10
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 105);  // real arithmetic: 10.5 * 10
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(4), 1);
 }
 
 TEST(Tables, ClassBoundariesAndOverflow) {
@@ -339,7 +340,7 @@ TEST(Tables, ClassBoundariesAndOverflow) {
                       {"100,TABLE,1,SNA_P 1,0,10,5", "101,TABLE,2,SNA_P 1,0,10,5"});
   Correr(*sim, 1);
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  const TTabla* t = sim->GetTabla(1);
+  const TTabla* t = test::Peer(*sim).GetTabla(1);
   ASSERT_NE(t, nullptr);
   // 0 -> class 0, 10 -> 1, 105 (and 31, 40) -> 4 overflow, 30 -> 3.
   EXPECT_EQ(t->clases_frecuencia, (std::vector<int64_t>{1, 1, 0, 1, 3}));

@@ -4,6 +4,7 @@
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 
 namespace kavrel {
 namespace {
@@ -55,7 +56,7 @@ TEST(SnaEval, DefinitionsNestedTooDeepAreARunTimeError) {
   };
   auto corta = test::CorrerFuente(cadena(256));
   EXPECT_FALSE(corta->HayError()) << corta->GetTipoError();
-  EXPECT_EQ(corta->GetSavevalue(1), 256);
+  EXPECT_EQ(test::Peer(*corta).GetSavevalue(1), 256);
   auto larga = test::CorrerFuente(cadena(5000));
   ASSERT_TRUE(larga->HayError());
   EXPECT_EQ(larga->GetTipoError(), "Definiciones de variables o funciones anidadas a más niveles que 256: 257.");
@@ -69,7 +70,7 @@ TEST(SnaEval, ADefinitionUsedTwiceIsNotRecursive) {
       "         GENERATE 10,,,2\n         ASSIGN 1,2\n         TEST GE V1,6\n"
       "         SAVEVALUE 1+,V1\n         TERMINATE 1\n         START 2\n");
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 12);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 12);
 }
 
 // Negative SNA values inside an expression: as a function's argument and
@@ -89,10 +90,10 @@ TEST(SnaEval, NegativeValuesInsideExpressions) {
       "         SAVEVALUE 6,V$POT\n"
       "         TERMINATE 1\n         START 1\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(3), 3);
-  EXPECT_EQ(sim->GetSavevalue(4), 1);
-  EXPECT_EQ(sim->GetSavevalue(5), -4);
-  EXPECT_EQ(sim->GetSavevalue(6), 16);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(3), 3);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(4), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(5), -4);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(6), 16);
 }
 
 // A clock or count written in indirect form reads the clock itself (its
@@ -105,8 +106,8 @@ TEST(SnaEval, ClocksReadIndirectlyAreTheClocks) {
       "         SAVEVALUE 2,TG*5\n"
       "         TERMINATE 1\n         START 3\n");
   ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
-  EXPECT_EQ(sim->GetSavevalue(1), 30);
-  EXPECT_EQ(sim->GetSavevalue(2), 1);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), 30);
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(2), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/engine/simulacion_test_peer.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -31,10 +32,10 @@ Resultado Correr(const std::string& servicio, int32_t clientes) {
   EXPECT_TRUE(ok);
   test::Correr(*sim, clientes);
   EXPECT_FALSE(sim->HayError()) << sim->GetTipoError();
-  const TEntidadQueue* q = sim->GetQueue(1);
+  const TEntidadQueue* q = test::Peer(*sim).GetQueue(1);
   const double integral = q->contenido_promedio + static_cast<double>(sim->getC1() - q->inicio) * q->contenido_actual;
-  return {sim->GetValorSNA(SNA_FR, 1, 0, 0, 1) / 1000.0, integral / sim->getC1(),
-          sim->GetValorSNA(SNA_QT, 1, 0, 0, 1)};
+  return {test::Peer(*sim).GetValorSNA(SNA_FR, 1, 0, 0, 1) / 1000.0, integral / sim->getC1(),
+          test::Peer(*sim).GetValorSNA(SNA_QT, 1, 0, 0, 1)};
 }
 
 TEST(TeoriaDeColas, MM1) {
