@@ -11,6 +11,8 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"
+#include "gpssModel/gpss_model.h"
+#include "logicEngine/model/model_fixture.h"
 #include "simulator/frontend/program_model.h"
 
 namespace kavrel {
@@ -107,6 +109,59 @@ TEST(SimController, PlayRunsEverySampleProgramToTheReportOfAStraightRun) {
     ++programas;
   }
   EXPECT_GE(programas, 5);
+}
+
+// The sample models run as the command line runs them: the controller
+// generates the program from the model facade, paints errors and counters
+// (not transactions) on its modules, and reports what a straight run reports.
+class SimControllerModels : public testing::ShippedClassesFixture {};
+
+TEST_F(SimControllerModels, SampleModelsReachTheReportsAndMarksOfAStraightRun) {
+  const struct {
+    const char* file;
+    int32_t endState;
+    int mainMark;  // the highest mark of any module
+  } cases[] = {{"single_server.gmdl", S_FIN, 0},          {"composed.gmdl", S_FIN, 0},
+               {"bank_tellers.gmdl", S_FIN, 0},           {"branching.gmdl", S_FIN, 0},
+               {"priorities.gmdl", S_FIN, 0},             {"queue.gmdl", S_FIN, 0},
+               {"assembly_line.gmdl", S_FIN, 0},          {"errors/compile_error.gmdl", S_ERR, 3},
+               {"errors/run_error.gmdl", S_ERR_EXE, 99}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TSystemModelFactory factory{*shipped_};
+    TgpssModel model{*env_, *shipped_};
+    ASSERT_LE(model.load(std::string(KAVREL_SOURCE_DIR) + "/examples/models/" + c.file, factory), kModelAdapted);
+    TManualTimer timer;
+    THeadlessMessageDialog dialog;
+    TSimController ctrl(timer, dialog);
+    ctrl.setPaintTransactions(false);
+    ctrl.mostrar(model);
+    ctrl.setStartText("20");
+    ctrl.acPlay();
+    while (timer.armed) {
+      timer.armed = false;
+      ctrl.onTimer();
+    }
+    EXPECT_EQ(ctrl.getEndState(), c.endState);
+    EXPECT_EQ(model.getLogicModel().getMainModule().getMark(), c.mainMark);
+    EXPECT_GT(model.marksChangedCount(), 0);
+    if (c.endState == S_ERR) continue;
+    int32_t start = 20;
+    TSimulator direct;
+    direct.inicialize(model.getCodeLines());
+    direct.play(start);
+    while (direct.run(INT64_MAX)) {
+    }
+    TReportManager m(&direct, nullptr);
+    std::vector<std::string> expected;
+    m.saveReport()->getStrReport(expected);
+    std::vector<std::string> report;
+    ctrl.reports().getLast()->getStrReport(report);
+    EXPECT_EQ(report, expected);
+    // The counters of the last snapshot are on the modules.
+    EXPECT_TRUE(model.simResultShown());
+    EXPECT_FALSE(model.refreshSimResult(0).empty());
+  }
 }
 
 TEST(SimController, BlockCountersAndTheClockComeFromTheLastSnapshot) {
@@ -353,7 +408,7 @@ TEST(SimController, PagesShowWhatTheSnapshotHolds) {
   EXPECT_EQ(f.c.getStatus().rfind("Simulación finalizada. Duración: ", 0), 0u);
   EXPECT_GT(f.recorder.commandChanges, 0);
 
-  const std::string ruta = testing::TempDir() + "/sim_controller_reporte.txt";
+  const std::string ruta = ::testing::TempDir() + "/sim_controller_reporte.txt";
   std::string error;
   ASSERT_TRUE(f.c.acSaveReport(ruta, error)) << error;
   std::vector<std::string> escrito = ReadLines(ruta);
