@@ -416,6 +416,16 @@ TEST(SimController, PagesShowWhatTheSnapshotHolds) {
   std::filesystem::remove(ruta);
 }
 
+TEST(SimController, MessageBoxesOfTheProgramGoThroughTheDialog) {
+  Fixture f({"         GENERATE 10", "         MSGBOX   \"hola\"", "         TERMINATE 1"});
+  f.c.setStartText("1");
+  f.c.acPlay();
+  f.Drive();
+  ASSERT_EQ(f.dialog.shown().size(), 1u);
+  EXPECT_NE(f.LastDialog().find("hola"), std::string::npos);
+  EXPECT_EQ(f.c.getEndState(), S_FIN);
+}
+
 TEST(SimController, MemoryText) {
   EXPECT_EQ(MemoryText(512), "Memoria utilizada: 512.00 bytes");
   EXPECT_EQ(MemoryText(1536), "Memoria utilizada: 1.50 Kb");
