@@ -351,6 +351,7 @@ TEST(SimController, TransactionTextAndItsMarks) {
   const TrTransaction* t1 = f.c.reports().getLast()->gettransactionByID(1);
   ASSERT_NE(t1, nullptr);
   EXPECT_EQ(t1->STATE, 4);
+  EXPECT_EQ(t1->ONCHAIN.substr(t1->ONCHAIN.size() - 6), ".RETRY") << t1->ONCHAIN;
   // Widths count characters, not bytes: "T. Nº 1" is padded to 15.
   EXPECT_EQ(f.c.TranToStr(t1), "T. Nº 1" + std::string(9, ' ') + "[5]" + std::string(14, ' '));
   EXPECT_EQ(f.MarksOfKind(5), std::vector<std::string>{"1|" + f.c.TranToStr(t1)});
