@@ -12,12 +12,14 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "cli/corrida.h"
 #include "cli/experiment_stats.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/frontend/json_writer.h"
 #include "simulator/frontend/report.h"
+#include "simulator/frontend/report_fields.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
 
@@ -29,30 +31,24 @@ const char* NombreEstado(int32_t estado) {
   return estado == S_FIN ? "S_FIN" : estado == S_STO ? "S_STO" : "S_ERR_EXE";
 }
 
-// The figures of a final report, in the report's order.
+// The figures of a final report, in the report's order: per entity, its
+// record's figure fields in their places.
 std::vector<TFigura> Figuras(const TReport& r) {
   std::vector<TFigura> f;
-  auto agregar = [&f](const char* tipo, const std::string& entidad, const char* campo, double valor) {
-    f.push_back({fmt::format("{} {} {}", tipo, entidad, campo), valor});
-  };
   f.push_back({"END_TIME", static_cast<double>(r.getEND_TIME())});
-  for (const TrFacility& x : r.getFacilities()) {
-    agregar("FACILITY", x.FACILITY_NAME, "UTIL", x.UTIL);
-    agregar("FACILITY", x.FACILITY_NAME, "AVE_TIME", x.AVE_TIME);
-  }
-  for (const TrQueue& x : r.getQueues()) {
-    agregar("QUEUE", x.QUEUE_NAME, "AVE_CONT", x.AVE_CONT);
-    agregar("QUEUE", x.QUEUE_NAME, "AVE_TIME", x.AVE_TIME);
-    agregar("QUEUE", x.QUEUE_NAME, "MAX", x.MAX);
-  }
-  for (const TrStorage& x : r.getStorages()) {
-    agregar("STORAGE", x.STORAGE_NAME, "AVE_C", x.AVE_C);
-    agregar("STORAGE", x.STORAGE_NAME, "UTIL", x.UTIL);
-    agregar("STORAGE", x.STORAGE_NAME, "MAX", x.MAX);
-  }
-  for (const TrTable& x : r.getTables()) agregar("TABLE", x.TABLE_NAME, "MEDIA", x.MEDIA);
-  for (const TrTable& x : r.getQTables()) agregar("QTABLE", x.TABLE_NAME, "MEDIA", x.MEDIA);
-  for (const TrSaveValue& x : r.getSaveValues()) agregar("SAVEVALUE", x.SAVEVALUE_NAME, "VALUE", x.VALUE);
+  ParaCadaClaseDeRegistro([&](const auto& clase) {
+    using R = typename std::decay_t<decltype(clase)>::Registro;
+    for (const R& registro : (r.*clase.registros)()) {
+      const std::string entidad = ComoTexto(clase.nombre(registro));
+      for (int lugar = 1;; ++lugar) {
+        const TCampo<R>* campo = nullptr;
+        for (const TCampo<R>& c : clase.campos)
+          if (c.figura == lugar) campo = &c;
+        if (!campo) break;
+        f.push_back({fmt::format("{} {} {}", clase.tipo, entidad, campo->nombre), ComoReal(campo->leer(registro))});
+      }
+    }
+  });
   return f;
 }
 

@@ -14,7 +14,7 @@
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
-#include "simulator/frontend/remote_control.h"
+#include "simulator/frontend/error_line.h"
 #include "workspace/data_files.h"
 
 namespace kavrel::cli {
@@ -63,14 +63,10 @@ int TModeloDeArchivo::Abrir(const std::string& archivo) {
 }
 
 std::string TModeloDeArchivo::MarcarErrorDeCompilacion(const std::string& linea) {
-  const std::string clave = "Error en linea";
-  const size_t at = linea.find(clave);
-  if (at == std::string::npos) return linea;
-  const std::string resto = linea.substr(at + clave.size());
-  const std::optional<int32_t> n = ErrorLineNumber(resto);
-  if (!n) return linea;
-  modelo_->markOnCodeLine(*n - 1, trim(StrAfter(resto, "->")), 3);
-  const std::string ruta = programa_.pathOfLine(*n - 1);
+  const std::optional<TCompileErrorLine> e = CompileErrorLine(linea);
+  if (!e) return linea;
+  modelo_->markOnCodeLine(e->line, e->message, markValue(TMarkKind::CompileError));
+  const std::string ruta = programa_.pathOfLine(e->line);
   return ruta.empty() ? linea : linea + " [" + ruta + "]";
 }
 

@@ -1,5 +1,5 @@
-// kavrel-cli run: compiles a GPSS program, runs it through the simulator
-// facade until the run ends, and prints the standard report; --json also
+// kavrel-cli run: compiles a GPSS program, runs it through the simulation
+// controller until the run ends, and prints the standard report; --json also
 // writes the final snapshot's records as JSON. SIGINT and SIGTERM stop the
 // run at its next step; the report of the state reached is still written.
 #include <filesystem>
@@ -20,7 +20,10 @@
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "simulator/frontend/report_json.h"
+#include "simulator/frontend/error_line.h"
+#include "simulator/frontend/program_model.h"
 #include "simulator/frontend/report_manager.h"
+#include "simulator/frontend/sim_controller.h"
 #include "simulator/frontend/simulator.h"
 
 namespace kavrel::cli {
@@ -49,8 +52,19 @@ bool ComprobarJson(const RunOptions& o, std::string& error) {
   return true;
 }
 
+// Steps between two looks at the timer; a signal's stop request is seen
+// within a few thousand steps anyway.
+constexpr int64_t kPasosPorTramo = 1000000;
+
 const char* NombreEstado(int32_t estado) {
   return estado == S_FIN ? "S_FIN" : estado == S_STO ? "S_STO" : "S_ERR_EXE";
+}
+
+// The path of the module that wrote the 0-based line, in brackets; empty
+// for a program or a line no module wrote.
+std::string Ruta(const TModeloDeArchivo* modelo, int32_t linea) {
+  const std::string ruta = modelo ? modelo->programa().pathOfLine(linea) : std::string();
+  return ruta.empty() ? ruta : " [" + ruta + "]";
 }
 
 int Run(const RunOptions& o) {
@@ -73,48 +87,61 @@ int Run(const RunOptions& o) {
     if (modelo && o.marks) modelo->EscribirMarcas(stdout);
   };
 
-  // MSGBOX and failed assertions are shown on standard error, so that the
-  // report on standard output stays clean.
+  // The simulation controller runs the program as a window would, its timer
+  // expiring at once; MSGBOX and failed assertions are shown on standard
+  // error, so that the report on standard output stays clean. The model gets
+  // the error marks and the block counters, not the transactions.
   THeadlessMessageDialog dialogo(&std::cerr);
-  TSimulator sim;
-  sim.setSemilla(o.semilla);
-  sim.setDialogo(&dialogo);
-  const TParadaPorSenal parada(sim);
-  const bool cargado = sim.inicialize(lineas);
-  EscribirLineas(stderr, sim.getWarings());
+  TManualTimer timer;
+  TSimController control(timer, dialogo);
+  control.simulator().setSemilla(o.semilla);
+  control.setPaintTransactions(false);
+  control.setStepBudget(kPasosPorTramo);
+  TProgramModel programa(o.archivo, lineas);
+  if (modelo) control.mostrar(modelo->modelo());
+  else control.mostrar(programa);
+  const TParadaPorSenal parada(control.simulator());
+  const bool cargado = control.compile();
+  EscribirLineas(stderr, control.getWarnings());
   if (!cargado) {
     // Compile errors, or a compiled program the engine could not load; a
-    // model marks the modules that wrote the lines.
-    for (const std::string& t : sim.getErrorMsgs())
-      for (const std::string& l : DividirLineas(t))
-        Imprimir(stderr, "{}\n", modelo ? modelo->MarcarErrorDeCompilacion(l) : l);
+    // model names the module that wrote the line.
+    for (const std::string& t : control.getErrors())
+      for (const std::string& l : DividirLineas(t)) {
+        const std::optional<TCompileErrorLine> e = CompileErrorLine(l);
+        Imprimir(stderr, "{}{}\n", l, e ? Ruta(modelo.get(), e->line) : std::string());
+      }
     marcas();
-    return sim.hasCompileErrors() ? 1 : 3;
+    return control.endedInCompileError() ? 1 : 3;
   }
 
-  std::vector<std::string> log;
-  TReportManager reportes(&sim, &log);
-  const TReport* final = CorrerHastaElFin(sim, o.start.value_or(sim.getStartPrograma()), o.quiet, reportes);
-  const int32_t estado = sim.getState();
+  // A count of 0 runs nothing: Play refuses it, while a step starts the run
+  // and ends it at once, so that the report shows the program as loaded.
+  const int32_t start = o.start.value_or(control.simulator().getStartPrograma());
+  control.setStartText(std::to_string(start));
+  if (start > 0) control.acPlay();
+  else control.acStep();
+  while (timer.armed) {
+    timer.armed = false;
+    control.onTimer();
+  }
+  const int32_t estado = control.getEndState();
+  if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
+  const TReport* final = control.reports().getLast();
+  if (!o.quiet) {
+    std::vector<std::string> reporte;
+    final->getStrReport(reporte);
+    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
+  }
+  SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
+
   std::vector<std::string> errores;
   if (estado != S_FIN && estado != S_STO) {
-    errores = LineasDeError(sim);
-    std::string ruta;
-    if (modelo) {
-      const int32_t linea = sim.getlineaActual();
-      modelo->modelo().markOnCodeLine(linea, sim.getTipoErrorExec(), 99);
-      ruta = modelo->programa().pathOfLine(linea);
-    }
-    EscribirLineas(stderr, errores, ruta.empty() ? std::string() : " [" + ruta + "]");
+    errores = control.getErrors();
+    if (!control.getRunErrorText().empty()) errores.push_back(control.getRunErrorText());
+    EscribirLineas(stderr, errores, Ruta(modelo.get(), control.getRunErrorLine()));
   }
   if (modelo) {
-    // The block counters of the final snapshot on the modules that wrote the
-    // blocks; a module none of whose blocks was entered is marked.
-    IModelForSimulations& m = modelo->modelo();
-    m.resetSimResult();
-    for (const TrBlock& b : final->getBlocks())
-      m.setSimResult(b.CURRENT_COUNT, static_cast<int>(b.ENTRY_COUNT), b.LINE);
-    if (estado == S_FIN || estado == S_STO) modelo->modelo().getLogicModel().getMainModule().markWarnigCeroEntry();
     if (o.counts) modelo->EscribirContadores(stdout);
     marcas();
   }

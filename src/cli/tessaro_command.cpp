@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "cli/texto_fuente.h"
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"
+#include "simulator/frontend/program_model.h"
 #include "simulator/frontend/remote_control.h"
 #include "simulator/frontend/socket_conversation.h"
 #include "simulator/frontend/tessaro_handover.h"
@@ -47,51 +49,31 @@ void ImprimirMarca(int kind, int line, const std::string& text, const std::strin
   Imprimir(stdout, "Marca {} en la línea {}: {}{}\n", kind, line, text, ruta.empty() ? "" : " [" + ruta + "]");
 }
 
-// A GPSS program file as the model of the hand-over: its lines are the
-// program, and a mark is printed with its 0-based line.
-class TModeloGps : public IRemoteModel {
+// The model of the hand-over: the program generated when the file was opened
+// (or the program file's lines), printing every mark the simulator's compile
+// errors set, with the path of the module that wrote the line when there is one.
+class TModeloQueImprime : public IModelForSimulations {
  public:
-  TModeloGps(std::string nombre, std::vector<std::string> lineas)
-      : nombre_(std::move(nombre)), lineas_(std::move(lineas)) {}
-  std::string getGPSSModelName() const override { return nombre_; }
+  TModeloQueImprime(IModelForSimulations& m, std::vector<std::string> lineas, std::function<std::string(int)> ruta)
+      : m_(m), lineas_(std::move(lineas)), ruta_(std::move(ruta)) {}
+  std::string getGPSSModelName() const override { return m_.getGPSSModelName(); }
   std::vector<std::string> getCodeLines() override { return lineas_; }
-  void resetMarks() override {}
-  void markCodeError(int line, const std::string& text, int kind) override { ImprimirMarca(kind, line, text, ""); }
-  void highlightModel() override {}
+  void markOnCodeLine(int line, const std::string& text, int kind) override {
+    m_.markOnCodeLine(line, text, kind);
+    ImprimirMarca(kind, line, text, ruta_(line));
+  }
+  void resetMarks() override { m_.resetMarks(); }
+  void highlightModel() override { m_.highlightModel(); }
+  std::string getLocationByLine(int line) const override { return m_.getLocationByLine(line); }
+  void showSimResult(bool visible) override { m_.showSimResult(visible); }
+  void setSimResult(int current, int entry, int line) override { m_.setSimResult(current, entry, line); }
+  void resetSimResult() override { m_.resetSimResult(); }
+  void markCeroEntries() override { m_.markCeroEntries(); }
 
  private:
-  std::string nombre_;
+  IModelForSimulations& m_;
   std::vector<std::string> lineas_;
-};
-
-// A model file as the model of the hand-over: the program generated when it
-// was opened, and marks on the modules that wrote the lines.
-class TModeloGmdl : public IRemoteModel {
- public:
-  explicit TModeloGmdl(TModeloDeArchivo& m) : m_(m) {}
-  std::string getGPSSModelName() const override { return m_.modelo().getLogicModel().getModelName(); }
-  std::vector<std::string> getCodeLines() override { return m_.programa().lines; }
-  void resetMarks() override { m_.modelo().resetMarks(); }
-  void markCodeError(int line, const std::string& text, int kind) override {
-    m_.modelo().markOnCodeLine(line, text, kind);
-    ImprimirMarca(kind, line, text, m_.programa().pathOfLine(line));
-  }
-  void highlightModel() override {}
-
- private:
-  TModeloDeArchivo& m_;
-};
-
-// The timer of a blocking loop: it only remembers whether it is armed.
-class TTimerDeLazo : public IOneShotTimer {
- public:
-  void start(int milliseconds) override {
-    armado = true;
-    intervalo = milliseconds;
-  }
-  void stop() override { armado = false; }
-  bool armado = false;
-  int intervalo = kTessaroPollMs;
+  std::function<std::string(int)> ruta_;
 };
 
 // The default simulator: kavrel-tessaro in this program's folder.
@@ -103,7 +85,7 @@ std::string ServidorPorOmision() {
 
 class TSesion {
  public:
-  TSesion(const TessaroOptions& o, IRemoteModel& modelo, THeadlessMessageDialog& dialogo)
+  TSesion(const TessaroOptions& o, IModelForSimulations& modelo, THeadlessMessageDialog& dialogo)
       : o_(o), modelo_(modelo), dialogo_(dialogo) {}
 
   int codigo() const { return codigo_; }
@@ -113,7 +95,7 @@ class TSesion {
     std::vector<std::string> comando = explode(' ', o_.server.empty() ? ServidorPorOmision() : o_.server);
     std::erase_if(comando, [](const std::string& s) { return s.empty(); });
     TSocketConversation conv(comando, std::chrono::seconds(o_.timeout));
-    TTimerDeLazo timer;
+    TManualTimer timer;
     TRemoteControl rc(conv, timer, dialogo_);
     rc.setWaitLimit(std::chrono::seconds(o_.timeout));
     rc.setOnStatus([](const std::string& s) { Imprimir(stdout, "Estado: {}\n", s); });
@@ -145,10 +127,10 @@ class TSesion {
   }
 
  private:
-  static void Esperar(TRemoteControl& rc, TTimerDeLazo& timer) {
-    while (!rc.isClosed() && timer.armado) {
-      timer.armado = false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(timer.intervalo));
+  static void Esperar(TRemoteControl& rc, TManualTimer& timer) {
+    while (!rc.isClosed() && timer.armed) {
+      timer.armed = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(timer.interval));
       rc.onTimer();
     }
   }
@@ -180,26 +162,31 @@ class TSesion {
   }
 
   const TessaroOptions& o_;
-  IRemoteModel& modelo_;
+  IModelForSimulations& modelo_;
   THeadlessMessageDialog& dialogo_;
   int codigo_ = 2;
 };
 
 int Tessaro(const TessaroOptions& o) {
-  std::unique_ptr<IRemoteModel> modelo;
+  std::unique_ptr<IModelForSimulations> modelo;
   TModeloDeArchivo modeloDeArchivo;
+  std::unique_ptr<TProgramModel> programa;
   if (EsArchivoDeModelo(o.archivo)) {
     if (const int rc = modeloDeArchivo.Abrir(o.archivo)) return rc;
     // Outputs left unconnected are told; the simulator decides what they mean.
     EscribirLineas(stderr, modeloDeArchivo.programa().warnings);
-    modelo = std::make_unique<TModeloGmdl>(modeloDeArchivo);
+    modelo = std::make_unique<TModeloQueImprime>(
+        modeloDeArchivo.modelo(), modeloDeArchivo.programa().lines,
+        [&modeloDeArchivo](int line) { return modeloDeArchivo.programa().pathOfLine(line); });
   } else if (fs::path(o.archivo).extension() == ".gps") {
     std::string fuente, error;
     if (!LeerTextoFuente(o.archivo, fuente, error)) {
       Imprimir(stderr, "kavrel-cli: {}\n", error);
       return 2;
     }
-    modelo = std::make_unique<TModeloGps>(fs::path(o.archivo).stem().string(), DividirLineas(fuente));
+    programa = std::make_unique<TProgramModel>(fs::path(o.archivo).stem().string(), DividirLineas(fuente));
+    modelo = std::make_unique<TModeloQueImprime>(*programa, programa->getCodeLines(),
+                                                 [](int) { return std::string(); });
   } else {
     Imprimir(stderr, "kavrel-cli: tessaro recibe un programa GPSS (.gps) o un modelo (.gmdl): {}\n", o.archivo);
     return 2;

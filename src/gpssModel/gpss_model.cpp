@@ -8,32 +8,6 @@
 
 namespace kavrel {
 
-TMarkStyle markStyle(int kind) {
-  switch (kind) {
-    case 1: return {"#A8D3F7", "InfoImage"};
-    case 3:
-    case 99: return {"#FFC6C6", "ErrorImage"};
-    case 4: return {"#BFF0C2", "SearchImage"};
-    case 5: return {"#FFC6C6", "TrCHAIN"};
-    case 6: return {"#D2D2D2", "TrCHAIN"};
-    case 7: return {"#CBB3FD", "TrFEC"};
-    case 8: return {"#D0E68E", "TrFutura"};
-    case 9: return {"#BFD3DD", "TrCEC"};
-    case 10: return {"#98C9FE", "TrActive"};
-    case 20: return {"#D7FB6A", "locateimage"};
-    default: return {"#FFD06F", "warningImage"};
-  }
-}
-
-const char* treeMarkColour(int kind) {
-  switch (kind) {
-    case 1: return "#000080";
-    case 3: return "#800000";
-    case 4: return "#008000";
-    default: return "#808000";
-  }
-}
-
 TgpssModel::TgpssModel(const TMacroEnv& env, const TISystemClassesManager& systemClasses)
     : logic_(env, "Modelo"), classes_(systemClasses) {}
 

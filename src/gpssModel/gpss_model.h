@@ -24,15 +24,6 @@ class IModelMonitor {
   virtual void MarckCodeLines(const std::vector<int>& lines, int last) = 0;
 };
 
-// How a mark shows: background colour and icon of the module's figure.
-struct TMarkStyle {
-  const char* colour;
-  const char* icon;
-};
-TMarkStyle markStyle(int kind);
-// The colour of a marked composed module in the model tree.
-const char* treeMarkColour(int kind);
-
 // One open model without windows: the logic model, the model's class store
 // and the figure records, with its file name, changes pending, monitors,
 // marks and simulation counters.
@@ -72,17 +63,22 @@ class TgpssModel : public IModelForSimulations {
   void notifyMonitorSelectedModule(const std::vector<int>& selected);
 
   // --- Program and marks ---
+  std::string getGPSSModelName() const override { return logic_.getModelName(); }
   std::vector<std::string> getCodeLines() override;
   void marckWhoWrite(int line) { logic_.markWhoWrite(line); }
   void markOnCodeLine(int line, const std::string& text, int kind) override {
     logic_.markTransacionOnLine(line, text, kind);
   }
   void resetMarks() override { logic_.resetMarks(); }
+  // The marks changed: counted until the model tells observers of it.
+  void highlightModel() override { ++marksChanged_; }
+  int marksChangedCount() const { return marksChanged_; }
   std::string getLocationByLine(int line) const override { return logic_.getTraceByLine(line); }
   std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const;
   void setSimResult(int current, int entry, int line) override { logic_.setSimResult(current, entry, line); }
   void resetSimResult() override { logic_.resetSimResult(); }
-  void showSimResult(bool visible) { showSimResult_ = visible; }
+  void showSimResult(bool visible) override { showSimResult_ = visible; }
+  void markCeroEntries() override { logic_.getMainModule().markWarnigCeroEntry(); }
   bool simResultShown() const { return showSimResult_; }
   // The counters of module id while they are shown; empty otherwise.
   std::vector<std::string> refreshSimResult(int id) const;
@@ -258,6 +254,7 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  int marksChanged_ = 0;
   // Editing: the view outlives the commands that refer to it.
   std::unique_ptr<TGraphModel> view_;
   TCommandProcessor cmdProcessor_;

@@ -138,7 +138,7 @@ TEST(MarkStyles, EachMarkKindHasItsColourAndIcon) {
   for (const auto& c : cases) {
     EXPECT_EQ(markStyle(c.kind).colour, c.colour) << c.kind;
     EXPECT_EQ(markStyle(c.kind).icon, c.icon) << c.kind;
-    EXPECT_EQ(treeMarkColour(c.kind), c.tree) << c.kind;
+    EXPECT_EQ(markStyle(c.kind).treeColour, c.tree) << c.kind;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "simulator/frontend/remote_control.h"
 
-#include <charconv>
 #include <utility>
 
 #include "common/message_catalogue.h"
@@ -54,12 +53,6 @@ std::pair<std::string, std::string> FirstWord(std::string_view text) {
   return {upperCase(text.substr(b, e - b)), std::move(rest)};
 }
 
-bool ReadInt(std::string_view text, int32_t& value) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && p == end;
-}
-
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
     text.replace(p, from.size(), to);
@@ -88,7 +81,7 @@ int TRemoteControl::Show(const std::string& caption, const std::string& text, Di
   return dialog_.showGDlg(caption, text, kind, buttons, defaultButton);
 }
 
-bool TRemoteControl::Simulate(const std::string& path, IRemoteModel& model) {
+bool TRemoteControl::Simulate(const std::string& path, IModelForSimulations& model) {
   gpssModel = &model;
   caption_ = "  Simular: " + model.getGPSSModelName();
   if (!conversation_.open(kTessaroService, kTessaroTopic)) {
@@ -219,12 +212,12 @@ void TRemoteControl::Close() {
 bool TRemoteControl::validateStartValue() {
   std::vector<int32_t> counts;
   for (const std::string& part : explode(';', startText_)) {
-    int32_t n = 0;
-    if (!ReadInt(trim(part), n) || n < 1) {
+    const std::optional<int32_t> n = parseWholeInt(trim(part));
+    if (!n || *n < 1) {
       counts.clear();
       break;
     }
-    counts.push_back(n);
+    counts.push_back(*n);
   }
   if (counts.empty()) {
     Show(getMSG("DLG_WARNING"), "El valor de START es incorrecto.", DialogKind::Warning,
@@ -300,15 +293,6 @@ void TRemoteControl::ReceiveMsg(const std::string& reply) {
   }
 }
 
-std::optional<int32_t> ErrorLineNumber(std::string_view afterKey) {
-  if (afterKey.find("->") == std::string_view::npos) return std::nullopt;
-  std::string number = trim(StrBefore(afterKey, "->"));
-  if (!number.empty() && number[0] == ':') number = trim(number.substr(1));
-  int32_t n = 0;
-  if (!ReadInt(number, n)) return std::nullopt;
-  return n;
-}
-
 void TRemoteControl::reportMsgAndMark(const std::string& message, const std::string& detail) {
   std::vector<std::string> parts;
   const std::vector<std::string> pieces = explode('\n', ReplaceAll(detail, "Error en linea", "\r\n"));
@@ -320,7 +304,8 @@ void TRemoteControl::reportMsgAndMark(const std::string& message, const std::str
     const std::optional<int32_t> line = ErrorLineNumber(piece);
     if (line && gpssModel) {
       const int32_t n = *line;
-      gpssModel->markCodeError(n - 1, std::to_string(n - 1) + ":" + trim(StrAfter(piece, "->")), 3);
+      gpssModel->markOnCodeLine(n - 1, std::to_string(n - 1) + ":" + trim(StrAfter(piece, "->")),
+                                 markValue(TMarkKind::CompileError));
       gpssModel->highlightModel();
     }
   }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "common/message_dialog.h"
+#include "common/model_for_simulations.h"
+#include "simulator/frontend/error_line.h"
+#include "simulator/frontend/one_shot_timer.h"
 
 namespace kavrel {
 
@@ -36,29 +39,6 @@ class IDdeConversation {
   std::function<void(Ending)> onLost_;
 };
 
-// A one-shot timer. Whoever owns it calls TRemoteControl::onTimer when an
-// armed timer expires; start re-arms it, stop disarms it.
-class IOneShotTimer {
- public:
-  virtual ~IOneShotTimer() = default;
-  virtual void start(int milliseconds) = 0;
-  virtual void stop() = 0;
-};
-
-// What the remote control needs of the model whose program is simulated:
-// the name, the generated program and the marks. Lines are 0-based positions
-// in the generated program.
-class IRemoteModel {
- public:
-  virtual ~IRemoteModel() = default;
-  virtual std::string getGPSSModelName() const = 0;
-  // The whole generated program; throws kavrel::Error when it cannot be generated.
-  virtual std::vector<std::string> getCodeLines() = 0;
-  virtual void resetMarks() = 0;
-  virtual void markCodeError(int line, const std::string& text, int kind) = 0;
-  virtual void highlightModel() = 0;
-};
-
 // Settings of the conversation.
 inline constexpr const char* kTessaroService = "Tessaro";
 inline constexpr const char* kTessaroTopic = "Tessaro2DDEServer";
@@ -83,11 +63,6 @@ inline constexpr TRemoteCommandInfo kRemoteCommands[kRemoteCommandCount] = {
     {"acShow", "Show Tessaro", "Show Tessaro", "Ctrl+F9"}, {"acClear", "Clear", "Clear", "F10"},
     {"acReset", "Reset", "Reset", "F11"},           {"acQuit", "Quit Tessaro", "Quit Tessaro", "Ctrl+F12"},
     {"acCompile", "Compile", "Compile", "F12"}};
-
-// The 1-based program line named by the text that follows "Error en linea" in
-// a compiler message: "     5 -> msg" and ": 5 -> msg" both name line 5.
-// Nothing when the text names no line.
-std::optional<int32_t> ErrorLineNumber(std::string_view afterKey);
 
 // How the last reply that ended a wait came out.
 enum class TRemoteOutcome { None, Compiled, Warnings, CompileError, RunError, OtherError, Finished };
@@ -117,7 +92,7 @@ class TRemoteControl {
 
   // Opens the conversation and hands the file over; false (after the error
   // dialog) when no conversation could be opened.
-  bool Simulate(const std::string& path, IRemoteModel& model);
+  bool Simulate(const std::string& path, IModelForSimulations& model);
 
   void acPlay();
   void acPause();
@@ -166,7 +141,7 @@ class TRemoteControl {
   IDdeConversation& conversation_;
   IOneShotTimer& timer_;
   IMessageDialog& dialog_;
-  IRemoteModel* gpssModel = nullptr;
+  IModelForSimulations* gpssModel = nullptr;
   std::function<void(const std::string&)> onStatus_;
   std::function<Clock::time_point()> now_ = &Clock::now;
   std::chrono::seconds waitLimit_{30};

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "common/text_utils.h"
-#include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
+#include "simulator/frontend/time_converter.h"
 
 namespace kavrel {
 
@@ -125,14 +125,13 @@ const TrTransaction* TReport::gettransactionByID(int32_t id) const {
   return nullptr;
 }
 
-void TReport::getStrTransactions(std::vector<std::string>& lines) const {
+void TReport::getStrTransactions(std::vector<std::string>& lines, const TTimeConverter& conversor) const {
   constexpr const char* kPatron = "{:<8} {:<8} {:<10} {:<8} {:<8} {:<20} {:<8} {:<8} {:<12} {:<12} ";
   lines.clear();
   lines.push_back(fmt::format(kPatron, "ID", "PR", "M1", "A1", "STATE", "CHAIN", "CURRENT", "NEXT", "CURRENT_Line",
                               "NEXT_Line"));
   for (const TrTransaction* t : rTransacciones) {
-    const std::string m1 = rManager ? rManager->getStrTime(t->M1) : std::to_string(t->M1);
-    lines.push_back(fmt::format(kPatron, t->ID, t->PR, m1, t->A1, t->STATE, t->ONCHAIN, t->CURRENT, t->NEXT,
+    lines.push_back(fmt::format(kPatron, t->ID, t->PR, conversor.uTimeToStr(t->M1), t->A1, t->STATE, t->ONCHAIN, t->CURRENT, t->NEXT,
                                 t->CURRENT_line, t->NEXT_line));
   }
 }

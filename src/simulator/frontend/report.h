@@ -10,17 +10,15 @@
 
 namespace kavrel {
 
-class TReportManager;
 class TSimulator;
+class TTimeConverter;
 
 // A snapshot of the engine at one moment: the text listings of the standard
 // report and the structured records of every transaction and entity. Filled
 // once by createReport and never changed afterwards.
 class TReport {
  public:
-  // `manager` (not owned, may be null) gives the time converter of the
-  // transactions table.
-  explicit TReport(const TReportManager* manager = nullptr) : rManager(manager) {}
+  TReport() = default;
   TReport(const TReport&) = delete;
   TReport& operator=(const TReport&) = delete;
 
@@ -70,17 +68,12 @@ class TReport {
   void getStrMatrix(std::vector<std::string>& lines) const { lines = StrMatrix; }
   void getStrCEC(std::vector<std::string>& lines) const { lines = StrCEC; }
   void getStrFEC(std::vector<std::string>& lines) const { lines = StrFEC; }
-  // The flat list as a table, M1 written by the manager's time converter.
-  void getStrTransactions(std::vector<std::string>& lines) const;
+  // The flat list as a table, M1 written by `conversor`.
+  void getStrTransactions(std::vector<std::string>& lines, const TTimeConverter& conversor) const;
 
  private:
   void calcTransactions();
 
-  const TReportManager* rManager;
-  // Carried, filled by no one.
-  int32_t rError = 0;
-  int32_t rWarning = 0;
-  int64_t rSTART_TIME = 0;
   int64_t rEND_TIME = 0;
   int32_t rSTART = 0;
   std::unique_ptr<TrTransaction> rActiveTransac;

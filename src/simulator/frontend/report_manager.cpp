@@ -14,7 +14,7 @@ namespace kavrel {
 TReportManager::TReportManager(TSimulator* s, std::vector<std::string>* l) : sim(s), log(l) {}
 
 TReport* TReportManager::saveReport() {
-  auto r = std::make_unique<TReport>(this);
+  auto r = std::make_unique<TReport>();
   if (sim) r->createReport(*sim);
   reports.push_back(std::move(r));
   if (reports.size() > kMaxReports) reports.erase(reports.begin());

@@ -130,6 +130,7 @@ void TSimulator::play(int32_t n) {
     return;
   }
   try {
+    pasos_ = 0;
     if (sim().Play(n)) {
       HoraIni = HoraFin = ahora_();
       state = S_SIM;
@@ -192,6 +193,7 @@ bool TSimulator::step() {
   if (!canStep()) return false;
   if (peticion_.load(std::memory_order_relaxed) != kSinPedido && AtenderPedido()) return false;
   try {
+    ++pasos_;
     if (sim().Step()) {
       // Most steps continue a run already in S_SIM: leave the texts alone.
       if (state != S_SIM) {
@@ -220,6 +222,7 @@ bool TSimulator::run(int64_t pasos) {
       FalloDeEjecucion("Error inesperado del simulador.", false);
       return false;
     }
+    pasos_ += hechos;
     if (hechos > 0 && state != S_SIM) {
       state = S_SIM;
       status = "Simulando...";
@@ -389,6 +392,13 @@ std::vector<TrTable> TSimulator::getRegTables() { return Registros(&TLecturaSimu
 std::vector<TrTable> TSimulator::getRegQTables() { return Registros(&TLecturaSimulacion::getRegQTables); }
 std::vector<TrUserChain> TSimulator::getRegUserChains() { return Registros(&TLecturaSimulacion::getRegUserChains); }
 std::vector<TrSaveValue> TSimulator::getRegSaveValues() { return Registros(&TLecturaSimulacion::getRegsavevalues); }
+
+int64_t TSimulator::getTransaccionesVivas() const {
+  int64_t n = 0;
+  if (Simulacion)
+    for (const TTransaccion* t = Simulacion->PrimeraViva(); t; t = t->siguiente) ++n;
+  return n;
+}
 
 uint64_t TSimulator::getSorteos() const { return Simulacion ? Simulacion->Random().Sorteos() : 0; }
 

@@ -117,6 +117,10 @@ class TSimulator {
   int32_t getSTART() const;
   int64_t getAC1() const;
   int32_t getlineaActual() const;
+  // Engine steps taken since the run was started by play.
+  int64_t getPasos() const { return pasos_; }
+  // Transactions alive in the engine now.
+  int64_t getTransaccionesVivas() const;
   // Random numbers drawn since the engine was loaded.
   uint64_t getSorteos() const;
   std::string getTipoErrorExec() const;
@@ -185,6 +189,7 @@ class TSimulator {
   Reloj::time_point HoraFin{};
 
   int32_t startPrograma_ = 0;
+  int64_t pasos_ = 0;
   bool errorCompilacion_ = false;
   uint32_t semilla_ = 1;
   uint64_t salto_ = 0;

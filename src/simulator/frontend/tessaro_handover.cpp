@@ -59,7 +59,7 @@ std::string NumberedProgram(const std::vector<std::string>& lines) {
   return NumberedLines(latin1, " ", "\r\n");
 }
 
-bool SimulateOnTessaro(IRemoteModel* model, IMessageDialog& dialog,
+bool SimulateOnTessaro(IModelForSimulations* model, IMessageDialog& dialog,
                        const std::function<bool(const std::string& path)>& runSession) {
   if (!model) {
     Error(dialog, "No se pudo generar el código completamente.");

@@ -21,7 +21,7 @@ std::string NumberedProgram(const std::vector<std::string>& lines);
 // that the user asked to reconnect. The folder and the file are removed on
 // every path, also when a step throws. Failures are shown in `dialog`;
 // answers whether a session ran.
-bool SimulateOnTessaro(IRemoteModel* model, IMessageDialog& dialog,
+bool SimulateOnTessaro(IModelForSimulations* model, IMessageDialog& dialog,
                        const std::function<bool(const std::string& path)>& runSession);
 
 }  // namespace kavrel

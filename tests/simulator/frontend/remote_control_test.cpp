@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/headless_message_dialog.h"
+#include "simulator/frontend/program_model.h"
 
 namespace kavrel {
 namespace {
@@ -54,23 +55,12 @@ class TFakeConversation : public IDdeConversation {
   int requests = 0;
 };
 
-class TFakeTimer : public IOneShotTimer {
+// Marks as "line|text|kind", the way the tests compare them.
+class TFakeModel : public TProgramModel {
  public:
-  void start(int ms) override {
-    armed = true;
-    interval = ms;
-  }
-  void stop() override { armed = false; }
-  bool armed = false;
-  int interval = 0;
-};
-
-class TFakeModel : public IRemoteModel {
- public:
-  std::string getGPSSModelName() const override { return "Modelo"; }
-  std::vector<std::string> getCodeLines() override { return {}; }
+  TFakeModel() : TProgramModel("Modelo", {}) {}
   void resetMarks() override { marks.clear(); }
-  void markCodeError(int line, const std::string& text, int kind) override {
+  void markOnCodeLine(int line, const std::string& text, int kind) override {
     marks.push_back(std::to_string(line) + "|" + text + "|" + std::to_string(kind));
   }
   void highlightModel() override { ++highlights; }
@@ -80,7 +70,7 @@ class TFakeModel : public IRemoteModel {
 
 struct Fixture {
   TFakeConversation conv;
-  TFakeTimer timer;
+  TManualTimer timer;
   THeadlessMessageDialog dialog;
   TFakeModel model;
   TRemoteControl rc{conv, timer, dialog};
@@ -112,7 +102,7 @@ TEST(RemoteControl, SimulateOpensTheConversationAndHandsTheFileOver) {
 TEST(RemoteControl, NoServerShowsTheErrorAndEndsTheSession) {
   TFakeConversation conv;
   conv.canOpen = false;
-  TFakeTimer timer;
+  TManualTimer timer;
   THeadlessMessageDialog dialog;
   TFakeModel model;
   TRemoteControl rc(conv, timer, dialog);

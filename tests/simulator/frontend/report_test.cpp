@@ -139,10 +139,9 @@ TEST(TReport, TransactionsTableWritesM1ThroughTheConverter) {
   ASSERT_TRUE(s.inicialize(kCaja));
   TReportManager m(&s, nullptr);
   TTimeConverterHHMMSS hhmmss;
-  m.setConversor(&hhmmss);
   TReport* r = m.saveReport();
   std::vector<std::string> lineas = {"vieja"};
-  r->getStrTransactions(lineas);
+  r->getStrTransactions(lineas, hhmmss);
   ASSERT_EQ(lineas.size(), 2u);
   EXPECT_EQ(lineas[0],
             "ID       PR       M1         A1       STATE    CHAIN                CURRENT  NEXT     CURRENT_Line "

@@ -9,23 +9,16 @@
 #include <stdexcept>
 
 #include "common/headless_message_dialog.h"
+#include "simulator/frontend/program_model.h"
 
 namespace kavrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TLinesModel : public IRemoteModel {
- public:
-  explicit TLinesModel(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  std::string getGPSSModelName() const override { return "Modelo"; }
-  std::vector<std::string> getCodeLines() override { return lines_; }
-  void resetMarks() override {}
-  void markCodeError(int, const std::string&, int) override {}
-  void highlightModel() override {}
-
- private:
-  std::vector<std::string> lines_;
+// A program as the hand-over's model.
+struct TLinesModel : TProgramModel {
+  explicit TLinesModel(std::vector<std::string> lines) : TProgramModel("Modelo", std::move(lines)) {}
 };
 
 std::string Read(const std::string& path) {
@@ -62,7 +55,7 @@ TEST(TessaroHandover, FailuresAreShownAndLeaveNoFile) {
   TLinesModel program({"         GENERATE 5"});
   struct Case {
     const char* name;
-    IRemoteModel* model;
+    IModelForSimulations* model;
     bool throws;
     const char* message;
   };
