@@ -72,6 +72,16 @@ grep -q '"S_FIN"' "$tmp/c.json" || falla "--json of a model: $(head -c 300 "$tmp
 "$cli" run $m/single_server.gps --counts >/dev/null 2>"$tmp/err"; rc=$?
 [ "$rc" -eq 2 ] || falla "--counts on a program: exit $rc"
 
+# A second server added beside the group keeps the variants it was saved with
+# on every later read: Caja COLA/SERVIDOR, Caja2 COLA1/SERVIDOR1.
+printf 'new Servidor as Caja2 at 300,200\n' >"$tmp/caja2.edits"
+"$cli" model edit $m/composed.gmdl --script "$tmp/caja2.edits" -o "$tmp/caja2.gmdl" 2>"$tmp/err" ||
+  falla "edit Caja2: $(cat "$tmp/err")"
+"$cli" model show "$tmp/caja2.gmdl" >"$tmp/out" 2>"$tmp/err" || falla "show Caja2: $(cat "$tmp/err")"
+valores="$(sed -nE 's/^ +((Cola|Servidor) = .*)$/\1/p' "$tmp/out" | tr '\n' ' ')"
+[ "$valores" = "Cola = COLA Servidor = SERVIDOR Cola = COLA1 Servidor = SERVIDOR1 " ] ||
+  falla "show Caja2: Caja and Caja2 hold $valores"
+
 # a .gps program still runs as before
 printf '         GENERATE 10\n         TERMINATE 1\n         START    5\n' >"$tmp/p.gps"
 "$cli" run "$tmp/p.gps" --quiet 2>"$tmp/err" || falla "run FILE.gps: $(cat "$tmp/err")"

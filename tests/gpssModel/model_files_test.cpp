@@ -44,7 +44,7 @@ std::string join(const Lines& lines) {
 const std::map<std::string, std::string> kExampleNames = {
     {"servidor_tabla", "single_server"}, {"banco", "bank_tellers"},   {"ensamble", "assembly_line"},
     {"prioridades", "priorities"},       {"bifurcacion", "branching"}, {"cola", "queue"},
-    {"compuesto", "composed"}};
+    {"compuesto", "composed"},           {"dos_cajas", "two_servers"}};
 
 // One open model: logic model, class store and figure records.
 struct OpenModel {
