@@ -189,13 +189,17 @@ TEST_F(ModelFiles, WhatNoLongerFitsBecomesAMessageOnItsModule) {
     std::string text;
     int module;
     const char* message;
+    bool generates;  // the program is still the example's
   };
   const Case cases[] = {
       {"link to a missing input", replaced(base, "tomoduleid=\"4\" toioid=\"1\"", "tomoduleid=\"4\" toioid=\"5\""), 2,
-       "link"},
+       "link", false},
       {"property the class no longer declares",
        replaced(base, "<property name=\"Cuenta\"", "<property name=\"Viejo\" value=\"3\" type=\"TSNA\" subType=\"SNA\" />\n        <property name=\"Cuenta\""),
-       4, "Viejo"},
+       4, "Viejo", true},
+      // The refused value gives way to the class default, COLA.
+      {"value the class refuses", replaced(base, "value=\"COLA\"", "value=\"no%20vale\""), 3,
+       "El valor no vale asignado a la propiedad Cola es inválido", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,6 +208,9 @@ TEST_F(ModelFiles, WhatNoLongerFitsBecomesAMessageOnItsModule) {
     EXPECT_EQ(m->logic.getModuleMark(c.module), 2);
     EXPECT_NE(m->logic.FindModule(c.module).getMsg().find(c.message), std::string::npos)
         << m->logic.FindModule(c.module).getMsg();
+    if (c.generates) {
+      EXPECT_EQ(join(m->program()), readText(examplePath("composed.gps")));
+    }
   }
 }
 
