@@ -38,7 +38,7 @@ done <<TABLA
 2|$m/single_server.gmdl|--start 0|El Start debe ser mayor a cero.
 2|$m/broken/missing_class.gmdl|--start 5|- Inexistente
 2|$m/broken/truncated.gmdl|--start 5|errores estructurales
-2|$tmp/no_existe.gmdl|--start 5|errores estructurales
+2|$tmp/no_existe.gmdl|--start 5|El modelo no puede abrirse: no se pudo leer el archivo "$tmp/no_existe.gmdl": no existe.
 TABLA
 
 # --marks after each kind of failure: the module that wrote the line, its kind

@@ -241,6 +241,7 @@ struct ImportCase {
   const char* file;
   int answer;
   const char* detail;  // part of the error, or the missing class
+  const char* opening = nullptr;  // how the error begins: the structural-error text when none
 };
 
 void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.file; }
@@ -251,8 +252,10 @@ const ImportCase kImports[] = {
     {"broken/module_no_container.gmod", kModelFatal, "No es posible encontrar el owner de los módulos importados."},
     {"broken/module_corrupt_link.gmod", kModelFatal, "No puede ser!!! Un link es corrupto. "},
     {"broken/module_container_not_first.gmod", kModelFatal, "no es el contenedor"},
-    {"broken/module_unknown_owner.gmod", kModelFatal, "9 no existe"},
-    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod"},
+    {"broken/module_unknown_owner.gmod", kModelFatal, "El atributo owner del módulo \"Caja\": el módulo 9 no existe."},
+    {"broken/module_bad_link_id.gmod", kModelFatal,
+     "El atributo tomoduleid de un link del módulo \"Atencion\" no es un número entero: \"3x\"."},
+    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod\": no existe.", "El módulo no puede abrirse: "},
 };
 
 class ModuleFiles : public ModuleStreams, public ::testing::WithParamInterface<ImportCase> {};
@@ -274,7 +277,8 @@ TEST_P(ModuleFiles, AreReadWholeOrLeaveTheModelExactlyAsItWas) {
   if (answer == kModelMissingClasses) {
     EXPECT_EQ(factory.getMissingClasses(), std::vector<std::string>{c.detail});
   } else {
-    EXPECT_EQ(factory.getLastError().rfind(getMSG("OPEN_MODULE_FATALERROR"), 0), 0u);
+    const std::string opening = c.opening ? c.opening : getMSG("OPEN_MODULE_FATALERROR");
+    EXPECT_EQ(factory.getLastError().rfind(opening, 0), 0u) << factory.getLastError();
     EXPECT_NE(factory.getLastError().find(c.detail), std::string::npos) << factory.getLastError();
   }
 }
