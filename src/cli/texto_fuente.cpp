@@ -1,10 +1,8 @@
 #include "cli/texto_fuente.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string_view>
+
+#include "common/atomic_file.h"
 
 namespace kavrel::cli {
 
@@ -56,27 +54,9 @@ std::string TextoFuente(std::string bytes) {
 
 bool LeerTextoFuente(const std::string& archivo, std::string& texto, std::string& error) {
   const std::string prefijo = "no se pudo leer el archivo \"" + archivo + "\": ";
-  std::error_code ec;
-  if (std::filesystem::is_directory(archivo, ec)) {
-    error = prefijo + "es una carpeta";
-    return false;
-  }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(archivo.c_str(), "rb"), &std::fclose);
-  if (!f) {
-    error = prefijo + (errno == ENOENT ? "no existe" : errno == EACCES ? "permiso denegado" : "no se pudo abrir");
-    return false;
-  }
-  // Read in pieces up to one byte past the limit, whatever the file claims
-  // its size to be: a device or a pipe has none.
-  std::string bytes;
-  char bloque[65536];
-  while (bytes.size() <= kMaxBytesFuente) {
-    const size_t n = std::fread(bloque, 1, sizeof bloque, f.get());
-    bytes.append(bloque, n);
-    if (n < sizeof bloque) break;
-  }
-  if (std::ferror(f.get())) {
-    error = prefijo + "error de lectura";
+  std::string bytes, motivo;
+  if (!LeerArchivo(archivo, bytes, motivo, kMaxBytesFuente)) {
+    error = prefijo + motivo;
     return false;
   }
   if (bytes.size() > kMaxBytesFuente) {

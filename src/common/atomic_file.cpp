@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 
@@ -182,6 +184,31 @@ bool EscribirArchivoAtomico(const std::string& ruta, std::string_view contenido,
   if (!Clasificar(ruta, d, error)) return false;
   if (d.clase == TClaseDestino::Especial) return EscribirEnSitio(ruta, contenido, error);
   return ReemplazarAtomico(d, contenido, error);
+}
+
+bool LeerArchivo(const std::string& ruta, std::string& bytes, std::string& error, std::size_t maximo) {
+  std::error_code ec;
+  if (fs::is_directory(ruta, ec)) {
+    error = "es una carpeta";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(ruta.c_str(), "rb"), &std::fclose);
+  if (!f) {
+    error = errno == ENOENT ? "no existe" : errno == EACCES ? "permiso denegado" : "no se pudo abrir";
+    return false;
+  }
+  bytes.clear();
+  char bloque[65536];
+  while (bytes.size() <= maximo) {
+    const size_t n = std::fread(bloque, 1, sizeof bloque, f.get());
+    bytes.append(bloque, n);
+    if (n < sizeof bloque) break;
+  }
+  if (std::ferror(f.get())) {
+    error = "error de lectura";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kavrel

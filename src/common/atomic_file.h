@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,12 @@ bool ComprobarDestino(const std::string& ruta, std::string& error);
 // On failure answers false with the reason in `error` and leaves no
 // temporary file behind.
 bool EscribirArchivoAtomico(const std::string& ruta, std::string_view contenido, std::string& error);
+
+// Reads the bytes of `ruta`, at most `maximo` + 1 of them (whatever size the
+// file claims: a device or a pipe has none), so that the caller can refuse
+// more than `maximo`. On failure answers false with the reason in `error`,
+// without the file's name: "es una carpeta", "no existe", "permiso denegado",
+// "no se pudo abrir" or "error de lectura".
+bool LeerArchivo(const std::string& ruta, std::string& bytes, std::string& error, std::size_t maximo);
 
 }  // namespace kavrel

@@ -8,11 +8,45 @@
 
 namespace kavrel {
 
+namespace {
+
+// Where an element stands, as a reader's message names it: the module by its
+// name, anything inside a module by its kind and that module.
+std::string placeOf(const pugi::xml_node& node) {
+  auto moduleText = [](const pugi::xml_node& m) {
+    const std::string name = m.attribute("name").value();
+    if (!name.empty()) return "del módulo \"" + name + "\"";
+    return std::string(TSystemAnalizer::isMainElement(m) ? "del módulo contenedor" : "de un módulo sin nombre");
+  };
+  const std::string element = node.name();
+  if (element == "module") return moduleText(node);
+  pugi::xml_node module = node.parent();
+  while (module && std::string(module.name()) != "module") module = module.parent();
+  std::string what = "del elemento " + element;
+  if (element == "link") what = "de un link";
+  if (element == "input" || element == "output")
+    what = std::string(element == "input" ? "de la entrada \"" : "de la salida \"") + node.attribute("name").value() + "\"";
+  return module ? what + " " + moduleText(module) : what;
+}
+
+// The module id an attribute names, mapped through position.
+int mappedId(const std::map<int, int>& position, const pugi::xml_node& node, const char* attribute) {
+  const int id = requiredInt(node, attribute);
+  auto it = position.find(id);
+  if (it == position.end())
+    throw Error("El atributo " + std::string(attribute) + " " + placeOf(node) + ": el módulo " + std::to_string(id) +
+                " no existe.");
+  return it->second;
+}
+
+}  // namespace
+
 int requiredInt(const pugi::xml_node& node, const char* attribute) {
   const pugi::xml_attribute a = node.attribute(attribute);
+  const std::string where = "El atributo " + std::string(attribute) + " " + placeOf(node);
+  if (!a) throw Error(where + " falta.");
   const std::optional<int32_t> v = parseWholeInt(trim(a.value()));
-  if (!a || !v)
-    throw Error("El atributo " + std::string(attribute) + " del elemento " + node.name() + " falta o no es un número.");
+  if (!v) throw Error(where + " no es un número entero: \"" + a.value() + "\".");
   return *v;
 }
 
@@ -88,15 +122,10 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
   if (!isMainElement(elements[0]) || normalizedKind(elements[0]) != "C")
     throw Error("El primer módulo del archivo no es el módulo principal.");
 
-  auto renumber = [&](int id) {
-    auto it = position.find(id);
-    if (it == position.end()) throw Error("El identificador de módulo " + std::to_string(id) + " no existe.");
-    return it->second;
-  };
   std::vector<int> owner(elements.size(), 0);
   for (size_t i = 1; i < elements.size(); ++i) {
     if (isMainElement(elements[i])) throw Error("El archivo tiene más de un módulo principal.");
-    owner[i] = renumber(requiredInt(elements[i], "owner"));
+    owner[i] = mappedId(position, elements[i], "owner");
     if (normalizedKind(elements[static_cast<size_t>(owner[i])]) != "C")
       throw Error("El dueño del módulo " + std::string(elements[i].attribute("name").value()) +
                   " no es un módulo compuesto.");
@@ -116,8 +145,8 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
     if (i > 0) elements[i].attribute("owner").set_value(owner[i]);
     if (normalizedKind(elements[i]) != "C") continue;
     for (pugi::xml_node l : elements[i].child("links").children("link")) {
-      const int from = renumber(requiredInt(l, "frommoduleid"));
-      const int to = renumber(requiredInt(l, "tomoduleid"));
+      const int from = mappedId(position, l, "frommoduleid");
+      const int to = mappedId(position, l, "tomoduleid");
       requiredInt(l, "fromioid");
       requiredInt(l, "toioid");
       l.attribute("frommoduleid").set_value(from);

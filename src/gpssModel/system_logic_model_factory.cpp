@@ -150,15 +150,22 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
     position[m.attribute("moduleid").as_int()] = elements.size();
     elements.push_back(m);
   }
-  // Build owners before their children: by depth, document order within one.
-  // The document was renumbered, so every owner chain reaches element 0.
-  std::vector<int> depth(elements.size(), 0);
-  for (size_t i = 1; i < elements.size(); ++i) {
-    for (size_t at = i; at != 0; at = position.at(elements[at].attribute("owner").as_int())) ++depth[i];
+  // Modules are built one by one in document order, each with its class and
+  // its saved values at once, so that the unique values it saved are taken
+  // before the next module takes its class defaults. A module listed before
+  // its owner (the group of an embed) waits for it. The document was
+  // renumbered, so every owner chain reaches element 0 without a cycle.
+  std::vector<size_t> order;
+  std::vector<bool> placed(elements.size(), false);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    std::vector<size_t> chain;
+    for (size_t at = i; !placed[at]; at = position.at(elements[at].attribute("owner").as_int())) {
+      placed[at] = true;
+      chain.push_back(at);
+      if (at == 0) break;
+    }
+    order.insert(order.end(), chain.rbegin(), chain.rend());
   }
-  std::vector<size_t> order(elements.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depth[a] < depth[b]; });
   // The model's id of a document id: the container stands for ownerID.
   auto modelID = [&](int id) { return how.import && id == how.containerID ? how.ownerID : id; };
 
@@ -176,6 +183,22 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
       c.addNewInput(requiredInt(io, "ioid"))->setCaption(URLDecode(io.attribute("caption").value()));
     for (const pugi::xml_node io : e.child("outputs").children("output"))
       c.addNewOutput(requiredInt(io, "ioid"))->setCaption(URLDecode(io.attribute("caption").value()));
+  };
+
+  // An import restores only what the user could see and set.
+  auto restoreProperties = [&](Tmodule& m, const pugi::xml_node& e) {
+    for (const pugi::xml_node p : e.child("props").children("property")) {
+      const std::string name = p.attribute("name").value();
+      const std::string value = URLDecode(p.attribute("value").value());
+      if (how.import && p.attribute("visible").as_int() != 1) continue;
+      try {
+        m.reSetProperty(name, value, URLDecode(p.attribute("hint").value()), p.attribute("type").value(),
+                        p.attribute("subType").value(), false);
+      } catch (const Error& err) {
+        problem(m, how.import ? "La propiedad \"" + name + "\" con valor = " + value + ", no es válida en el contexto."
+                              : std::string(err.what()));
+      }
+    }
   };
 
   std::vector<int> topLevel;
@@ -220,6 +243,7 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
       if (ownerID == topOwner) topLevel.push_back(id);
     }
     m->setCaption(URLDecode(e.attribute("caption").value()));
+    restoreProperties(*m, e);
   }
   model.setModulesCount(maxID);
 
@@ -234,23 +258,6 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
         if (how.import) throw Error("No puede ser!!! Un link es corrupto. ");
         problem(model.FindModule(from), "No se pudo rehacer el link de la salida " + std::to_string(fromIO) +
                                             " al módulo " + model.getModuleName(to) + ": " + err.what());
-      }
-    }
-  }
-  for (size_t i = 0; i < elements.size(); ++i) {
-    if (how.import && i == 0) continue;
-    Tmodule& m = model.FindModule(elements[i].attribute("moduleid").as_int());
-    for (const pugi::xml_node p : elements[i].child("props").children("property")) {
-      const std::string name = p.attribute("name").value();
-      const std::string value = URLDecode(p.attribute("value").value());
-      // An import restores only what the user could see and set.
-      if (how.import && p.attribute("visible").as_int() != 1) continue;
-      try {
-        m.reSetProperty(name, value, URLDecode(p.attribute("hint").value()), p.attribute("type").value(),
-                        p.attribute("subType").value(), false);
-      } catch (const Error& err) {
-        problem(m, how.import ? "La propiedad \"" + name + "\" con valor = " + value + ", no es válida en el contexto."
-                              : std::string(err.what()));
       }
     }
   }

@@ -1,6 +1,5 @@
 #include "gpssModel/system_model_factory.h"
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -78,17 +77,23 @@ void TSystemModelFactory::save(const std::string& path, TModelParts model) {
   if (!EscribirArchivoAtomico(path, text, why)) throw Error("No se pudo guardar \"" + path + "\": " + why);
 }
 
+bool TSystemModelFactory::readFile(const std::string& path, const std::string& what, std::string& text,
+                                   std::string& error) {
+  std::string why;
+  if (LeerArchivo(path, text, why, kMaxDocumentBytes) && text.size() <= kMaxDocumentBytes) return true;
+  if (why.empty()) why = "supera el tamaño máximo (" + std::to_string(kMaxDocumentBytes >> 20) + " MiB)";
+  error = what + " no puede abrirse: no se pudo leer el archivo \"" + path + "\": " + why + ".";
+  return false;
+}
+
 int TSystemModelFactory::load(const std::string& path, TModelParts model) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    clearLists();
+  clearLists();
+  std::string text;
+  if (!readFile(path, "El modelo", text, lastError_)) {
     emptyModel(model);
-    lastError_ = getMSG("OPEN_MODEL_FATALERROR") + " No se pudo leer \"" + path + "\".";
     return kModelFatal;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadFromText(text.str(), model);
+  return loadFromText(text, model);
 }
 
 int TSystemModelFactory::loadFromText(std::string_view text, TModelParts model) {
@@ -141,8 +146,11 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
 }
 
 std::vector<std::string> TSystemModelFactory::getFileClasses(const std::string& path) {
+  std::string text, error;
+  if (!readFile(path, "El modelo", text, error)) throw Error(error);
   pugi::xml_document doc;
-  if (!doc.load_file(path.c_str())) throw Error(getMSG("OPEN_MODEL_FATALERROR") + " No se pudo leer \"" + path + "\".");
+  if (!doc.load_buffer(text.data(), text.size()))
+    throw Error(getMSG("OPEN_MODEL_FATALERROR") + " No se pudo leer \"" + path + "\".");
   std::vector<std::string> names;
   for (const pugi::xml_node c : doc.child("gmodel").child("gclasses").children("moduleclass"))
     names.push_back(c.attribute("className").value());

@@ -25,6 +25,10 @@ struct TModelParts {
   TGraphRecordStore& graph;
 };
 
+// The largest model or module file read: far beyond any model, and a bound on
+// what a device can make the reader hold.
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
+
 // Answers of TSystemModelFactory::load.
 inline constexpr int kModelLoaded = 0;
 inline constexpr int kModelAdapted = 1;        // read; some modules carry messages
@@ -173,6 +177,9 @@ class TSystemModelFactory {
 
  private:
   void clearLists();
+  // The text of a model or module file (`what` names which, "El modelo"); when
+  // it cannot be had, answers false with the message in `error`.
+  static bool readFile(const std::string& path, const std::string& what, std::string& text, std::string& error);
   void buildDocument(TModelParts model, pugi::xml_document& doc);
   int loadDocument(pugi::xml_document& doc, TModelParts model);
   // Gives every module a figure record, the class's figure size for atomic ones.

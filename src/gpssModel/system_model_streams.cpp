@@ -2,7 +2,6 @@
 // model document vocabulary with a container element in place of the main
 // module, standing for the diagram the modules came from.
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -233,15 +232,10 @@ void TSystemModelFactory::tryOnCopy(TModelParts model, const std::function<void(
 
 int TSystemModelFactory::importModule(const std::string& path, TModelParts model, int ownerID,
                                       const TPlacement& placement, std::vector<PClassClass>* broughtIn) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    clearLists();
-    lastError_ = getMSG("OPEN_MODULE_FATALERROR") + " No se pudo leer \"" + path + "\".";
-    return kModelFatal;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return importText(text.str(), model, ownerID, nullptr, placement, broughtIn);
+  clearLists();
+  std::string text;
+  if (!readFile(path, "El módulo", text, lastError_)) return kModelFatal;
+  return importText(text, model, ownerID, nullptr, placement, broughtIn);
 }
 
 int TSystemModelFactory::importFromStream(const std::string& stream, TModelParts model, int ownerID,

@@ -38,7 +38,7 @@ done <<TABLA
 2|$m/single_server.gmdl|--start 0|El Start debe ser mayor a cero.
 2|$m/broken/missing_class.gmdl|--start 5|- Inexistente
 2|$m/broken/truncated.gmdl|--start 5|errores estructurales
-2|$tmp/no_existe.gmdl|--start 5|errores estructurales
+2|$tmp/no_existe.gmdl|--start 5|El modelo no puede abrirse: no se pudo leer el archivo "$tmp/no_existe.gmdl": no existe.
 TABLA
 
 # --marks after each kind of failure: the module that wrote the line, its kind
@@ -71,6 +71,16 @@ caja="$(sed -n 's|^Modelo/Atencion/Caja: \(.*\)$|\1|p' "$tmp/out")"
 grep -q '"S_FIN"' "$tmp/c.json" || falla "--json of a model: $(head -c 300 "$tmp/c.json")"
 "$cli" run $m/single_server.gps --counts >/dev/null 2>"$tmp/err"; rc=$?
 [ "$rc" -eq 2 ] || falla "--counts on a program: exit $rc"
+
+# A second server added beside the group keeps the variants it was saved with
+# on every later read: Caja COLA/SERVIDOR, Caja2 COLA1/SERVIDOR1.
+printf 'new Servidor as Caja2 at 300,200\n' >"$tmp/caja2.edits"
+"$cli" model edit $m/composed.gmdl --script "$tmp/caja2.edits" -o "$tmp/caja2.gmdl" 2>"$tmp/err" ||
+  falla "edit Caja2: $(cat "$tmp/err")"
+"$cli" model show "$tmp/caja2.gmdl" >"$tmp/out" 2>"$tmp/err" || falla "show Caja2: $(cat "$tmp/err")"
+valores="$(sed -nE 's/^ +((Cola|Servidor) = .*)$/\1/p' "$tmp/out" | tr '\n' ' ')"
+[ "$valores" = "Cola = COLA Servidor = SERVIDOR Cola = COLA1 Servidor = SERVIDOR1 " ] ||
+  falla "show Caja2: Caja and Caja2 hold $valores"
 
 # a .gps program still runs as before
 printf '         GENERATE 10\n         TERMINATE 1\n         START    5\n' >"$tmp/p.gps"

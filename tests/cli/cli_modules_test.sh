@@ -53,7 +53,8 @@ done <<TABLA
 1|module import $tmp/b.gmdl $m/broken/module_container_not_first.gmod|no es el contenedor
 1|module import $tmp/b.gmdl $tmp/a.gmod --into Nada -o $tmp/no.gmdl|No existe el módulo Nada.
 1|module export $tmp/b.gmdl --module Modelo/Nada -o $tmp/no.gmdl|No existe el módulo Modelo/Nada.
-2|module import $tmp/falta.gmdl $tmp/a.gmod -o $tmp/no.gmdl|errores estructurales
+2|module import $tmp/falta.gmdl $tmp/a.gmod -o $tmp/no.gmdl|El modelo no puede abrirse: no se pudo leer el archivo "$tmp/falta.gmdl": no existe.
+1|module import $tmp/b.gmdl $tmp/falta.gmod|El módulo no puede abrirse: no se pudo leer el archivo "$tmp/falta.gmod": no existe.
 1|model new 1Malo -o $tmp/no.gmdl|inválido
 TABLA
 

@@ -44,7 +44,7 @@ std::string join(const Lines& lines) {
 const std::map<std::string, std::string> kExampleNames = {
     {"servidor_tabla", "single_server"}, {"banco", "bank_tellers"},   {"ensamble", "assembly_line"},
     {"prioridades", "priorities"},       {"bifurcacion", "branching"}, {"cola", "queue"},
-    {"compuesto", "composed"}};
+    {"compuesto", "composed"},           {"dos_cajas", "two_servers"}};
 
 // One open model: logic model, class store and figure records.
 struct OpenModel {
@@ -108,28 +108,36 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 struct BrokenFile {
-  const char* file;
+  const char* file;  // under examples/models
   int answer;
   const char* detail;  // part of the message (answer 3) or the missing class names (answer 2)
+  const char* opening = nullptr;  // how the message begins: the structural-error text when none
 };
 
 void PrintTo(const BrokenFile& b, std::ostream* os) { *os << b.file; }
 
+const char* const kCannotOpen = "El modelo no puede abrirse: ";
+
 const BrokenFile kBroken[] = {
-    {"unknown_kind", kModelFatal, "tipo desconocido"},
-    {"duplicate_id", kModelFatal, "repetido"},
-    {"self_owner", kModelFatal, "ciclo"},
-    {"owner_cycle", kModelFatal, "ciclo"},
-    {"atomic_owner", kModelFatal, "no es un módulo compuesto"},
-    {"unknown_owner", kModelFatal, "7 no existe"},
-    {"second_main", kModelFatal, "más de un módulo principal"},
-    {"main_not_first", kModelFatal, "no es el módulo principal"},
-    {"not_a_number", kModelFatal, "atributo x"},
-    {"bad_link_module", kModelFatal, "9 no existe"},
-    {"no_modules", kModelFatal, "no tiene módulos"},
-    {"truncated", kModelFatal, "XML inválido"},
-    {"missing_class", kModelMissingClasses, "Inexistente"},
-    {"unbuildable_class", kModelMissingClasses, "Rota"},
+    {"broken/unknown_kind.gmdl", kModelFatal, "tipo desconocido"},
+    {"broken/duplicate_id.gmdl", kModelFatal, "repetido"},
+    {"broken/self_owner.gmdl", kModelFatal, "ciclo"},
+    {"broken/owner_cycle.gmdl", kModelFatal, "ciclo"},
+    {"broken/atomic_owner.gmdl", kModelFatal, "no es un módulo compuesto"},
+    {"broken/unknown_owner.gmdl", kModelFatal, "El atributo owner del módulo \"Salida\": el módulo 7 no existe."},
+    {"broken/second_main.gmdl", kModelFatal, "más de un módulo principal"},
+    {"broken/main_not_first.gmdl", kModelFatal, "no es el módulo principal"},
+    {"broken/not_a_number.gmdl", kModelFatal, "El atributo x del módulo \"Caja\" no es un número entero: \"veinte\"."},
+    {"broken/bad_module_id.gmdl", kModelFatal, "El atributo moduleid del módulo \"Caja\" no es un número entero: \"tres\"."},
+    {"broken/oversized_module_id.gmdl", kModelFatal,
+     "El atributo moduleid del módulo \"Caja\" no es un número entero: \"3000000000\"."},
+    {"broken/bad_link_module.gmdl", kModelFatal, "El atributo tomoduleid de un link del módulo \"Modelo\": el módulo 9 no existe."},
+    {"broken/no_modules.gmdl", kModelFatal, "no tiene módulos"},
+    {"broken/truncated.gmdl", kModelFatal, "XML inválido"},
+    {"broken/missing_class.gmdl", kModelMissingClasses, "Inexistente"},
+    {"broken/unbuildable_class.gmdl", kModelMissingClasses, "Rota"},
+    {"no_such_model.gmdl", kModelFatal, "no_such_model.gmdl\": no existe.", kCannotOpen},
+    {"broken", kModelFatal, "broken\": es una carpeta.", kCannotOpen},
 };
 
 class BrokenFiles : public ModelFiles, public ::testing::WithParamInterface<BrokenFile> {};
@@ -138,14 +146,14 @@ TEST_P(BrokenFiles, AreRefusedAndLeaveAnEmptyModel) {
   const BrokenFile& b = GetParam();
   auto m = open();
   ASSERT_EQ(factory.load(examplePath("composed.gmdl"), m->parts()), kModelLoaded);
-  EXPECT_EQ(factory.load(examplePath(std::string("broken/") + b.file + ".gmdl"), m->parts()), b.answer)
-      << factory.getLastError();
+  EXPECT_EQ(factory.load(examplePath(b.file), m->parts()), b.answer) << factory.getLastError();
   if (b.answer == kModelMissingClasses) {
     EXPECT_EQ(factory.getMissingClasses(), std::vector<std::string>{b.detail});
     EXPECT_NE(factory.getLastError().find(getMSG("OPEN_MODEL_CLASSESERROR")), std::string::npos);
   } else {
     EXPECT_TRUE(factory.getMissingClasses().empty());
-    EXPECT_EQ(factory.getLastError().rfind(getMSG("OPEN_MODEL_FATALERROR"), 0), 0u) << factory.getLastError();
+    const std::string opening = b.opening ? b.opening : getMSG("OPEN_MODEL_FATALERROR");
+    EXPECT_EQ(factory.getLastError().rfind(opening, 0), 0u) << factory.getLastError();
     EXPECT_NE(factory.getLastError().find(b.detail), std::string::npos) << factory.getLastError();
   }
   EXPECT_EQ(m->logic.getMainModule().getModulesCount(), 0);
@@ -153,14 +161,12 @@ TEST_P(BrokenFiles, AreRefusedAndLeaveAnEmptyModel) {
   EXPECT_TRUE(factory.getAdaptedClasees().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, BrokenFiles, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.file); });
-
-TEST_F(ModelFiles, AnUnreadableFileIsFatal) {
-  auto m = open();
-  EXPECT_EQ(factory.load(examplePath("no_such_model.gmdl"), m->parts()), kModelFatal);
-  EXPECT_NE(factory.getLastError().find("no_such_model.gmdl"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Tabla, BrokenFiles, ::testing::ValuesIn(kBroken), [](const auto& info) {
+  std::string name = fs::path(info.param.file).stem().string();
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 TEST_F(ModelFiles, IdentifiersBecomePositionsWhateverTheKindsCase) {
   // Ids 0,10,20,30,40 with lower-case kinds: links are renumbered with their modules.
@@ -189,13 +195,17 @@ TEST_F(ModelFiles, WhatNoLongerFitsBecomesAMessageOnItsModule) {
     std::string text;
     int module;
     const char* message;
+    bool generates;  // the program is still the example's
   };
   const Case cases[] = {
       {"link to a missing input", replaced(base, "tomoduleid=\"4\" toioid=\"1\"", "tomoduleid=\"4\" toioid=\"5\""), 2,
-       "link"},
+       "link", false},
       {"property the class no longer declares",
        replaced(base, "<property name=\"Cuenta\"", "<property name=\"Viejo\" value=\"3\" type=\"TSNA\" subType=\"SNA\" />\n        <property name=\"Cuenta\""),
-       4, "Viejo"},
+       4, "Viejo", true},
+      // The refused value gives way to the class default, COLA.
+      {"value the class refuses", replaced(base, "value=\"COLA\"", "value=\"no%20vale\""), 3,
+       "El valor no vale asignado a la propiedad Cola es inválido", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,6 +214,9 @@ TEST_F(ModelFiles, WhatNoLongerFitsBecomesAMessageOnItsModule) {
     EXPECT_EQ(m->logic.getModuleMark(c.module), 2);
     EXPECT_NE(m->logic.FindModule(c.module).getMsg().find(c.message), std::string::npos)
         << m->logic.FindModule(c.module).getMsg();
+    if (c.generates) {
+      EXPECT_EQ(join(m->program()), readText(examplePath("composed.gps")));
+    }
   }
 }
 

@@ -93,6 +93,64 @@ TEST_F(ModuleStreams, PastingTwiceGivesNewIdsNamesAndUniqueValues) {
   EXPECT_TRUE(m->changesPendingForSave());
 }
 
+// two_servers.gmdl: Llegada(1) -> Atencion(2) { Caja(3) } -> Caja2(5) -> Salida(4).
+// Caja holds COLA and SERVIDOR, Caja2 their variants COLA1 and SERVIDOR1;
+// Caja2 stands higher in the tree but comes after Caja in every document.
+TEST_F(ModuleStreams, SavedUniqueValuesComeBackAsTheyWereWhicheverWayTheGroupReturns) {
+  using Uniques = std::pair<std::string, std::string>;
+  auto uniques = [](TgpssModel& m, const std::string& path) {
+    const int id = m.moduleIdByPath(path);
+    return Uniques{property(m, id, "Cola"), property(m, id, "Servidor")};
+  };
+  const Uniques caja{"COLA", "SERVIDOR"}, caja2{"COLA1", "SERVIDOR1"};
+  auto expectKept = [&](TgpssModel& m, const std::string& group) {
+    EXPECT_EQ(uniques(m, group + "Atencion/Caja"), caja);
+    EXPECT_EQ(uniques(m, group + "Caja2"), caja2);
+    EXPECT_FALSE(m.getLogicModel().hasMsgs());
+  };
+  const std::vector<int> group{2, 5};
+  // The group cut or copied, then pasted into the same diagram.
+  auto throughClipboard = [&](bool cut) {
+    auto m = open("two_servers.gmdl");
+    std::string clipboard;
+    std::vector<int> imported;
+    EXPECT_TRUE(cut ? m->cutModules(group, 0, clipboard, factory) : m->copyModules(group, 0, clipboard, factory));
+    EXPECT_EQ(m->pasteModules(clipboard, 0, TPlacement{}, factory, imported), kModelLoaded) << factory.getLastError();
+    expectKept(*m, "");
+    return m;
+  };
+  {
+    SCOPED_TRACE("cut and paste");
+    throughClipboard(true);
+  }
+  const fs::path dir = fs::temp_directory_path() / ("kavrel_uniques_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "grupo.gmod").string();
+  {
+    SCOPED_TRACE("embed");
+    auto m = open("two_servers.gmdl");
+    const std::vector<std::string> program = m->getCodeLines();
+    const int embedded = m->embedModules(group, 0, TPlacement{}, factory);
+    expectKept(*m, "NuevoModulo/");
+    EXPECT_EQ(m->getCodeLines(), program);
+    m->exportModule(file, embedded, factory);
+  }
+  {
+    SCOPED_TRACE("module import");
+    auto m = open("");
+    ASSERT_EQ(m->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+    expectKept(*m, "NuevoModulo/");
+  }
+  fs::remove_all(dir);
+  {
+    SCOPED_TRACE("copy and paste");
+    auto m = throughClipboard(false);
+    // The copies take the first free variant of each saved value.
+    EXPECT_EQ(uniques(*m, "Atencion1/Caja1"), Uniques("COLA2", "SERVIDOR2"));
+    EXPECT_EQ(uniques(*m, "Caja21"), Uniques("COLA11", "SERVIDOR11"));
+  }
+}
+
 TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
   // Modelo: Llegada(1) at (20,20) -> Caja(2) at (160,20) -> Tiempos(3) -> Salida(4)
   auto m = open("single_server.gmdl");
@@ -183,6 +241,7 @@ struct ImportCase {
   const char* file;
   int answer;
   const char* detail;  // part of the error, or the missing class
+  const char* opening = nullptr;  // how the error begins: the structural-error text when none
 };
 
 void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.file; }
@@ -193,8 +252,10 @@ const ImportCase kImports[] = {
     {"broken/module_no_container.gmod", kModelFatal, "No es posible encontrar el owner de los módulos importados."},
     {"broken/module_corrupt_link.gmod", kModelFatal, "No puede ser!!! Un link es corrupto. "},
     {"broken/module_container_not_first.gmod", kModelFatal, "no es el contenedor"},
-    {"broken/module_unknown_owner.gmod", kModelFatal, "9 no existe"},
-    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod"},
+    {"broken/module_unknown_owner.gmod", kModelFatal, "El atributo owner del módulo \"Caja\": el módulo 9 no existe."},
+    {"broken/module_bad_link_id.gmod", kModelFatal,
+     "El atributo tomoduleid de un link del módulo \"Atencion\" no es un número entero: \"3x\"."},
+    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod\": no existe.", "El módulo no puede abrirse: "},
 };
 
 class ModuleFiles : public ModuleStreams, public ::testing::WithParamInterface<ImportCase> {};
@@ -216,7 +277,8 @@ TEST_P(ModuleFiles, AreReadWholeOrLeaveTheModelExactlyAsItWas) {
   if (answer == kModelMissingClasses) {
     EXPECT_EQ(factory.getMissingClasses(), std::vector<std::string>{c.detail});
   } else {
-    EXPECT_EQ(factory.getLastError().rfind(getMSG("OPEN_MODULE_FATALERROR"), 0), 0u);
+    const std::string opening = c.opening ? c.opening : getMSG("OPEN_MODULE_FATALERROR");
+    EXPECT_EQ(factory.getLastError().rfind(opening, 0), 0u) << factory.getLastError();
     EXPECT_NE(factory.getLastError().find(c.detail), std::string::npos) << factory.getLastError();
   }
 }

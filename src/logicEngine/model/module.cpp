@@ -425,7 +425,20 @@ void TAtomicModule::reSetProperty(const std::string& name, const std::string& va
   if (TModuleProperty* p = getProperty(name)) {
     if (!SolveTypeAndSubtypeEqu(p->getType(), p->getSubType(), type, subtype))
       throw Error("La propiedad " + name + " existe pero no concuerdan el tipo y clase");
-    p->resetValue(value);
+    try {
+      p->resetValue(value);
+    } catch (const Error&) {
+      // The refused value is gone; the class default keeps the module usable.
+      for (int i = 0; moduleClass && i < moduleClass->getPropertiesCount(); ++i) {
+        if (!strLike(moduleClass->getPropertyName(i), name)) continue;
+        try {
+          p->resetValue(moduleClass->getPropertyValue(i));
+        } catch (const Error&) {
+          // a default its own kind refuses: the property stays empty
+        }
+      }
+      throw;
+    }
     return;
   }
   if (moduleClass) throw Error("La propiedad " + name + " no existe.");

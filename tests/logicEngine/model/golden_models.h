@@ -129,6 +129,26 @@ inline const GoldenModel kModels[] = {
        model.ProrrogeGenPreferen(0);
        EXPECT_TRUE(atencion.GetGenPreferences().GenAddExeModName);
      }},
+    // A second server after the group: its unique values are the variants
+    // (COLA1, SERVIDOR1) of those the group's Caja holds, and it comes after
+    // Caja in the file although it stands higher in the tree.
+    {"dos_cajas", 100,
+     [](ModelBuilder& b, TlogicModel&) {
+       b.atomic("Llegadas", "Llegada");
+       b.composed("Atencion", 1, 1);
+       b.atomic("Servidor", "Caja", "Atencion");
+       b.atomic("Sumidero", "Salida");
+       b.atomic("Servidor", "Caja2");
+       b.set("Llegada", "Desvio", "5");
+       b.set("Caja", "Media", "8");
+       b.set("Caja2", "Media", "6");
+       b.set("Caja2", "Desvio", "2");
+       b.link("Llegada.Salida", "Atencion.Entrada 1");
+       b.link("Atencion.Entrada 1", "Caja.Entrada");
+       b.link("Caja.Salida", "Atencion.Salida 1");
+       b.link("Atencion.Salida 1", "Caja2.Entrada");
+       b.link("Caja2.Salida", "Salida.Entrada");
+     }},
 };
 
 }  // namespace kavrel::testing
