@@ -84,15 +84,15 @@ bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::stri
   return true;
 }
 
-bool TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
-                            TSystemModelFactory& factory) {
+TEditResult TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                                   TSystemModelFactory& factory) {
   std::string copied;
-  if (!copyModules(ids, ownerID, copied, factory)) return false;
+  if (!copyModules(ids, ownerID, copied, factory)) return TEditResult::nothing();
   treeViewNodeSelected(ownerID);
   selectModulesByLogicID(ids);
-  if (!deleteSelectedObjects()) return false;
-  clipboard = std::move(copied);
-  return true;
+  TEditResult r = deleteSelectedObjects();
+  if (r.code == EditCode::Done) clipboard = std::move(copied);
+  return r;
 }
 
 int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,

@@ -264,4 +264,21 @@ class TCmdDelete : public TCommand {
   std::vector<TPersistentGraphModule> stashedRecords;
 };
 
+// A change of one module's data through its logic command: the diagram
+// only shows it, so every figure, the diagram's caption, the nodes' hints and
+// the links' captions are read again after each step (a child's texts may
+// read a property of the module changed).
+class TCmdModuleChange : public TCommand {
+ public:
+  TCmdModuleChange(TGraphModel& g, TlogicModel& l, std::unique_ptr<TCmdChangeModule> change);
+  int execute() override { return step(&TLogicCommand::execute); }
+  int undo() override { return step(&TLogicCommand::undo); }
+  int redo() override { return step(&TLogicCommand::redo); }
+
+ private:
+  int step(int (TLogicCommand::*run)());
+
+  std::unique_ptr<TCmdChangeModule> logicCommand;
+};
+
 }  // namespace kavrel

@@ -121,7 +121,7 @@ TEST_F(ModelFacade, OnlyAComposedModuleBelowTheMainOneTakesAPicture) {
   // while it is shown must survive the next edit.
   facade.getActiveView();
   facade.setCompositeModuleBackgroundImage(2, "FFD8FF01");
-  ASSERT_EQ(facade.CreateModule("Servidor", 400, 400), 0);
+  ASSERT_EQ(facade.CreateModule("Servidor", 400, 400).code, EditCode::Done);
   EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF01");
 }
 

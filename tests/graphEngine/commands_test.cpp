@@ -103,6 +103,32 @@ TEST_F(Commands, RecordingRules) {
   EXPECT_FALSE(processor.classNameUsedByUndoRedoCommands("Llegadas"));
 }
 
+TEST_F(Commands, ListenersHearEachChangeOfWhatUndoAndRedoOffer) {
+  struct Recorder : ICommandProcessorListener {
+    std::vector<std::string> heard;
+    void undoRedoChanged(const TCommandProcessor& p) override {
+      heard.push_back((p.canUndo() ? p.getNextUndoDescription() : "-") + "|" +
+                      (p.canRedo() ? p.getNextRedoDescription() : "-"));
+    }
+  } recorder;
+  processor.addListener(&recorder);
+  const TGraphID a = newModule("Servidor", 0, 0);
+  const TGraphID b = newModule("Sumidero", 0, 200);  // offers the same as before: nothing to hear
+  drawLink(a, b);
+  processor.undo();
+  processor.undo();
+  processor.redo();
+  view->unselectAll();
+  processor.setCommand(std::make_unique<TCmdMoveResize>(*view, model));  // not recorded
+  processor.clearUndoRedoStacks();
+  processor.clearUndoRedoStacks();  // already empty
+  EXPECT_EQ(recorder.heard, (std::vector<std::string>{"Nuevo modulo|-", "Nuevo link|-", "Nuevo modulo|Nuevo link",
+                                                      "Nuevo modulo|Nuevo modulo", "Nuevo modulo|Nuevo link", "-|-"}));
+  processor.removeListener(&recorder);
+  newModule("Tabla", 0, 400);
+  EXPECT_EQ(recorder.heard.size(), 6u);
+}
+
 TEST_F(Commands, DeletingLinkedModulesRemovesTheLinkFirstAndUndoPutsAllBack) {
   const TGraphID a = newModule("Servidor", 0, 0), b = newModule("Tabla", 0, 200), c = newModule("Sumidero", 0, 400);
   const TGraphID ab = drawLink(a, b);
