@@ -34,6 +34,21 @@ void TCommandProcessor::changedFrom(const TState& before) {
   for (ICommandProcessorListener* l : now) l->undoRedoChanged(*this);
 }
 
+int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {
+  const TDiagramState before = cmd.diagram().state();
+  int answer = 0;
+  {
+    TExecuting running(executing);
+    answer = (cmd.*step)();
+  }
+  const TDiagramChanges changes = cmd.diagram().changesSince(before);
+  if (!changes.empty()) {
+    const std::vector<ICommandProcessorListener*> now = listeners;
+    for (ICommandProcessorListener* l : now) l->diagramChanged(cmd.diagram(), changes);
+  }
+  return answer;
+}
+
 void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {
   if (executing || !cmd) return;
   if (!cmd->isUndoable()) {
@@ -52,11 +67,7 @@ void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {
 int TCommandProcessor::executeCommand() {
   if (executing || !activeCmd) return 0;
   const TState before = state();
-  int answer = 0;
-  {
-    TExecuting running(executing);
-    answer = activeCmd->execute();
-  }
+  const int answer = runStep(*activeCmd, &TCommand::execute);
   if (answer != 0) {
     // It changed nothing: it must not be undone.
     lastError = activeCmd->getLastError();
@@ -72,11 +83,7 @@ int TCommandProcessor::move(Stack& from, Stack& to, bool undoing) {
   const TState before = state();
   TCommand* cmd = from.back().get();
   activeCmd = cmd;
-  int answer = 0;
-  {
-    TExecuting running(executing);
-    answer = undoing ? cmd->undo() : cmd->redo();
-  }
+  const int answer = runStep(*cmd, undoing ? &TCommand::undo : &TCommand::redo);
   if (answer != 0) {
     lastError = cmd->getLastError();
     return answer;

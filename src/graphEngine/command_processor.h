@@ -11,10 +11,13 @@ namespace kavrel {
 class TCommandProcessor;
 
 // Told whenever canUndo, canRedo or the next undo or redo description
-// changes (the Undo and Redo actions follow it without polling).
+// changes (the Undo and Redo actions follow it without polling), and after
+// each execute, undo or redo that changed its diagram, with what it changed
+// (a scene updates only those items).
 class ICommandProcessorListener {
  public:
-  virtual void undoRedoChanged(const TCommandProcessor& processor) = 0;
+  virtual void undoRedoChanged(const TCommandProcessor& /*processor*/) {}
+  virtual void diagramChanged(const TGraphModel& /*diagram*/, const TDiagramChanges& /*changes*/) {}
 
  protected:
   ~ICommandProcessorListener() = default;
@@ -70,6 +73,8 @@ class TCommandProcessor : public TCommandObserver {
   TState state() const { return {canUndo(), canRedo(), getNextUndoDescription(), getNextRedoDescription()}; }
   // Tells the listeners when the state is no longer `before`.
   void changedFrom(const TState& before);
+  // Runs one step of cmd and tells the listeners what it changed on its diagram.
+  int runStep(TCommand& cmd, int (TCommand::*step)());
 
   using Stack = std::vector<std::unique_ptr<TCommand>>;
   std::string nextDescription(const Stack& s) const;

@@ -47,6 +47,8 @@ class TCommand {
   void registerObserver(TCommandObserver* o);
   void unregisterObservers() { observers.clear(); }
   const std::string& getLastError() const { return lastError; }
+  // The diagram the command works on.
+  const TGraphModel& diagram() const { return graphModel; }
 
  protected:
   int failed(const TLogicCommand& c, int answer);

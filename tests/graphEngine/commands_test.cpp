@@ -129,6 +129,46 @@ TEST_F(Commands, ListenersHearEachChangeOfWhatUndoAndRedoOffer) {
   EXPECT_EQ(recorder.heard.size(), 6u);
 }
 
+TEST_F(Commands, ARecordingSceneHearsExactlyWhatEachStepChanged) {
+  struct Scene : ICommandProcessorListener {
+    std::vector<TDiagramChanges> heard;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { heard.push_back(c); }
+    TDiagramChanges take() {
+      EXPECT_EQ(heard.size(), 1u);
+      const TDiagramChanges c = heard.empty() ? TDiagramChanges{} : heard.back();
+      heard.clear();
+      return c;
+    }
+  } scene;
+  const TGraphID a = newModule("Servidor", 0, 0);
+  processor.addListener(&scene);
+  const TGraphID b = newModule("Sumidero", 0, 200);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{b}, {}, {}, {}, {}, {}, true}));
+  const TGraphID link = drawLink(a, b);  // drawn by the user: the command captions it
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {}, {}, {}, {link}, false}));
+
+  // A rename changes the renamed module's figure alone.
+  const int logicA = view->figure(a)->logic_id;
+  auto rename = std::make_unique<TCmdChangeModule>(
+      model, logicA, "Renombrar", [&] { model.setModuleName(logicA, "Caja"); },
+      [&] { model.setModuleName(logicA, "Servidor"); });
+  ASSERT_EQ(run(std::make_unique<TCmdModuleChange>(*view, model, std::move(rename))), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {a}, {}, {}, {}, false}));
+  ASSERT_EQ(processor.undo(), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {a}, {}, {}, {}, false}));
+
+  view->unselectAll();
+  view->selectModules({b});
+  ASSERT_EQ(run(std::make_unique<TCmdDelete>(*view, model, classes)), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {b}, {}, {}, {link}, {}, true}));
+  ASSERT_EQ(processor.undo(), 0);
+  const TGraphID again = view->links().front().id;  // a link comes back with a new identity
+  EXPECT_NE(again, link);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{b}, {}, {}, {again}, {}, {}, true}));
+  ASSERT_EQ(processor.undo(), 0);  // the link (the rename left the stacks with the delete)
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {}, {}, {again}, {}, true}));
+}
+
 TEST_F(Commands, DeletingLinkedModulesRemovesTheLinkFirstAndUndoPutsAllBack) {
   const TGraphID a = newModule("Servidor", 0, 0), b = newModule("Tabla", 0, 200), c = newModule("Sumidero", 0, 400);
   const TGraphID ab = drawLink(a, b);
