@@ -3,6 +3,7 @@
 // and its undo and redo stacks exactly as the desktop's. Nothing is written
 // unless the whole script succeeds.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,7 +12,6 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
-#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
@@ -535,11 +535,15 @@ std::string RunLine(Editor& editor, const std::vector<std::string>& palabras) {
   return "ERROR: orden desconocida: " + palabras[0] + ".";
 }
 
-bool Escribir(const std::string& ruta, const std::string& texto) {
-  std::string error;
-  if (EscribirArchivoAtomico(ruta, texto, error)) return true;
-  Imprimir(stderr, "kavrel-cli: {}\n", error);
-  return false;
+// Through the model's one save routine; false, said on the error output, when it fails.
+bool Escribir(const std::function<void()>& guardar) {
+  try {
+    guardar();
+  } catch (const Error& e) {
+    Imprimir(stderr, "kavrel-cli: {}\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 int Edit(const EditOptions& o) {
@@ -576,8 +580,8 @@ int Edit(const EditOptions& o) {
     }
   }
   for (const auto& [ruta, texto] : editor.saves())
-    if (!Escribir(ruta, texto)) return 2;
-  return Escribir(o.salida.empty() ? o.archivo : o.salida, factory.saveToText(model.parts())) ? 0 : 2;
+    if (!Escribir([&] { TgpssModel::writeModelDocument(ruta, texto); })) return 2;
+  return Escribir([&] { model.save(o.salida.empty() ? o.archivo : o.salida, factory); }) ? 0 : 2;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
@@ -146,8 +147,13 @@ int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
   return answer;
 }
 
+void TgpssModel::writeModelDocument(const std::string& path, const std::string& text) {
+  std::string why;
+  if (!EscribirArchivoAtomico(path, text, why)) throw Error("No se pudo guardar \"" + path + "\": " + why);
+}
+
 void TgpssModel::save(const std::string& path, TSystemModelFactory& factory) {
-  factory.save(path, parts());
+  writeModelDocument(path, factory.saveToText(parts()));
   saveFileName_ = path;
   notifyChangesHasBeenSaved();
   notifyMonitors();

@@ -83,6 +83,10 @@ class TgpssModel : public IModelForSimulations {
   int load(const std::string& path, TSystemModelFactory& factory);
   // Throws kavrel::Error and keeps the changes pending when the save fails.
   void save(const std::string& path, TSystemModelFactory& factory);
+  // The one routine every model document is written through: whole or not
+  // at all (a temporary file renamed over the old one, whose permissions it
+  // keeps). Throws kavrel::Error naming the file when it cannot be written.
+  static void writeModelDocument(const std::string& path, const std::string& text);
   void CloseModel();
 
   void setSaveFileName(const std::string& name) { saveFileName_ = name; }
