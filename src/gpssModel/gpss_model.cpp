@@ -252,20 +252,23 @@ void showPicture(TGraphModel* view, int id, const std::string& hex) {
 
 }  // namespace
 
-void TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
-  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id)) throw Error(getMSG("MAIN_NOT_ALLOW_IMAGE"));
+TEditResult TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
+  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, getMSG("MAIN_NOT_ALLOW_IMAGE"));
   // Every module read from a file or made by an edit has its figure record.
   TPersistentGraphModule* r = graph_.find(id);
-  if (!r) throw Error("El módulo " + logic_.getModuleName(id) + " no tiene figura.");
+  if (!r) return TEditResult::error(EditCode::Failed, "El módulo " + logic_.getModuleName(id) + " no tiene figura.");
   r->imgHexStr = upperCase(trim(hex));
   showPicture(view_.get(), id, r->imgHexStr);
   notifyChangesPendingForSave();
+  return TEditResult::done(id);
 }
 
-void TgpssModel::clearCompositeModuleBackgroundImage(int id) {
+TEditResult TgpssModel::clearCompositeModuleBackgroundImage(int id) {
   if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
   showPicture(view_.get(), id, "");
   notifyChangesPendingForSave();
+  return TEditResult::done(id);
 }
 
 std::string TgpssModel::getCompositeModuleBackgroundImageAsHexString(int id) const {

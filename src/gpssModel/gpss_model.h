@@ -293,9 +293,9 @@ class TgpssModel : public IModelForSimulations {
                    TSystemModelFactory& factory);
   // --- Picture of a composed module (JPEG bytes as upper-case hex) ---
   // Only a composed module below the main one takes a picture: anything else
-  // throws kavrel::Error with the text of "MAIN_NOT_ALLOW_IMAGE".
-  void setCompositeModuleBackgroundImage(int id, const std::string& hex);
-  void clearCompositeModuleBackgroundImage(int id);
+  // is refused with the text of "MAIN_NOT_ALLOW_IMAGE".
+  TEditResult setCompositeModuleBackgroundImage(int id, const std::string& hex);
+  TEditResult clearCompositeModuleBackgroundImage(int id);
   std::string getCompositeModuleBackgroundImageAsHexString(int id) const;
 
  private:
