@@ -452,8 +452,7 @@ std::string Editor::Embed(const Args& a) {
   const TPersistentGraphModule* first = model_.getGraphRecords().find(ids.front());
   if (!p.hasAt && first) where = {first->x, first->y, true};
   model_.treeViewNodeSelected(owner);
-  model_.embedModules(ids, owner, where, factory_);
-  return {};
+  return Report(model_.embedModules(ids, owner, where, factory_));
 }
 
 std::string Editor::EmbedClass(const Args& a) { return Report(model_.embedSystemClass(a[0], dialog_)); }

@@ -286,10 +286,9 @@ class TgpssModel : public IModelForSimulations {
   int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory, std::vector<int>& imported);
   // Embed: the modules, all children of ownerID, move into a new composed
-  // module "NuevoModulo" that keeps their links to the rest of the diagram.
-  // Answers its id. Throws kavrel::Error, changing nothing, when it cannot be
-  // done.
-  int embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
+  // module "NuevoModulo" that keeps their links to the rest of the diagram;
+  // the result's id is its. Refused, changing nothing, when it cannot be done.
+  TEditResult embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory);
   // --- Picture of a composed module (JPEG bytes as upper-case hex) ---
   // Only a composed module below the main one takes a picture: anything else

@@ -142,7 +142,7 @@ TEST_F(ModuleStreams, EmbeddingAMiddleSectionKeepsTheCrossingLinks) {
   EXPECT_EQ(std::make_tuple(crossing[1].groupIO, crossing[1].groupOutput, crossing[1].outsideModule),
             std::make_tuple(2, false, 1));
 
-  const int group = m->embedModules({2, 3}, 0, TPlacement{160, 20, true}, factory);
+  const int group = m->embedModules({2, 3}, 0, TPlacement{160, 20, true}, factory).id;
   const TlogicModel& logic = m->getLogicModel();
   EXPECT_EQ(logic.getModuleName(group), "NuevoModulo");
   EXPECT_EQ(logic.getModuleNamesListOf(group), (std::vector<std::string>{"Caja", "Tiempos"}));
