@@ -235,10 +235,10 @@ std::string Editor::Composite(const Args& a) {
 
 std::string Editor::NewIO(const Args& a, bool input) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(Resolve(a[0]));
-  if (p.hasAt) model_.getActiveView().mouseMove(p.at);
-  else model_.getActiveView().mouseMove({50 * (static_cast<int>(model_.getActiveView().figures().size()) + 1), input ? 20 : 400});
-  return Report(input ? model_.NewActiveModuleInput(true) : model_.NewActiveModuleOutput(true));
+  const int id = Resolve(a[0]);
+  model_.treeViewNodeSelected(id);
+  const int n = static_cast<int>(model_.getActiveView().figures().size());
+  return Report(model_.createModuleIOIn(id, input, p.hasAt ? p.at : TPoint{50 * (n + 1), input ? 20 : 400}));
 }
 
 std::string Editor::Link(const Args& a) {

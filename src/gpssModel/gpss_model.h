@@ -158,6 +158,9 @@ class TgpssModel : public IModelForSimulations {
   TEditResult createModuleIn(int ownerID, const std::string& className, TPoint at);
   // A composed module "NuevoModulo" at `at` in the diagram of ownerID.
   TEditResult createCompositeModuleIn(int ownerID, TPoint at);
+  // A new input (output) of composed module moduleID, its node at `at` in
+  // the module's own diagram; refused for the main module.
+  TEditResult createModuleIOIn(int moduleID, bool input, TPoint at);
   // A link from output fromIO of module fromModule (or from a composed
   // module's own input, leading inward) to input toIO of toModule, in the
   // diagram where it is drawn (shown first).
@@ -319,7 +322,6 @@ class TgpssModel : public IModelForSimulations {
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
   TEditResult setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list);
-  TEditResult newActiveModuleIO(bool input, bool useCursor);
   TEditResult linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
 
   void setChangesPending(bool pending);

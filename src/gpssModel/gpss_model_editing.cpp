@@ -119,17 +119,24 @@ TEditResult TgpssModel::CreateCompositeBlankModule(bool useCursor) {
   return createCompositeModuleIn(activeModuleID_, placeFor(view, useCursor));
 }
 
-TEditResult TgpssModel::newActiveModuleIO(bool input, bool useCursor) {
+TEditResult TgpssModel::createModuleIOIn(int moduleID, bool input, TPoint at) {
+  treeViewNodeSelected(moduleID);
   TGraphModel& view = getActiveView();
   if (!view.specialIOsEnabled())
     return TEditResult::error(EditCode::NotValid, "ERROR: El módulo principal no tiene entradas ni salidas propias.");
-  const TPoint at = placeFor(view, useCursor);
-  if (input) return runCommand(std::make_unique<TCmdNewCompositeModuleInput>(view, logic_, at));
-  return runCommand(std::make_unique<TCmdNewCompositeModuleOutput>(view, logic_, at));
+  TEditResult r = input ? runCommand(std::make_unique<TCmdNewCompositeModuleInput>(view, logic_, at))
+                        : runCommand(std::make_unique<TCmdNewCompositeModuleOutput>(view, logic_, at));
+  if (r.ok()) r.id = moduleID;
+  return r;
 }
 
-TEditResult TgpssModel::NewActiveModuleInput(bool useCursor) { return newActiveModuleIO(true, useCursor); }
-TEditResult TgpssModel::NewActiveModuleOutput(bool useCursor) { return newActiveModuleIO(false, useCursor); }
+TEditResult TgpssModel::NewActiveModuleInput(bool useCursor) {
+  return createModuleIOIn(activeModuleID_, true, placeFor(getActiveView(), useCursor));
+}
+
+TEditResult TgpssModel::NewActiveModuleOutput(bool useCursor) {
+  return createModuleIOIn(activeModuleID_, false, placeFor(getActiveView(), useCursor));
+}
 
 TEditResult TgpssModel::linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule,
                                     TGraphID targetPort) {
