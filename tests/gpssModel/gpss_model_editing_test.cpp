@@ -296,6 +296,8 @@ TEST_F(FacadeEditing, ARecordingObserverSeesExactlyTheEventsOfEachEdit) {
   // A value read from the owner gives the owner that property.
   ASSERT_TRUE(facade.setModuleProperty(s, "Media", "[Espera]").ok());
   EXPECT_EQ(recorder.take(), (Heard{"properties 1", "properties 2"}));
+  ASSERT_TRUE(facade.setModuleProperty(c, "Espera", "7").ok());  // the child reads it
+  EXPECT_EQ(recorder.take(), (Heard{"properties 1", "properties 2"}));
   facade.treeViewNodeSelected(0);
   facade.selectModulesByLogicID({c});
   ASSERT_EQ(facade.deleteSelectedObjects().code, EditCode::Done);
