@@ -12,7 +12,6 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
-#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
@@ -100,6 +99,8 @@ class Editor {
 
   // The files `save` asked for, with the model as it was then.
   const std::vector<std::pair<std::string, std::string>>& saves() const { return saves_; }
+  // What the last lines noticed without failing; taken once.
+  std::vector<std::string> takeNotices() { return std::exchange(notices_, {}); }
 
  private:
   struct End {
@@ -108,10 +109,9 @@ class Editor {
   };
   int Resolve(const std::string& path) const;
   End ResolveIO(const std::string& ref) const;
-  // Shows the diagram that holds module id and selects only it; the module
-  // shown (nothing selected) when id is the shown one or the main module.
-  void Target(int id);
-  std::string Failure() const { return model_.getLastEditError(); }
+  // An edit's answer as the script sees it: its notices kept for the line,
+  // "" when it did not fail, else its message.
+  std::string Report(const TEditResult& r);
   std::string SetProperty(const std::string& path, const std::string& key, const std::string& value);
   std::string NewIO(const Args& a, bool input);
   std::string HeadOrFoot(const Args& a, bool head);
@@ -126,16 +126,13 @@ class Editor {
   // The modules the first n words name, all of one diagram; owner is the
   // composed module that holds them.
   std::vector<int> Modules(const Args& a, size_t n, int& owner) const;
-  // A class operation of the facade: a refusal it showed is the error; a
-  // question answered no leaves the model as it was and is no error.
-  // `unshown` is the error when it refused without a dialog.
-  std::string ClassOperation(const std::function<bool()>& op, const std::string& unshown);
 
   TgpssModel& model_;
   TSystemModelFactory& factory_;
   THeadlessMessageDialog& dialog_;
   const TMacroEnv& env_;
   std::vector<std::pair<std::string, std::string>> saves_;
+  std::vector<std::string> notices_;
   // What copy and cut took, for paste; held by the run, not by the system.
   std::string clipboard_;
 };
@@ -181,17 +178,6 @@ Editor::End Editor::ResolveIO(const std::string& ref) const {
   return e;
 }
 
-void Editor::Target(int id) {
-  const TlogicModel& logic = model_.getLogicModel();
-  if (id == model_.getLogicIDOfActiveView() || id == logic.getMainModuleId()) {
-    model_.treeViewNodeSelected(id);
-    model_.getActiveView().unselectAll();
-    return;
-  }
-  model_.treeViewNodeSelected(logic.FindModule(id).getOwnerModule()->getModuleID());
-  model_.selectModulesByLogicID({id});
-}
-
 Editor::Placement Editor::Options(const Args& a, size_t from) const {
   Placement p;
   for (size_t i = from; i < a.size(); i += 2) {
@@ -224,80 +210,50 @@ TPoint Editor::NextFreePlace() {
   return {20 + (n % 5) * 140, 20 + (n / 5) * 100};
 }
 
+std::string Editor::Report(const TEditResult& r) {
+  notices_.insert(notices_.end(), r.notices.begin(), r.notices.end());
+  return r.ok() ? std::string() : r.message;
+}
+
 std::string Editor::New(const Args& a) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
-  const TPoint at = p.hasAt ? p.at : NextFreePlace();
-  if (model_.CreateModule(a[0], at.x, at.y)) return Failure();
-  return p.as.empty() ? std::string() : model_.setActiveModulePropertySayObjectInspector("Nombre", p.as);
+  const int owner = Resolve(p.in.empty() ? "/" : p.in);
+  model_.treeViewNodeSelected(owner);
+  const TEditResult made = model_.createModuleIn(owner, a[0], p.hasAt ? p.at : NextFreePlace());
+  if (!made.ok() || p.as.empty()) return Report(made);
+  return Report(model_.setModuleProperty(made.id, "Nombre", p.as));
 }
 
 std::string Editor::Composite(const Args& a) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(Resolve(p.in.empty() ? "/" : p.in));
-  model_.getActiveView().mouseMove(p.hasAt ? p.at : NextFreePlace());
-  if (model_.CreateCompositeBlankModule(true)) return Failure();
-  return model_.setActiveModulePropertySayObjectInspector("Nombre", a[0]);
+  const int owner = Resolve(p.in.empty() ? "/" : p.in);
+  model_.treeViewNodeSelected(owner);
+  const TEditResult made = model_.createCompositeModuleIn(owner, p.hasAt ? p.at : NextFreePlace());
+  if (!made.ok()) return Report(made);
+  return Report(model_.setModuleProperty(made.id, "Nombre", a[0]));
 }
 
 std::string Editor::NewIO(const Args& a, bool input) {
   const Placement p = Options(a, 1);
-  model_.treeViewNodeSelected(Resolve(a[0]));
-  if (p.hasAt) model_.getActiveView().mouseMove(p.at);
-  else model_.getActiveView().mouseMove({50 * (static_cast<int>(model_.getActiveView().figures().size()) + 1), input ? 20 : 400});
-  return (input ? model_.NewActiveModuleInput(true) : model_.NewActiveModuleOutput(true)) ? Failure() : std::string();
-}
-
-// A node's port when the end is the shown module's own input or output, else
-// the child's figure and its port.
-static std::pair<TGraphID, TGraphID> GraphicEnd(TGraphModel& view, int module, const TInputOutput& io, bool source) {
-  if (module == view.getLogicModelID()) {
-    const TGraphFigure* node = view.nodeOf(io.isInput(), io.getID());
-    if (!node) return {0, 0};
-    const auto& ports = source ? node->outputs : node->inputs;
-    return {node->graphic_id, ports.empty() ? 0 : ports.front().graphic_id};
-  }
-  const TGraphFigure& f = view.figureByLogicID(module);
-  for (const TGraphPort& p : source ? f.outputs : f.inputs)
-    if (p.logic_id == io.getID()) return {f.graphic_id, p.graphic_id};
-  return {f.graphic_id, 0};
-}
-
-// The diagram a link from this source is drawn in: inside the module for a
-// composed module's input, at its owner's level otherwise.
-static int LevelOf(const TlogicModel& logic, int module, const TInputOutput& io) {
-  const Tmodule& m = logic.FindModule(module);
-  if (m.getKind() == "C" && io.isInput()) return module;
-  return m.getOwnerModule() ? m.getOwnerModule()->getModuleID() : module;
+  const int id = Resolve(a[0]);
+  model_.treeViewNodeSelected(id);
+  const int n = static_cast<int>(model_.getActiveView().figures().size());
+  return Report(model_.createModuleIOIn(id, input, p.hasAt ? p.at : TPoint{50 * (n + 1), input ? 20 : 400}));
 }
 
 std::string Editor::Link(const Args& a) {
   const End from = ResolveIO(a[0]);
   const End to = ResolveIO(a[1]);
-  model_.treeViewNodeSelected(LevelOf(model_.getLogicModel(), from.module, *from.io));
-  TGraphModel& view = model_.getActiveView();
-  const auto [sm, sp] = GraphicEnd(view, from.module, *from.io, true);
-  const auto [tm, tp] = GraphicEnd(view, to.module, *to.io, false);
-  if (!sp || !tp) return "ERROR: el módulo destino no es accesible desde ese origen.";
-  return model_.linkCreated(sm, sp, tm, tp) ? Failure() : std::string();
+  return Report(model_.linkModules(from.module, from.io->getID(), to.module, to.io->getID()));
 }
 
 std::string Editor::Unlink(const Args& a) {
   const End from = ResolveIO(a[0]);
-  model_.treeViewNodeSelected(LevelOf(model_.getLogicModel(), from.module, *from.io));
-  TGraphModel& view = model_.getActiveView();
-  const TGraphID port = GraphicEnd(view, from.module, *from.io, true).second;
-  const TGraphLink* l = port ? view.linkFromPort(port) : nullptr;
-  if (!l) return "El módulo de inicio del link es inválido.";
-  view.unselectAll();
-  view.selectLinks({l->id});
-  return model_.deleteSelectedObjects() ? std::string() : Failure();
+  return Report(model_.unlinkModule(from.module, from.io->getID()));
 }
 
 std::string Editor::SetProperty(const std::string& path, const std::string& key, const std::string& value) {
-  if (strLike(trim(key), "Clase")) return "El nombre de la clase de un modulo NO puede ser modificado";
-  Target(Resolve(path));
-  return model_.setActiveModulePropertySayObjectInspector(key, value);
+  return Report(model_.setModuleProperty(Resolve(path), key, value));
 }
 
 std::string Editor::Prefs(const Args& a) {
@@ -324,10 +280,7 @@ std::string Editor::Prefs(const Args& a) {
     if (!flag || (valor != "0" && valor != "1")) return "ERROR: preferencia inválida: " + a[i] + " (NOMBRE=0|1).";
     *flag = valor == "1";
   }
-  logic.setGenPreferences(id, p);
-  logic.SetHeadAndFoot(id, h);
-  model_.notifyChangesPendingForSave();
-  return {};
+  return Report(model_.setModulePreferences(id, p, h));
 }
 
 std::string Editor::HeadOrFoot(const Args& a, bool head) {
@@ -345,9 +298,7 @@ std::string Editor::HeadOrFoot(const Args& a, bool head) {
     (exe ? h.ExeFoot : h.nonExeFoot) = a[2];
     (exe ? h.GenAddExeFoot : h.GenAddNonExeFoot) = on;
   }
-  logic.SetHeadAndFoot(id, h);
-  model_.notifyChangesPendingForSave();
-  return {};
+  return Report(model_.setModulePreferences(id, logic.GetGenPreferences(id), h));
 }
 
 std::string Editor::Order(const Args& a) {
@@ -364,9 +315,7 @@ std::string Editor::Order(const Args& a) {
     if (!existe) return "ERROR: no existe el módulo " + n + " en " + a[0] + ".";
     nombres.push_back(n);
   }
-  logic.ChangeModuleOrderOf(id, nombres);
-  model_.notifyChangesPendingForSave();
-  return {};
+  return Report(model_.ChangeModuleOrderOf(id, nombres));
 }
 
 std::string Editor::Move(const Args& a) {
@@ -380,8 +329,7 @@ std::string Editor::Move(const Args& a) {
   model_.BeginMoveResize();
   const TGraphFigure& f = *view.figure(view.getSelectedModules().front());
   model_.getActiveView().setModuleGeometry(f.graphic_id, p.at.x, p.at.y, f.width, f.height);
-  model_.endMoveResize();
-  return {};
+  return Report(model_.endMoveResize());
 }
 
 std::string Editor::Delete(const Args& a) {
@@ -417,18 +365,13 @@ std::string Editor::Delete(const Args& a) {
       view.selectModule(node->graphic_id);
     }
   }
-  return model_.deleteSelectedObjects() ? std::string() : Failure();
+  return Report(model_.deleteSelectedObjects());
 }
 
-std::string Editor::Undo(const Args&) {
-  if (model_.getCommandProcessor().undoCount() == 0) return "ERROR: no hay nada que deshacer.";
-  return model_.undo() ? Failure() : std::string();
-}
+// With an empty stack they do nothing but leave a notice.
+std::string Editor::Undo(const Args&) { return Report(model_.undo()); }
 
-std::string Editor::Redo(const Args&) {
-  if (model_.getCommandProcessor().redoCount() == 0) return "ERROR: no hay nada que rehacer.";
-  return model_.redo() ? Failure() : std::string();
-}
+std::string Editor::Redo(const Args&) { return Report(model_.redo()); }
 
 std::string Editor::Save(const Args& a) {
   saves_.emplace_back(a[0], factory_.saveToText(model_.parts()));
@@ -469,7 +412,7 @@ std::string Editor::Copy(const Args& a) {
 std::string Editor::Cut(const Args& a) {
   int owner = 0;
   const std::vector<int> ids = Modules(a, a.size(), owner);
-  return model_.cutModules(ids, owner, clipboard_, factory_) ? std::string() : Failure();
+  return Report(model_.cutModules(ids, owner, clipboard_, factory_));
 }
 
 // Without "at" the modules go where the mouse outside the diagram puts
@@ -509,44 +452,20 @@ std::string Editor::Embed(const Args& a) {
   const TPersistentGraphModule* first = model_.getGraphRecords().find(ids.front());
   if (!p.hasAt && first) where = {first->x, first->y, true};
   model_.treeViewNodeSelected(owner);
-  model_.embedModules(ids, owner, where, factory_);
-  return {};
+  return Report(model_.embedModules(ids, owner, where, factory_));
 }
 
-std::string Editor::ClassOperation(const std::function<bool()>& op, const std::string& unshown) {
-  const size_t before = dialog_.shown().size();
-  if (op()) return {};
-  const auto& shown = dialog_.shown();
-  for (size_t i = shown.size(); i > before; --i)
-    if (shown[i - 1].layout.kind == DialogKind::Error) return shown[i - 1].layout.message;
-  return shown.size() > before ? std::string() : unshown;
-}
+std::string Editor::EmbedClass(const Args& a) { return Report(model_.embedSystemClass(a[0], dialog_)); }
 
-std::string Editor::EmbedClass(const Args& a) {
-  const TClassesStorage& classes = model_.getClasses();
-  if (classes.classIsDefinedInsideModel(a[0])) return getMSG("EMBB_CLASS_EXISTS_IN_MODEL");
-  if (!classes.getSystemClassByName(a[0])) return "ERROR: no existe la clase del sistema " + a[0] + ".";
-  return ClassOperation([&] { return model_.embedSystemClass(a[0], dialog_); }, {});
-}
-
-std::string Editor::ReplaceClass(const Args& a) {
-  return ClassOperation([&] { return model_.replaceClass(a[0], a[1], dialog_); }, {});
-}
+std::string Editor::ReplaceClass(const Args& a) { return Report(model_.replaceClass(a[0], a[1])); }
 
 std::string Editor::ReplaceInstanceClass(const Args& a) {
-  const int id = Resolve(a[0]);
-  return ClassOperation([&] { return model_.replaceIntanceClass(id, a[1], dialog_); }, {});
+  return Report(model_.replaceIntanceClass(Resolve(a[0]), a[1]));
 }
 
-std::string Editor::RenameClass(const Args& a) {
-  if (!model_.getClasses().getModelClassByName(a[0])) return getMSG("DLG_MODELCLASSNAMENOTFOUND");
-  return ClassOperation([&] { return model_.renameModelClass(a[0], a[1], dialog_); }, {});
-}
+std::string Editor::RenameClass(const Args& a) { return Report(model_.renameModelClass(a[0], a[1])); }
 
-std::string Editor::DeleteClass(const Args& a) {
-  return ClassOperation([&] { return model_.deleteModelClass(a[0], dialog_); },
-                        "ERROR: no existe en el modelo la clase " + a[0] + ".");
-}
+std::string Editor::DeleteClass(const Args& a) { return Report(model_.deleteModelClass(a[0], dialog_)); }
 
 // The classes of a class file become model classes, all of them or none;
 // "as NAME" renames the one class of the file.
@@ -567,8 +486,7 @@ std::string Editor::ImportClass(const Args& a) {
     if (!r.accepted()) return r.className + ": " + r.message;
     accepted.push_back(r.objCC);
   }
-  model_.addModelClasses(accepted);
-  return {};
+  return Report(model_.addModelClasses(accepted));
 }
 
 // The script's words: the word, the least and most arguments (-1: any), the action.
@@ -616,11 +534,15 @@ std::string RunLine(Editor& editor, const std::vector<std::string>& palabras) {
   return "ERROR: orden desconocida: " + palabras[0] + ".";
 }
 
-bool Escribir(const std::string& ruta, const std::string& texto) {
-  std::string error;
-  if (EscribirArchivoAtomico(ruta, texto, error)) return true;
-  Imprimir(stderr, "kavrel-cli: {}\n", error);
-  return false;
+// Through the model's one save routine; false, said on the error output, when it fails.
+bool Escribir(const std::function<void()>& guardar) {
+  try {
+    guardar();
+  } catch (const Error& e) {
+    Imprimir(stderr, "kavrel-cli: {}\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 int Edit(const EditOptions& o) {
@@ -641,7 +563,6 @@ int Edit(const EditOptions& o) {
     return 2;
   }
   THeadlessMessageDialog dialog;
-  model.setDialog(&dialog);
   Editor editor(model, factory, dialog, ws.env());
   int numero = 0;
   for (std::string linea; std::getline(script, linea);) {
@@ -650,14 +571,16 @@ int Edit(const EditOptions& o) {
     const std::vector<std::string> palabras = Palabras(linea, error);
     if (error.empty() && (palabras.empty() || palabras[0].rfind('#', 0) == 0)) continue;
     if (error.empty()) error = RunLine(editor, palabras);
+    for (const std::string& aviso : editor.takeNotices())
+      Imprimir(stderr, "{}:{}: Aviso: {}\n", o.script, numero, aviso);
     if (!error.empty()) {
       Imprimir(stderr, "{}:{}: {}\n", o.script, numero, error);
       return 1;
     }
   }
   for (const auto& [ruta, texto] : editor.saves())
-    if (!Escribir(ruta, texto)) return 2;
-  return Escribir(o.salida.empty() ? o.archivo : o.salida, factory.saveToText(model.parts())) ? 0 : 2;
+    if (!Escribir([&] { TgpssModel::writeModelDocument(ruta, texto); })) return 2;
+  return Escribir([&] { model.save(o.salida.empty() ? o.archivo : o.salida, factory); }) ? 0 : 2;
 }
 
 }  // namespace

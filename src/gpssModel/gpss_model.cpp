@@ -1,18 +1,98 @@
 #include "gpssModel/gpss_model.h"
 
 #include <algorithm>
+#include <map>
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
 
 namespace kavrel {
 
+// What the observers were last told of: every module in tree order with its
+// owner, texts and property values, and the model's own classes.
+struct TgpssModel::TModelLook {
+  struct Module {
+    int owner = -1;
+    bool composed = false;
+    std::string name, caption;
+    std::vector<std::string> values;  // row name, value as typed, value in effect
+  };
+  std::vector<int> order;
+  std::map<int, Module> modules;
+  std::vector<std::string> modelClasses;
+
+  static TModelLook of(const TlogicModel& logic, const TClassesStorage& classes) {
+    TModelLook look;
+    look.modelClasses = classes.getModelClassesNames();
+    std::vector<const Tmodule*> pending{&logic.getMainModule()};
+    while (!pending.empty()) {
+      const Tmodule* m = pending.back();
+      pending.pop_back();
+      const int id = m->getModuleID();
+      Module& r = look.modules[id];
+      look.order.push_back(id);
+      r.owner = m->getOwnerModule() ? m->getOwnerModule()->getModuleID() : -1;
+      r.name = m->getName();
+      r.caption = m->getCaption();
+      // Name and caption are announced apart.
+      for (const TPropertyRec& p : logic.getPropertiesFromModule(id))
+        if (!strLike(p.Name, "Nombre") && !strLike(p.Name, "Etiqueta"))
+          r.values.insert(r.values.end(), {p.Name, p.value, logic.getPropertyValueOfModule(id, p.Name)});
+      if (const auto* c = dynamic_cast<const TComposedModule*>(m)) {
+        r.composed = true;
+        for (int i = c->getModulesCount() - 1; i >= 0; --i) pending.push_back(c->getModule(i));
+      }
+    }
+    return look;
+  }
+};
+
 TgpssModel::TgpssModel(const TMacroEnv& env, const TISystemClassesManager& systemClasses)
-    : logic_(env, "Modelo"), classes_(systemClasses) {}
+    : logic_(env, "Modelo"), classes_(systemClasses) {
+  forgetAnnounced();
+}
 
 // Monitors may be gone before the model: CloseModel is the one that tells them.
 TgpssModel::~TgpssModel() = default;
+
+void TgpssModel::addObserver(TGPSSModelObserver* o) {
+  if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void TgpssModel::removeObserver(TGPSSModelObserver* o) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void TgpssModel::forgetAnnounced() { announced_ = std::make_unique<TModelLook>(TModelLook::of(logic_, classes_)); }
+
+void TgpssModel::announceChanges() {
+  TModelLook now = TModelLook::of(logic_, classes_);
+  const TModelLook& before = *announced_;
+  for (auto it = before.order.rbegin(); it != before.order.rend(); ++it)
+    if (before.modules.at(*it).composed && !now.modules.count(*it))
+      tellObservers([&](TGPSSModelObserver& o) { o.compositeModuleDeleted(*it); });
+  for (int id : now.order) {
+    const TModelLook::Module& m = now.modules.at(id);
+    const auto was = before.modules.find(id);
+    if (was == before.modules.end()) {
+      if (m.composed) tellObservers([&](TGPSSModelObserver& o) { o.compositeBlankModuleCreated(id, m.owner, m.caption); });
+      continue;
+    }
+    if (m.name != was->second.name || m.caption != was->second.caption)
+      tellObservers([&](TGPSSModelObserver& o) { o.setModuleCaption(id); });
+    if (m.values != was->second.values) tellObservers([&](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
+  }
+  if (now.modelClasses != before.modelClasses) tellObservers([](TGPSSModelObserver& o) { o.classListsChanged(); });
+  *announced_ = std::move(now);
+}
+
+void TgpssModel::setChangesPending(bool pending) {
+  if (pending == changesPending_) return;
+  changesPending_ = pending;
+  tellObservers([&](TGPSSModelObserver& o) { o.changesPendingChanged(pending); });
+}
 
 void TgpssModel::loadBlankModel() {
   resetViews();
@@ -20,25 +100,34 @@ void TgpssModel::loadBlankModel() {
   graph_.clear();
   for (const std::string& name : classes_.getModelClassesNames()) classes_.deleteModelClass(name);
   saveFileName_.clear();
+  forgetAnnounced();
+  tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
   notifyChangesPendingForSave();
 }
 
 int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
   resetViews();
   const int answer = factory.load(path, parts());
+  forgetAnnounced();
+  tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
   if (answer <= kModelAdapted) {
     saveFileName_ = path;
-    changesPending_ = false;
+    setChangesPending(false);
   } else {
     saveFileName_.clear();
-    changesPending_ = true;
+    setChangesPending(true);
   }
   notifyMonitors();
   return answer;
 }
 
+void TgpssModel::writeModelDocument(const std::string& path, const std::string& text) {
+  std::string why;
+  if (!EscribirArchivoAtomico(path, text, why)) throw Error("No se pudo guardar \"" + path + "\": " + why);
+}
+
 void TgpssModel::save(const std::string& path, TSystemModelFactory& factory) {
-  factory.save(path, parts());
+  writeModelDocument(path, factory.saveToText(parts()));
   saveFileName_ = path;
   notifyChangesHasBeenSaved();
   notifyMonitors();
@@ -51,8 +140,28 @@ void TgpssModel::CloseModel() {
 }
 
 void TgpssModel::notifyChangesPendingForSave() {
-  changesPending_ = true;
+  announceChanges();
+  setChangesPending(true);
   notifyMonitors();
+}
+
+void TgpssModel::marckWhoWrite(int line) {
+  logic_.markWhoWrite(line);
+  tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
+}
+
+void TgpssModel::markOnCodeLine(int line, const std::string& text, int kind) {
+  logic_.markTransacionOnLine(line, text, kind);
+  tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
+}
+
+void TgpssModel::resetMarks() {
+  logic_.resetMarks();
+  tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
+}
+
+void TgpssModel::highlightModel() {
+  tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
 }
 
 void TgpssModel::addMonitor(IModelMonitor* m) {
@@ -121,20 +230,23 @@ void showPicture(TGraphModel* view, int id, const std::string& hex) {
 
 }  // namespace
 
-void TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
-  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id)) throw Error(getMSG("MAIN_NOT_ALLOW_IMAGE"));
+TEditResult TgpssModel::setCompositeModuleBackgroundImage(int id, const std::string& hex) {
+  if (id == logic_.getMainModuleId() || !logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, getMSG("MAIN_NOT_ALLOW_IMAGE"));
   // Every module read from a file or made by an edit has its figure record.
   TPersistentGraphModule* r = graph_.find(id);
-  if (!r) throw Error("El módulo " + logic_.getModuleName(id) + " no tiene figura.");
+  if (!r) return TEditResult::error(EditCode::Failed, "El módulo " + logic_.getModuleName(id) + " no tiene figura.");
   r->imgHexStr = upperCase(trim(hex));
   showPicture(view_.get(), id, r->imgHexStr);
   notifyChangesPendingForSave();
+  return TEditResult::done(id);
 }
 
-void TgpssModel::clearCompositeModuleBackgroundImage(int id) {
+TEditResult TgpssModel::clearCompositeModuleBackgroundImage(int id) {
   if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
   showPicture(view_.get(), id, "");
   notifyChangesPendingForSave();
+  return TEditResult::done(id);
 }
 
 std::string TgpssModel::getCompositeModuleBackgroundImageAsHexString(int id) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/edit_result.h"
 #include "common/message_dialog.h"
 #include "common/model_for_simulations.h"
 #include "gpssModel/system_model_factory.h"
@@ -22,6 +24,33 @@ class IModelMonitor {
   virtual void ModelChange(TgpssModel* model) = 0;
   // Program lines of the selected modules; `last` is the index of the last one.
   virtual void MarckCodeLines(const std::vector<int>& lines, int last) = 0;
+};
+
+// Told of each change of the model with the identifiers concerned, so that a
+// tree or a list updates only what changed, without comparing or polling.
+// Events come after the change, in the order listed within one edit; each has
+// an empty default so an observer overrides only what it shows.
+class TGPSSModelObserver {
+ public:
+  virtual ~TGPSSModelObserver() = default;
+  // A composed module appeared (made, pasted, imported, embedded, or brought
+  // back by undo or redo); owners are announced before what they hold.
+  virtual void compositeBlankModuleCreated(int /*id*/, int /*ownerID*/, const std::string& /*caption*/) {}
+  // A composed module went away; what it held is announced before it.
+  virtual void compositeModuleDeleted(int /*id*/) {}
+  // A module's name or shown caption changed.
+  virtual void setModuleCaption(int /*id*/) {}
+  // A module's property values changed, or values or caption it reads from an owner.
+  virtual void modulePropertiesChanged(int /*id*/) {}
+  // The diagram shown is now composed module id's.
+  virtual void CompositeModuleSelected(int /*id*/) {}
+  virtual void marksChanged() {}
+  // The whole model was replaced (read, emptied): rebuild.
+  virtual void refreshTreeView() {}
+  // The model's own classes changed (embedded, added, renamed, deleted, imported).
+  virtual void classListsChanged() {}
+  // changesPendingForSave() changed, whatever changed it.
+  virtual void changesPendingChanged(bool /*pending*/) {}
 };
 
 // One open model without windows: the logic model, the model's class store
@@ -45,14 +74,23 @@ class TgpssModel : public IModelForSimulations {
   int load(const std::string& path, TSystemModelFactory& factory);
   // Throws kavrel::Error and keeps the changes pending when the save fails.
   void save(const std::string& path, TSystemModelFactory& factory);
+  // The one routine every model document is written through: whole or not
+  // at all (a temporary file renamed over the old one, whose permissions it
+  // keeps). Throws kavrel::Error naming the file when it cannot be written.
+  static void writeModelDocument(const std::string& path, const std::string& text);
   void CloseModel();
 
   void setSaveFileName(const std::string& name) { saveFileName_ = name; }
   const std::string& getSaveFileName() const { return saveFileName_; }
-  void notifyChangesHasBeenSaved() { changesPending_ = false; }
-  // Marks the model changed and tells the monitors.
+  void notifyChangesHasBeenSaved() { setChangesPending(false); }
+  // Marks the model changed, announces the changes to the observers and
+  // tells the monitors.
   void notifyChangesPendingForSave();
   bool changesPendingForSave() const { return changesPending_; }
+
+  // --- Observers (the tree, the class lists, the save action) ---
+  void addObserver(TGPSSModelObserver* o);
+  void removeObserver(TGPSSModelObserver* o);
 
   // --- Monitors ---
   void addMonitor(IModelMonitor* m);
@@ -65,14 +103,11 @@ class TgpssModel : public IModelForSimulations {
   // --- Program and marks ---
   std::string getGPSSModelName() const override { return logic_.getModelName(); }
   std::vector<std::string> getCodeLines() override;
-  void marckWhoWrite(int line) { logic_.markWhoWrite(line); }
-  void markOnCodeLine(int line, const std::string& text, int kind) override {
-    logic_.markTransacionOnLine(line, text, kind);
-  }
-  void resetMarks() override { logic_.resetMarks(); }
-  // The marks changed: counted until the model tells observers of it.
-  void highlightModel() override { ++marksChanged_; }
-  int marksChangedCount() const { return marksChanged_; }
+  void marckWhoWrite(int line);
+  void markOnCodeLine(int line, const std::string& text, int kind) override;
+  void resetMarks() override;
+  // Tells the observers that the marks are to be shown again.
+  void highlightModel() override;
   std::string getLocationByLine(int line) const override { return logic_.getTraceByLine(line); }
   std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const;
   void setSimResult(int current, int entry, int line) override { logic_.setSimResult(current, entry, line); }
@@ -84,13 +119,20 @@ class TgpssModel : public IModelForSimulations {
   std::vector<std::string> refreshSimResult(int id) const;
 
   // --- Editing (gpss_model_editing.cpp) ---
-  // Every diagram edit is an undoable command over the diagram shown: made,
-  // recorded, executed; on success the diagram is written into the figure
-  // records, the model marked changed and the monitors told. The edits
-  // answer 0 on success, otherwise the failure, with its text in
-  // getLastEditError(). Failed undo and redo are also shown as an error
-  // dialog when a dialog is set.
-  void setDialog(IMessageDialog* dialog) { dialog_ = dialog; }
+  // Every edit answers a TEditResult and shows nothing: the caller shows an
+  // error (titled with errorTitleKey of its code) and the notices. A diagram
+  // edit is an undoable command over the diagram shown: made, recorded,
+  // executed; on success the diagram is written into the figure records,
+  // the model marked changed and the monitors told. A failed edit changes
+  // nothing.
+  //
+  // The undo and redo stacks hold the edits of one diagram: they are emptied
+  // when another diagram is shown and by class operations, paste, import and
+  // embed. The id-based edits (createModuleIn, createCompositeModuleIn) show
+  // the owner's diagram first; the edits of a module's data (properties,
+  // name, caption, preferences, head and foot, input and output captions,
+  // order of the children) act on any module without changing the diagram.
+  //
   // The diagram shown: the main module's until another is chosen.
   TGraphModel& getActiveView();
   int getLogicIDOfActiveView() const { return activeModuleID_; }
@@ -106,46 +148,77 @@ class TgpssModel : public IModelForSimulations {
   // shown is made again from the logic model and the records.
   void refreshActiveView();
 
-  // A module of the class at (x, y).
-  int CreateModule(const std::string& className, int x, int y);
+  // A module of the class at `at` in the diagram of composed module ownerID;
+  // the result's id is the new module's.
+  TEditResult createModuleIn(int ownerID, const std::string& className, TPoint at);
+  // A composed module "NuevoModulo" at `at` in the diagram of ownerID.
+  TEditResult createCompositeModuleIn(int ownerID, TPoint at);
+  // A new input (output) of composed module moduleID, its node at `at` in
+  // the module's own diagram; refused for the main module.
+  TEditResult createModuleIOIn(int moduleID, bool input, TPoint at);
+  // A link from output fromIO of module fromModule (or from a composed
+  // module's own input, leading inward) to input toIO of toModule, in the
+  // diagram where it is drawn (shown first).
+  TEditResult linkModules(int fromModule, int fromIO, int toModule, int toIO);
+  // Deletes the link leaving that output (or own input), as a deletion of it on its diagram.
+  TEditResult unlinkModule(int fromModule, int fromIO);
+  // A module of the class at (x, y) of the diagram shown.
+  TEditResult CreateModule(const std::string& className, int x, int y);
   // A class dropped at (x, y): the place is rounded down to the grid and,
   // when a free output above was within reach, the new module is lined up
-  // below or beside it and linked to it.
-  int dragDrop(const std::string& className, int x, int y);
+  // below or beside it and linked to it (two undoable steps).
+  TEditResult dragDrop(const std::string& className, int x, int y);
   // At the pointer (useCursor) or where the context menu was opened.
-  int CreateCompositeBlankModule(bool useCursor);
-  int NewActiveModuleInput(bool useCursor);
-  int NewActiveModuleOutput(bool useCursor);
+  TEditResult CreateCompositeBlankModule(bool useCursor);
+  TEditResult NewActiveModuleInput(bool useCursor);
+  TEditResult NewActiveModuleOutput(bool useCursor);
   // The user drew a link between the ports; it is drawn here when the
   // diagram does not show it yet, and refused by the linking rules.
-  int linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort);
+  TEditResult linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort);
   // The user moved an end of the selected link from the old port to the new.
-  int linkSourceChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
-  int linkTargetChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+  TEditResult linkSourceChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+  TEditResult linkTargetChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
   // A move or resize of the selection starts: recorded, not executed. The
   // caller then moves the objects and calls endMoveResize.
   void BeginMoveResize();
-  void endMoveResize();
-  int newLinkPoint(bool useCursor);
-  int deleteLinkPoint(bool useCursor);
-  // false when nothing was deleted: nothing selected, a selected input or
-  // output node linked one level up ("DLG_ERRIOUSED" shown), or a failure.
-  bool deleteSelectedObjects();
-  int undo();
-  int redo();
+  TEditResult endMoveResize();
+  TEditResult newLinkPoint(bool useCursor);
+  TEditResult deleteLinkPoint(bool useCursor);
+  // NothingDone with nothing selected; NotValid ("DLG_ERRIOUSED") when a
+  // selected input or output node is linked one level up.
+  TEditResult deleteSelectedObjects();
+  // NothingDone, with a notice, when the stack is empty.
+  TEditResult undo();
+  TEditResult redo();
+
+  // One value of module id as the inspector's rows name them ("Nombre",
+  // "Etiqueta" or a property; "Clase" is refused), both trimmed; an undoable
+  // step. A unique value that is taken gets a free variant, and the result a
+  // notice naming the value given.
+  TEditResult setModuleProperty(int id, const std::string& key, const std::string& value);
   // The inspector's row written for the one selected module, or for the
-  // module shown when nothing is selected; answers the refusal ("" when
-  // accepted or when there is no target).
-  std::string setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value);
+  // module shown when nothing is selected; NothingDone without a target.
+  TEditResult setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value);
+  // The module preferences of composed module id, as one undoable step.
+  TEditResult setModulePreferences(int id, const TGenPreferences& preferences, const THeadAndFoot& headAndFoot);
+  // The captions of the inputs (outputs) named in the list.
+  TEditResult setInputsDescription(int id, const std::vector<TLogicIODescription>& list) {
+    return setIOsDescription(true, id, list);
+  }
+  TEditResult setOutputsDescription(int id, const std::vector<TLogicIODescription>& list) {
+    return setIOsDescription(false, id, list);
+  }
+  // The generation order of the children of composed module id.
+  TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
+
   std::vector<int> getSelectedModulesLogicIDs();
   void selectModulesByLogicID(const std::vector<int>& ids);
   TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
-  const std::string& getLastEditError() const { return lastEditError_; }
   // --- Classes, import and export ---
   // Every class operation empties the undo and redo stacks and marks the
-  // model changed. Questions and refusals are shown on the dialog given;
-  // an operation the user declines or that is refused answers false and
-  // changes nothing.
+  // model changed. Questions are asked on the dialog given; an operation the
+  // user declines answers NothingDone, one refused answers the refusal (an
+  // error whose title errorTitleKey gives), and neither changes anything.
   int getMaxLogicModuleID() const { return logic_.getMaxModuleID(); }
   std::vector<std::string> getUsedClassesNames() const { return logic_.getClassesList(); }
   // False when a model class of that name hides it; else whether a module
@@ -162,11 +235,11 @@ class TgpssModel : public IModelForSimulations {
   // Dropping a system class on the model classes: asks "DLG_EMBMODSHURE";
   // on yes a copy becomes a model class and every module of the system
   // class moves to it.
-  bool embedSystemClass(const std::string& name, IMessageDialog& dialog);
-  // Throws kavrel::Error with the text of "EMBB_CLASS_EXISTS_IN_MODEL",
-  // adding none, when a name is already a model class.
-  void addModelClass(const PClassClass& c) { addModelClasses({c}); }
-  void addModelClasses(const std::vector<PClassClass>& classes);
+  TEditResult embedSystemClass(const std::string& name, IMessageDialog& dialog);
+  // Refused with the text of "EMBB_CLASS_EXISTS_IN_MODEL", adding none, when
+  // a name is already a model class.
+  TEditResult addModelClass(const PClassClass& c) { return addModelClasses({c}); }
+  TEditResult addModelClasses(const std::vector<PClassClass>& classes);
   // Whole-model replacement: the classes in use, and the candidates listed
   // as "name (Modelo)" or "name (Sistema)", sorted.
   std::vector<std::string> replaceClassCurrentCandidates() const { return getUsedClassesNames(); }
@@ -174,16 +247,16 @@ class TgpssModel : public IModelForSimulations {
   // The catalogue key of the refusal, "" when the choice can be accepted.
   static std::string checkReplaceClass(const std::string& current, const std::string& replacement);
   // Moves every module of class current to the listed class replacement.
-  bool replaceClass(const std::string& current, const std::string& replacement, IMessageDialog& dialog);
+  TEditResult replaceClass(const std::string& current, const std::string& replacement);
   // The classes module id may change to (listed as above), its own class left out.
   std::vector<std::string> replaceIntanceClassCandidates(int id) const;
-  bool replaceIntanceClass(int id, const std::string& replacement, IMessageDialog& dialog);
+  TEditResult replaceIntanceClass(int id, const std::string& replacement);
   // Refuses an empty name, the name of another model class, and the name of
   // a system class that modules of the model use (they would change class
   // when the model is read again).
-  bool renameModelClass(const std::string& oldName, const std::string& newName, IMessageDialog& dialog);
+  TEditResult renameModelClass(const std::string& oldName, const std::string& newName);
   // Asks "DLG_DELMODCLASS"; a class in use is refused with "DLG_ERRDELMODCLASS".
-  bool deleteModelClass(const std::string& name, IMessageDialog& dialog);
+  TEditResult deleteModelClass(const std::string& name, IMessageDialog& dialog);
 
   // The module a path names as traces write it ("Modelo/Atencion/Caja"; the
   // main module's name may be left out). Throws kavrel::Error
@@ -206,22 +279,20 @@ class TgpssModel : public IModelForSimulations {
   bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
   // Cut: Copy, then the modules deleted by the undoable delete command over
   // the diagram of ownerID (shown for it). The clipboard changes only when
-  // both succeed; false otherwise, with the delete's failure in
-  // getLastEditError().
-  bool cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
+  // both succeed.
+  TEditResult cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
   int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory, std::vector<int>& imported);
   // Embed: the modules, all children of ownerID, move into a new composed
-  // module "NuevoModulo" that keeps their links to the rest of the diagram.
-  // Answers its id. Throws kavrel::Error, changing nothing, when it cannot be
-  // done.
-  int embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
+  // module "NuevoModulo" that keeps their links to the rest of the diagram;
+  // the result's id is its. Refused, changing nothing, when it cannot be done.
+  TEditResult embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
                    TSystemModelFactory& factory);
   // --- Picture of a composed module (JPEG bytes as upper-case hex) ---
   // Only a composed module below the main one takes a picture: anything else
-  // throws kavrel::Error with the text of "MAIN_NOT_ALLOW_IMAGE".
-  void setCompositeModuleBackgroundImage(int id, const std::string& hex);
-  void clearCompositeModuleBackgroundImage(int id);
+  // is refused with the text of "MAIN_NOT_ALLOW_IMAGE".
+  TEditResult setCompositeModuleBackgroundImage(int id, const std::string& hex);
+  TEditResult clearCompositeModuleBackgroundImage(int id);
   std::string getCompositeModuleBackgroundImageAsHexString(int id) const;
 
  private:
@@ -234,33 +305,47 @@ class TgpssModel : public IModelForSimulations {
   // After a class change or an import that answered 0 or 1: empties the
   // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
-  // Shows a refusal; answers false.
-  static bool refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text);
   // The class a listed candidate names, none when there is no such class.
   PClassClass listedClass(const std::string& listed) const;
 
  private:
-  int runCommand(std::unique_ptr<TCommand> cmd);
-  int afterEdit(int answer, const std::string& error);
+  // Records and executes the command; a failure answers `failure`.
+  TEditResult runCommand(std::unique_ptr<TCommand> cmd, EditCode failure = EditCode::Failed);
+  TEditResult afterEdit(int answer, const std::string& error, EditCode failure = EditCode::Failed);
+  // An undoable change of module id's data: apply and revert as TCmdChangeModule takes them.
+  TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
+                           std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
-  int newActiveModuleIO(bool input, bool useCursor);
-  int linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+  TEditResult setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list);
+  TEditResult linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
+
+  void setChangesPending(bool pending);
+  // Compares the model with what the observers were last told and tells
+  // them the difference (see TGPSSModelObserver).
+  void announceChanges();
+  // The model as the observers know it, taken afresh without telling them.
+  void forgetAnnounced();
+  template <typename F>
+  void tellObservers(F&& f) {
+    const std::vector<TGPSSModelObserver*> now = observers_;  // an observer may drop itself
+    for (TGPSSModelObserver* o : now) f(*o);
+  }
 
   TlogicModel logic_;
   TClassesStorage classes_;
   TGraphRecordStore graph_;
   std::vector<IModelMonitor*> monitors_;
+  std::vector<TGPSSModelObserver*> observers_;
+  struct TModelLook;
+  std::unique_ptr<TModelLook> announced_;
   std::string saveFileName_;
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
-  int marksChanged_ = 0;
   // Editing: the view outlives the commands that refer to it.
   std::unique_ptr<TGraphModel> view_;
   TCommandProcessor cmdProcessor_;
   int activeModuleID_ = 0;
-  IMessageDialog* dialog_ = nullptr;
-  std::string lastEditError_;
 };
 
 }  // namespace kavrel

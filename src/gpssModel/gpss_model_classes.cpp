@@ -30,11 +30,6 @@ bool ask(IMessageDialog& dialog, const std::string& key) {
 
 }  // namespace
 
-bool TgpssModel::refuse(IMessageDialog& dialog, const std::string& titleKey, const std::string& text) {
-  dialog.showGDlg(getMSG(titleKey), text, DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
-  return false;
-}
-
 void TgpssModel::classesChanged() {
   clearUndoRedo();
   notifyChangesPendingForSave();
@@ -47,30 +42,33 @@ bool TgpssModel::systemClassIsUsed(const std::string& name) const {
   return logic_.isUsedClass(c->getModuleClass()) || classNameUsedByUndoRedoCommands(name);
 }
 
-bool TgpssModel::embedSystemClass(const std::string& name, IMessageDialog& dialog) {
+TEditResult TgpssModel::embedSystemClass(const std::string& name, IMessageDialog& dialog) {
+  if (classes_.classIsDefinedInsideModel(name)) return TEditResult::error(EditCode::NotValid, getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
   const PClassClass system = classes_.getSystemClassByName(name);
-  if (!system || classes_.classIsDefinedInsideModel(name)) return false;
-  if (!ask(dialog, "DLG_EMBMODSHURE")) return false;
+  if (!system) return TEditResult::error(EditCode::Failed, "ERROR: no existe la clase del sistema " + name + ".");
+  if (!ask(dialog, "DLG_EMBMODSHURE")) return TEditResult::nothing();
   PClassClass copy = system->clone();
   copy->setAsModelClass();
   classes_.addModelClass(copy);
   logic_.replaceModuleClass(system->getModuleClass(), copy->getModuleClass());
   classesChanged();
-  return true;
+  return TEditResult::done();
 }
 
-void TgpssModel::addModelClasses(const std::vector<PClassClass>& classes) {
+TEditResult TgpssModel::addModelClasses(const std::vector<PClassClass>& classes) {
   for (size_t i = 0; i < classes.size(); ++i) {
     const std::string& name = classes[i]->getClassName();
     const bool twice = std::any_of(classes.begin(), classes.begin() + static_cast<long>(i),
                                    [&](const PClassClass& c) { return strLike(c->getClassName(), name); });
-    if (twice || classes_.classIsDefinedInsideModel(name)) throw Error(getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
+    if (twice || classes_.classIsDefinedInsideModel(name))
+      return TEditResult::error(EditCode::NotValid, getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
   }
   for (const PClassClass& c : classes) {
     c->setAsModelClass();
     classes_.addModelClass(c);
   }
   classesChanged();
+  return TEditResult::done();
 }
 
 std::vector<std::string> TgpssModel::replaceClassNewCandidates() const {
@@ -102,16 +100,16 @@ std::string TgpssModel::checkReplaceClass(const std::string& current, const std:
   return {};
 }
 
-bool TgpssModel::replaceClass(const std::string& current, const std::string& replacement, IMessageDialog& dialog) {
-  const std::string refusal = checkReplaceClass(current, replacement);
-  if (!refusal.empty()) return refuse(dialog, "DLG_ERROR", getMSG(refusal));
+TEditResult TgpssModel::replaceClass(const std::string& current, const std::string& replacement) {
+  if (const std::string key = checkReplaceClass(current, replacement); !key.empty())
+    return TEditResult::error(EditCode::Failed, getMSG(key));
   const PClassClass oldClass = classes_.getPrioritizedClassByName(current);
   const PClassClass newClass = listedClass(replacement);
-  if (!oldClass || !newClass) return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NEW_NONE_SELECTED"));
-  if (oldClass == newClass) return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_SAME_SELECTED"));
+  if (!oldClass || !newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NEW_NONE_SELECTED"));
+  if (oldClass == newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_SAME_SELECTED"));
   logic_.replaceModuleClass(oldClass->getModuleClass(), newClass->getModuleClass());
   classesChanged();
-  return true;
+  return TEditResult::done();
 }
 
 std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const {
@@ -126,47 +124,48 @@ std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const
   return out;
 }
 
-bool TgpssModel::replaceIntanceClass(int id, const std::string& replacement, IMessageDialog& dialog) {
+TEditResult TgpssModel::replaceIntanceClass(int id, const std::string& replacement) {
   const std::vector<std::string> candidates = replaceIntanceClassCandidates(id);
   const PClassClass c = listedClass(replacement);
   const bool listed = std::find(candidates.begin(), candidates.end(), replacement) != candidates.end() ||
                       (c && std::any_of(candidates.begin(), candidates.end(),
                                         [&](const std::string& l) { return listedClass(l) == c; }));
   if (trim(replacement).empty() || !c || !listed)
-    return refuse(dialog, "DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
+    return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
   logic_.resetModuleClass(id, c->getModuleClass());
   classesChanged();
-  return true;
+  return TEditResult::done(id);
 }
 
-bool TgpssModel::renameModelClass(const std::string& oldName, const std::string& newName, IMessageDialog& dialog) {
+TEditResult TgpssModel::renameModelClass(const std::string& oldName, const std::string& newName) {
+  if (!classes_.getModelClassByName(oldName)) return TEditResult::error(EditCode::Failed, getMSG("DLG_MODELCLASSNAMENOTFOUND"));
   const std::string name = trim(newName);
-  if (name.empty()) return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSEMPTY"));
+  if (name.empty()) return TEditResult::error(EditCode::NotValid, getMSG("DLG_INPUTNAMECLASSEMPTY"));
   const PClassClass other = classes_.getModelClassByName(name);
   if (other && other != classes_.getModelClassByName(oldName))
-    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_INPUTNAMECLASSINVALID"));
+    return TEditResult::error(EditCode::NotValid, getMSG("DLG_INPUTNAMECLASSINVALID"));
   // Modules of a system class of that name would take the model class when
   // the model is read again.
   if (const PClassClass system = classes_.getSystemClassByName(name); system && logic_.isUsedClass(system->getModuleClass()))
-    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM"));
+    return TEditResult::error(EditCode::NotValid, getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM"));
   try {
     classes_.replaceModelClassName(oldName, name);
   } catch (const Error& e) {
-    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", e.what());
+    return TEditResult::error(EditCode::NotValid, e.what());
   }
   classesChanged();
-  return true;
+  return TEditResult::done();
 }
 
-bool TgpssModel::deleteModelClass(const std::string& name, IMessageDialog& dialog) {
+TEditResult TgpssModel::deleteModelClass(const std::string& name, IMessageDialog& dialog) {
   const PClassClass c = classes_.getModelClassByName(name);
-  if (!c) return false;
+  if (!c) return TEditResult::error(EditCode::Failed, "ERROR: no existe en el modelo la clase " + name + ".");
   if (logic_.isUsedClass(c->getModuleClass()) || classNameUsedByUndoRedoCommands(name))
-    return refuse(dialog, "DLG_ERROR_ON_VALIDATE", getMSG("DLG_ERRDELMODCLASS"));
-  if (!ask(dialog, "DLG_DELMODCLASS")) return false;
+    return TEditResult::error(EditCode::NotValid, getMSG("DLG_ERRDELMODCLASS"));
+  if (!ask(dialog, "DLG_DELMODCLASS")) return TEditResult::nothing();
   classes_.deleteModelClass(name);
   classesChanged();
-  return true;
+  return TEditResult::done();
 }
 
 }  // namespace kavrel

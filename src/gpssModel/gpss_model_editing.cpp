@@ -31,7 +31,9 @@ void TgpssModel::treeViewNodeSelected(int id) {
   cmdProcessor_.clearUndoRedoStacks();
   auto next = TGraphModelFactory::getModuleView(logic_, classes_, graph_, id);
   view_ = std::move(next);
+  const bool changed = activeModuleID_ != id;
   activeModuleID_ = id;
+  if (changed) tellObservers([id](TGPSSModelObserver& o) { o.CompositeModuleSelected(id); });
 }
 
 void TgpssModel::resetViews() {
@@ -49,106 +51,202 @@ void TgpssModel::storeView() {
   if (view_) TGraphModelFactory::saveModuleView(*view_, logic_, graph_);
 }
 
-int TgpssModel::afterEdit(int answer, const std::string& error) {
-  if (answer != 0) {
-    lastEditError_ = error;
-    return answer;
-  }
-  lastEditError_.clear();
+TEditResult TgpssModel::afterEdit(int answer, const std::string& error, EditCode failure) {
+  if (answer != 0) return TEditResult::error(failure, error);
   storeView();
   notifyChangesPendingForSave();
-  return 0;
+  return TEditResult::done();
 }
 
 // Create, record, execute; then the records, the changed flag and the monitors.
-int TgpssModel::runCommand(std::unique_ptr<TCommand> cmd) {
+TEditResult TgpssModel::runCommand(std::unique_ptr<TCommand> cmd, EditCode failure) {
   cmdProcessor_.setCommand(std::move(cmd));
   const int answer = cmdProcessor_.executeCommand();
-  return afterEdit(answer, cmdProcessor_.getLastError());
+  return afterEdit(answer, cmdProcessor_.getLastError(), failure);
 }
 
-int TgpssModel::CreateModule(const std::string& className, int x, int y) {
+TEditResult TgpssModel::createModuleIn(int ownerID, const std::string& className, TPoint at) {
+  treeViewNodeSelected(ownerID);
   TGraphModel& view = getActiveView();
   const PClassClass cls = classes_.getPrioritizedClassByName(className);
-  if (!cls) return afterEdit(-1, "ERROR: imposible de crear un módulo " + className + ": La Clase es inválida.");
+  if (!cls) return TEditResult::error(EditCode::Failed, "ERROR: imposible de crear un módulo " + className + ": La Clase es inválida.");
   const int classID = static_cast<int>(classes_.getPrioritizedClassIDByName(className));
-  return runCommand(std::make_unique<TCmdNewModule>(view, logic_, cls, classID, TPoint{x, y}));
+  auto cmd = std::make_unique<TCmdNewModule>(view, logic_, cls, classID, at);
+  const TCmdNewModule& made = *cmd;
+  TEditResult r = runCommand(std::move(cmd));
+  if (r.ok()) r.id = view.figure(made.getGraphicID())->logic_id;
+  return r;
 }
 
-int TgpssModel::dragDrop(const std::string& className, int x, int y) {
+TEditResult TgpssModel::createCompositeModuleIn(int ownerID, TPoint at) {
+  treeViewNodeSelected(ownerID);
+  TGraphModel& view = getActiveView();
+  auto cmd = std::make_unique<TCmdNewCompositeBlankModule>(view, logic_, at);
+  const TCmdNewCompositeBlankModule& made = *cmd;
+  TEditResult r = runCommand(std::move(cmd));
+  if (r.ok()) r.id = view.figure(made.getGraphicID())->logic_id;
+  return r;
+}
+
+TEditResult TgpssModel::CreateModule(const std::string& className, int x, int y) {
+  getActiveView();
+  return createModuleIn(activeModuleID_, className, {x, y});
+}
+
+TEditResult TgpssModel::dragDrop(const std::string& className, int x, int y) {
   TGraphModel& view = getActiveView();
   const auto [outFigure, outPort] = view.proposedOutput({x, y});
   const TPoint at = TGraphModel::dropPoint({x, y});
-  if (const int r = CreateModule(className, at.x, at.y)) return r;
-  if (!outFigure || view.getSelectedModules().size() != 1) return 0;
+  TEditResult made = CreateModule(className, at.x, at.y);
+  if (!made.ok() || !outFigure || view.getSelectedModules().size() != 1) return made;
   const TGraphID created = view.getSelectedModules().front();
   const TGraphFigure& f = *view.figure(created);
-  if (f.inputs.empty()) return 0;
+  if (f.inputs.empty()) return made;
   const TGraphID input = f.inputs.front().graphic_id;
   const TPoint place = TGraphModel::placeForAutoLink(view.portXY(outFigure, outPort),
                                                      {f.inputs.front().dx, f.inputs.front().dy}, {f.x, f.y});
   view.setModuleGeometry(created, place.x, place.y, f.width, f.height);
-  const int r = linkCreated(outFigure, outPort, created, input);
+  TEditResult linked = linkCreated(outFigure, outPort, created, input);
   view.unselectAll();
   view.selectModule(created);
   storeView();
+  linked.id = made.id;
+  return linked;
+}
+
+TEditResult TgpssModel::CreateCompositeBlankModule(bool useCursor) {
+  TGraphModel& view = getActiveView();
+  return createCompositeModuleIn(activeModuleID_, placeFor(view, useCursor));
+}
+
+TEditResult TgpssModel::createModuleIOIn(int moduleID, bool input, TPoint at) {
+  treeViewNodeSelected(moduleID);
+  TGraphModel& view = getActiveView();
+  if (!view.specialIOsEnabled())
+    return TEditResult::error(EditCode::NotValid, "ERROR: El módulo principal no tiene entradas ni salidas propias.");
+  TEditResult r = input ? runCommand(std::make_unique<TCmdNewCompositeModuleInput>(view, logic_, at))
+                        : runCommand(std::make_unique<TCmdNewCompositeModuleOutput>(view, logic_, at));
+  if (r.ok()) r.id = moduleID;
   return r;
 }
 
-int TgpssModel::CreateCompositeBlankModule(bool useCursor) {
-  TGraphModel& view = getActiveView();
-  return runCommand(std::make_unique<TCmdNewCompositeBlankModule>(view, logic_, placeFor(view, useCursor)));
+TEditResult TgpssModel::NewActiveModuleInput(bool useCursor) {
+  return createModuleIOIn(activeModuleID_, true, placeFor(getActiveView(), useCursor));
 }
 
-int TgpssModel::newActiveModuleIO(bool input, bool useCursor) {
-  TGraphModel& view = getActiveView();
-  if (!view.specialIOsEnabled())
-    return afterEdit(-1, "ERROR: El módulo principal no tiene entradas ni salidas propias.");
-  const TPoint at = placeFor(view, useCursor);
-  if (input) return runCommand(std::make_unique<TCmdNewCompositeModuleInput>(view, logic_, at));
-  return runCommand(std::make_unique<TCmdNewCompositeModuleOutput>(view, logic_, at));
+TEditResult TgpssModel::NewActiveModuleOutput(bool useCursor) {
+  return createModuleIOIn(activeModuleID_, false, placeFor(getActiveView(), useCursor));
 }
 
-int TgpssModel::NewActiveModuleInput(bool useCursor) { return newActiveModuleIO(true, useCursor); }
-int TgpssModel::NewActiveModuleOutput(bool useCursor) { return newActiveModuleIO(false, useCursor); }
-
-int TgpssModel::linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule, TGraphID targetPort) {
+TEditResult TgpssModel::linkCreated(TGraphID sourceModule, TGraphID sourcePort, TGraphID targetModule,
+                                    TGraphID targetPort) {
   TGraphModel& view = getActiveView();
   TGraphID drawn = 0;
   if (const TGraphLink* l = view.linkFromPort(sourcePort); l && l->targetPort == targetPort) drawn = l->id;
-  const bool drawnHere = drawn == 0;
-  if (drawnHere) drawn = view.AddLink(sourceModule, sourcePort, targetModule, targetPort);
+  if (drawn == 0) drawn = view.AddLink(sourceModule, sourcePort, targetModule, targetPort);
   if (!drawn) {
     const bool busy = view.linkFromPort(sourcePort) != nullptr;
-    return afterEdit(-1, busy ? "ERROR: IO origen ya tiene un destino asociado." : "ERROR: el IO Destino es inváido.");
+    return TEditResult::error(EditCode::NotValid,
+                              busy ? "ERROR: IO origen ya tiene un destino asociado." : "ERROR: el IO Destino es inváido.");
   }
   view.unselectAll();
   view.selectLinks({drawn});
-  const int answer = runCommand(std::make_unique<TCmdNewLink>(view, logic_));
+  TEditResult r = runCommand(std::make_unique<TCmdNewLink>(view, logic_), EditCode::NotValid);
   // A link the logic model refused is not left on the diagram.
-  if (answer != 0) view.deleteLink(drawn);
-  return answer;
+  if (!r.ok()) view.deleteLink(drawn);
+  return r;
 }
 
-int TgpssModel::linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule,
-                               TGraphID newPort) {
+namespace {
+
+// A link end's figure and port in the diagram shown: a node's port when the
+// end is the shown module's own input or output, else the child's figure and
+// its port; 0 for what the diagram does not show.
+std::pair<TGraphID, TGraphID> graphicEnd(TGraphModel& view, int module, const TInputOutput& io, bool source) {
+  if (module == view.getLogicModelID()) {
+    const TGraphFigure* node = view.nodeOf(io.isInput(), io.getID());
+    if (!node) return {0, 0};
+    const auto& ports = source ? node->outputs : node->inputs;
+    return {node->graphic_id, ports.empty() ? 0 : ports.front().graphic_id};
+  }
+  const TGraphFigure* f = nullptr;
+  for (const TGraphFigure& g : view.figures())
+    if (!g.isNode() && g.logic_id == module) f = &g;
+  if (!f) return {0, 0};
+  for (const TGraphPort& p : source ? f->outputs : f->inputs)
+    if (p.logic_id == io.getID()) return {f->graphic_id, p.graphic_id};
+  return {f->graphic_id, 0};
+}
+
+// The diagram a link from that source is drawn in: inside a composed module
+// for its own input (which leads inward), at the source's owner's level otherwise.
+int linkLevel(const TlogicModel& logic, int fromModule, const TInputOutput& from) {
+  const Tmodule& source = logic.FindModule(fromModule);
+  const bool inward = source.getKind() == "C" && from.isInput();
+  return inward || !source.getOwnerModule() ? fromModule : source.getOwnerModule()->getModuleID();
+}
+
+}  // namespace
+
+TEditResult TgpssModel::linkModules(int fromModule, int fromIO, int toModule, int toIO) {
+  const TInputOutput* from = nullptr;
+  const TInputOutput* to = nullptr;
+  try {
+    from = logic_.FindModule(fromModule).getInputOutput(fromIO);
+    to = logic_.FindModule(toModule).getInputOutput(toIO);
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::Failed, e.what());
+  }
+  if (!from || !to) return TEditResult::error(EditCode::NotValid, "El inputOutput de inicio es inválido.");
+  treeViewNodeSelected(linkLevel(logic_, fromModule, *from));
+  TGraphModel& view = getActiveView();
+  const auto [sourceFigure, sourcePort] = graphicEnd(view, fromModule, *from, true);
+  const auto [targetFigure, targetPort] = graphicEnd(view, toModule, *to, false);
+  if (!sourcePort || !targetPort)
+    return TEditResult::error(EditCode::NotValid, "ERROR: el módulo destino no es accesible desde ese origen.");
+  return linkCreated(sourceFigure, sourcePort, targetFigure, targetPort);
+}
+
+TEditResult TgpssModel::unlinkModule(int fromModule, int fromIO) {
+  const TInputOutput* from = nullptr;
+  try {
+    from = logic_.FindModule(fromModule).getInputOutput(fromIO);
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::Failed, e.what());
+  }
+  if (!from) return TEditResult::error(EditCode::NotValid, "El inputOutput de inicio es inválido.");
+  treeViewNodeSelected(linkLevel(logic_, fromModule, *from));
+  TGraphModel& view = getActiveView();
+  const TGraphID port = graphicEnd(view, fromModule, *from, true).second;
+  const TGraphLink* l = port ? view.linkFromPort(port) : nullptr;
+  if (!l) return TEditResult::error(EditCode::NotValid, "El módulo de inicio del link es inválido.");
+  view.unselectAll();
+  view.selectLinks({l->id});
+  return deleteSelectedObjects();
+}
+
+TEditResult TgpssModel::linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule,
+                                       TGraphID newPort) {
   TGraphModel& view = getActiveView();
   const TGraphID link = view.activeLink();
   const TGraphLink* l = view.link(link);
-  if (!l) return afterEdit(-1, "El módulo de inicio del link es inválido.");
+  if (!l) return TEditResult::error(EditCode::NotValid, "El módulo de inicio del link es inválido.");
   // Moved here unless the diagram shows the new end already.
   const bool moved = source ? l->sourcePort == newPort : l->targetPort == newPort;
   if (!moved && !(source ? view.changeLinkSource(link, newModule, newPort) : view.changeLinkTarget(link, newModule, newPort)))
-    return afterEdit(-1, "ERROR: el IO Destino es inváido.");
-  if (source) return runCommand(std::make_unique<TCmdLinkSourceChanged>(view, logic_, oldModule, oldPort, newModule, newPort));
-  return runCommand(std::make_unique<TCmdLinkTargetChanged>(view, logic_, oldModule, oldPort, newModule, newPort));
+    return TEditResult::error(EditCode::NotValid, "ERROR: el IO Destino es inváido.");
+  if (source)
+    return runCommand(std::make_unique<TCmdLinkSourceChanged>(view, logic_, oldModule, oldPort, newModule, newPort),
+                      EditCode::NotValid);
+  return runCommand(std::make_unique<TCmdLinkTargetChanged>(view, logic_, oldModule, oldPort, newModule, newPort),
+                    EditCode::NotValid);
 }
 
-int TgpssModel::linkSourceChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort) {
+TEditResult TgpssModel::linkSourceChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort) {
   return linkEndChanged(true, oldModule, oldPort, newModule, newPort);
 }
 
-int TgpssModel::linkTargetChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort) {
+TEditResult TgpssModel::linkTargetChanged(TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort) {
   return linkEndChanged(false, oldModule, oldPort, newModule, newPort);
 }
 
@@ -158,57 +256,122 @@ void TgpssModel::BeginMoveResize() {
   cmdProcessor_.setCommand(std::make_unique<TCmdMoveResize>(view, logic_));
 }
 
-void TgpssModel::endMoveResize() {
+TEditResult TgpssModel::endMoveResize() {
   getActiveView().newDrag();
-  afterEdit(0, {});
+  return afterEdit(0, {});
 }
 
-int TgpssModel::newLinkPoint(bool useCursor) {
+TEditResult TgpssModel::newLinkPoint(bool useCursor) {
   return runCommand(std::make_unique<TCmdNewBreakPoint>(getActiveView(), logic_, useCursor));
 }
 
-int TgpssModel::deleteLinkPoint(bool useCursor) {
+TEditResult TgpssModel::deleteLinkPoint(bool useCursor) {
   return runCommand(std::make_unique<TCmdDeleteBreakPoint>(getActiveView(), logic_, useCursor));
 }
 
-bool TgpssModel::deleteSelectedObjects() {
+TEditResult TgpssModel::deleteSelectedObjects() {
   auto cmd = std::make_unique<TCmdDelete>(getActiveView(), logic_, classes_);
   switch (cmd->getDeleteErrorType()) {
     case TCmdDelete::kNothingSelected:
-      lastEditError_.clear();
-      return false;
+      return TEditResult::nothing();
     case TCmdDelete::kIOLinkedAbove:
-      lastEditError_ = getMSG("DLG_ERRIOUSED");
-      if (dialog_)
-        dialog_->showGDlg(getMSG("DLG_ERROR_ON_VALIDATE"), lastEditError_, DialogKind::Error,
-                          buttonBit(DialogButton::OK), DialogButton::OK);
-      return false;
+      return TEditResult::error(EditCode::NotValid, getMSG("DLG_ERRIOUSED"));
     default:
-      return runCommand(std::move(cmd)) == 0;
+      return runCommand(std::move(cmd));
   }
 }
 
-int TgpssModel::undo() {
-  if (cmdProcessor_.undoCount() == 0) return 0;
+TEditResult TgpssModel::undo() {
+  if (cmdProcessor_.undoCount() == 0) return TEditResult::nothing("No hay nada que deshacer.");
   getActiveView();
   const int answer = cmdProcessor_.undo();
-  if (answer != 0 && dialog_)
-    dialog_->showGDlg(getMSG("DLG_ERROR"), cmdProcessor_.getLastError(), DialogKind::Error,
-                      buttonBit(DialogButton::OK), DialogButton::OK);
   return afterEdit(answer, cmdProcessor_.getLastError());
 }
 
-int TgpssModel::redo() {
-  if (cmdProcessor_.redoCount() == 0) return 0;
+TEditResult TgpssModel::redo() {
+  if (cmdProcessor_.redoCount() == 0) return TEditResult::nothing("No hay nada que rehacer.");
   getActiveView();
   const int answer = cmdProcessor_.redo();
-  if (answer != 0 && dialog_)
-    dialog_->showGDlg(getMSG("DLG_ERROR"), cmdProcessor_.getLastError(), DialogKind::Error,
-                      buttonBit(DialogButton::OK), DialogButton::OK);
   return afterEdit(answer, cmdProcessor_.getLastError());
 }
 
-std::string TgpssModel::setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value) {
+TEditResult TgpssModel::changeModule(int id, const std::string& description, std::function<void()> apply,
+                                     std::function<void()> revert, EditCode failure) {
+  auto change = std::make_unique<TCmdChangeModule>(logic_, id, description, std::move(apply), std::move(revert));
+  TEditResult r = runCommand(std::make_unique<TCmdModuleChange>(getActiveView(), logic_, std::move(change)), failure);
+  if (r.ok()) r.id = id;
+  return r;
+}
+
+namespace {
+
+// What setPropertyOfModule wrote under that name: the value as typed.
+std::string typedValue(const TlogicModel& logic, int id, const std::string& name) {
+  if (strLike(name, "Nombre")) return logic.getModuleName(id);
+  if (strLike(name, "Etiqueta")) return logic.getModuleLiteralCaption(id);
+  return logic.getPropertyFromModule(id, name).value;
+}
+
+// The property names of every composed module above id. A value that names
+// an owner's property gives the owner that property; undo takes it away.
+using TOwnerProperties = std::vector<std::pair<int, std::vector<std::string>>>;
+
+TOwnerProperties ownerProperties(const TlogicModel& logic, int id) {
+  TOwnerProperties out;
+  for (const TComposedModule* o = logic.FindModule(id).getOwnerModule(); o; o = o->getOwnerModule()) {
+    std::vector<std::string> names;
+    for (int i = 0; i < o->getPropertiesCount(); ++i) names.push_back(o->getPropertyAt(i)->getName());
+    out.emplace_back(o->getModuleID(), std::move(names));
+  }
+  return out;
+}
+
+// Drops the owners' properties that no child refers to and were not there before.
+void dropOwnerPropertiesAdded(TlogicModel& logic, const TOwnerProperties& before) {
+  for (const auto& [id, names] : before) {
+    Tmodule& owner = logic.FindModule(id);
+    for (int i = owner.getPropertiesCount() - 1; i >= 0; --i) {
+      const TModuleProperty* p = owner.getPropertyAt(i);
+      if (p->getRefernceCount() <= 0 && std::find(names.begin(), names.end(), p->getName()) == names.end())
+        owner.RemoveProperty(p->getName());
+    }
+  }
+}
+
+}  // namespace
+
+TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const std::string& value) {
+  const std::string name = trim(key), text = trim(value);
+  if (name.empty()) return TEditResult::nothing();
+  if (strLike(name, "Clase"))
+    return TEditResult::error(EditCode::InvalidData, "El nombre de la clase de un modulo NO puede ser modificado");
+  std::string former;
+  try {
+    former = typedValue(logic_, id, name);
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::InvalidData, e.what());
+  }
+  if (former == text) return TEditResult::done(id);
+  auto set = [this, id, name](const std::string& v) {
+    if (const std::string refused = logic_.setPropertyOfModule(id, name, v); !refused.empty()) throw Error(trim(refused));
+  };
+  const TOwnerProperties owners = ownerProperties(logic_, id);
+  TEditResult r = changeModule(
+      id, "Cambiar " + name + " del módulo " + logic_.getModuleName(id), [set, text] { set(text); },
+      [this, set, former, owners] {
+        set(former);
+        dropOwnerPropertiesAdded(logic_, owners);
+      },
+      EditCode::InvalidData);
+  if (r.ok() && !strLike(name, "Nombre") && !strLike(name, "Etiqueta")) {
+    const TPropertyRec now = logic_.getPropertyFromModule(id, name);
+    if (now.unique && now.value != text)
+      r.notices.push_back("El valor " + text + " de " + name + " ya estaba en uso; se asignó " + now.value + ".");
+  }
+  return r;
+}
+
+TEditResult TgpssModel::setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value) {
   TGraphModel& view = getActiveView();
   const std::vector<TGraphID>& selected = view.getSelectedModules();
   int target = -1;
@@ -217,20 +380,47 @@ std::string TgpssModel::setActiveModulePropertySayObjectInspector(const std::str
   } else if (selected.size() == 1 && view.getSelectedLinks().empty() && !view.figure(selected.front())->isNode()) {
     target = view.figure(selected.front())->logic_id;
   }
-  const std::string name = trim(key);
-  if (target < 0 || name.empty() || strLike(name, "Clase")) return {};
-  const std::string answer = trim(logic_.setPropertyOfModule(target, name, trim(value)));
-  if (!answer.empty() && dialog_)
-    dialog_->showGDlg(getMSG("DLG_ERROR_ON_DATA"), answer, DialogKind::Error, buttonBit(DialogButton::OK),
-                      DialogButton::OK);
-  if (target == activeModuleID_) {
-    view.setCaption(logic_.getModuleCaption(target));
-  } else {
-    TGraphModelFactory::refreshModuleProperties(view, view.figureByLogicID(target).graphic_id, logic_);
-  }
-  TGraphModelFactory::refreshLinksAndNodes(view, logic_);
-  notifyChangesPendingForSave();
-  return answer;
+  if (target < 0) return TEditResult::nothing();
+  return setModuleProperty(target, key, value);
+}
+
+TEditResult TgpssModel::setModulePreferences(int id, const TGenPreferences& preferences,
+                                             const THeadAndFoot& headAndFoot) {
+  if (!logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, logic_.getModuleName(id) + " no es un módulo compuesto.");
+  const TGenPreferences formerPreferences = logic_.GetGenPreferences(id);
+  const THeadAndFoot formerHeadAndFoot = logic_.getHeadAndFoot(id);
+  auto set = [this, id](const TGenPreferences& p, const THeadAndFoot& h) {
+    logic_.setGenPreferences(id, p);
+    logic_.SetHeadAndFoot(id, h);
+  };
+  return changeModule(
+      id, "Cambiar preferencias del módulo " + logic_.getModuleName(id),
+      [set, preferences, headAndFoot] { set(preferences, headAndFoot); },
+      [set, formerPreferences, formerHeadAndFoot] { set(formerPreferences, formerHeadAndFoot); });
+}
+
+TEditResult TgpssModel::setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list) {
+  auto set = [this, id, input](const std::vector<TLogicIODescription>& l) {
+    if (input) logic_.setInputsDescription(id, l);
+    else logic_.setOutputsDescription(id, l);
+  };
+  const std::vector<TLogicIODescription> former =
+      input ? logic_.getInputsDescription(id) : logic_.getOutputsDescription(id);
+  return changeModule(
+      id, std::string(input ? "Cambiar títulos de entradas" : "Cambiar títulos de salidas") + " del módulo " +
+              logic_.getModuleName(id),
+      [set, list] { set(list); }, [set, former] { set(former); });
+}
+
+TEditResult TgpssModel::ChangeModuleOrderOf(int id, const std::vector<std::string>& names) {
+  if (!logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, logic_.getModuleName(id) + " no es un módulo compuesto.");
+  const std::vector<std::string> former = logic_.getModuleNamesListOf(id);
+  return changeModule(
+      id, "Cambiar orden de generación del módulo " + logic_.getModuleName(id),
+      [this, id, names] { logic_.ChangeModuleOrderOf(id, names); },
+      [this, id, former] { logic_.ChangeModuleOrderOf(id, former); });
 }
 
 std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {

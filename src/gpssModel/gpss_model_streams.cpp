@@ -84,15 +84,15 @@ bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::stri
   return true;
 }
 
-bool TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
-                            TSystemModelFactory& factory) {
+TEditResult TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                                   TSystemModelFactory& factory) {
   std::string copied;
-  if (!copyModules(ids, ownerID, copied, factory)) return false;
+  if (!copyModules(ids, ownerID, copied, factory)) return TEditResult::nothing();
   treeViewNodeSelected(ownerID);
   selectModulesByLogicID(ids);
-  if (!deleteSelectedObjects()) return false;
-  clipboard = std::move(copied);
-  return true;
+  TEditResult r = deleteSelectedObjects();
+  if (r.code == EditCode::Done) clipboard = std::move(copied);
+  return r;
 }
 
 int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
@@ -102,11 +102,15 @@ int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TP
   return answer;
 }
 
-int TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
-                             TSystemModelFactory& factory) {
-  checkInDiagram(logic_, ids, ownerID);
+TEditResult TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,
+                                     TSystemModelFactory& factory) {
+  try {
+    checkInDiagram(logic_, ids, ownerID);
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::NotValid, e.what());
+  }
   std::vector<TCrossingLink> crossing;
-  const std::string stream = factory.exportToStreamAndGroup(parts(), ids, ownerID, &crossing);
+  std::string stream;
   // The selection goes first so that the group's modules keep their names;
   // the whole of it is tried on a copy before the model is touched.
   auto embed = [&](TModelParts model, const TSystemModelFactory::IdMap& idOf) {
@@ -126,11 +130,16 @@ int TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPl
     }
     return group;
   };
-  factory.tryOnCopy(parts(), [&](TModelParts copy, const TSystemModelFactory::IdMap& idOf) { embed(copy, idOf); });
+  try {
+    stream = factory.exportToStreamAndGroup(parts(), ids, ownerID, &crossing);
+    factory.tryOnCopy(parts(), [&](TModelParts copy, const TSystemModelFactory::IdMap& idOf) { embed(copy, idOf); });
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::Failed, e.what());
+  }
   const int group = embed(parts(), [](int id) { return id; });
   clearUndoRedo();  // the commands knew the modules now inside the group
   notifyChangesPendingForSave();
-  return group;
+  return TEditResult::done(group);
 }
 
 }  // namespace kavrel

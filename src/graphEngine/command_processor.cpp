@@ -1,5 +1,7 @@
 #include "graphEngine/command_processor.h"
 
+#include <algorithm>
+
 #include "common/text_utils.h"
 
 namespace kavrel {
@@ -18,50 +20,77 @@ class TExecuting {
 
 }  // namespace
 
+void TCommandProcessor::addListener(ICommandProcessorListener* l) {
+  if (l && std::find(listeners.begin(), listeners.end(), l) == listeners.end()) listeners.push_back(l);
+}
+
+void TCommandProcessor::removeListener(ICommandProcessorListener* l) {
+  listeners.erase(std::remove(listeners.begin(), listeners.end(), l), listeners.end());
+}
+
+void TCommandProcessor::changedFrom(const TState& before) {
+  if (state() == before) return;
+  const std::vector<ICommandProcessorListener*> now = listeners;  // a listener may drop itself
+  for (ICommandProcessorListener* l : now) l->undoRedoChanged(*this);
+}
+
+int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {
+  const TDiagramState before = cmd.diagram().state();
+  int answer = 0;
+  {
+    TExecuting running(executing);
+    answer = (cmd.*step)();
+  }
+  const TDiagramChanges changes = cmd.diagram().changesSince(before);
+  if (!changes.empty()) {
+    const std::vector<ICommandProcessorListener*> now = listeners;
+    for (ICommandProcessorListener* l : now) l->diagramChanged(cmd.diagram(), changes);
+  }
+  return answer;
+}
+
 void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {
   if (executing || !cmd) return;
   if (!cmd->isUndoable()) {
     activeCmd = nullptr;
     return;
   }
+  const TState before = state();
   cmd->registerObserver(this);
   for (auto& c : stackRedo) c->unregisterObservers();
   stackRedo.clear();
   activeCmd = cmd.get();
   stackDone.push_back(std::move(cmd));
+  changedFrom(before);
 }
 
 int TCommandProcessor::executeCommand() {
   if (executing || !activeCmd) return 0;
-  int answer = 0;
-  {
-    TExecuting running(executing);
-    answer = activeCmd->execute();
-  }
+  const TState before = state();
+  const int answer = runStep(*activeCmd, &TCommand::execute);
   if (answer != 0) {
     // It changed nothing: it must not be undone.
     lastError = activeCmd->getLastError();
     if (!stackDone.empty() && stackDone.back().get() == activeCmd) stackDone.pop_back();
     activeCmd = nullptr;
   }
+  changedFrom(before);
   return answer;
 }
 
 int TCommandProcessor::move(Stack& from, Stack& to, bool undoing) {
   if (executing || from.empty()) return 0;
+  const TState before = state();
   TCommand* cmd = from.back().get();
   activeCmd = cmd;
-  int answer = 0;
-  {
-    TExecuting running(executing);
-    answer = undoing ? cmd->undo() : cmd->redo();
-  }
+  const int answer = runStep(*cmd, undoing ? &TCommand::undo : &TCommand::redo);
   if (answer != 0) {
     lastError = cmd->getLastError();
     return answer;
   }
   to.push_back(std::move(from.back()));
   from.pop_back();
+  changedFrom(before);
   return 0;
 }
 
@@ -76,11 +105,13 @@ std::string TCommandProcessor::nextDescription(const Stack& s) const {
 }
 
 void TCommandProcessor::clearUndoRedoStacks() {
+  const TState before = state();
   for (Stack* s : {&stackDone, &stackRedo}) {
     for (auto& c : *s) c->unregisterObservers();
     s->clear();
   }
   activeCmd = nullptr;
+  changedFrom(before);
 }
 
 void TCommandProcessor::linkIDChange(TGraphID oldID, TGraphID newID) {

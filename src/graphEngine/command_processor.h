@@ -8,6 +8,21 @@
 
 namespace kavrel {
 
+class TCommandProcessor;
+
+// Told whenever canUndo, canRedo or the next undo or redo description
+// changes (the Undo and Redo actions follow it without polling), and after
+// each execute, undo or redo that changed its diagram, with what it changed
+// (a scene updates only those items).
+class ICommandProcessorListener {
+ public:
+  virtual void undoRedoChanged(const TCommandProcessor& /*processor*/) {}
+  virtual void diagramChanged(const TGraphModel& /*diagram*/, const TDiagramChanges& /*changes*/) {}
+
+ protected:
+  ~ICommandProcessorListener() = default;
+};
+
 // The undo and redo stacks of one model. It owns every command it holds and
 // passes each announced link identity change to all of them.
 //
@@ -22,7 +37,10 @@ class TCommandProcessor : public TCommandObserver {
   TCommandProcessor() = default;
   TCommandProcessor(const TCommandProcessor&) = delete;
   TCommandProcessor& operator=(const TCommandProcessor&) = delete;
-  ~TCommandProcessor() { prepareToDie(); }
+  ~TCommandProcessor() {
+    listeners.clear();  // they may be gone before the processor
+    prepareToDie();
+  }
 
   void setCommand(std::unique_ptr<TCommand> cmd);
   // The active command's answer; 0 when there is nothing to run.
@@ -40,8 +58,24 @@ class TCommandProcessor : public TCommandObserver {
   bool classNameUsedByUndoRedoCommands(const std::string& className) const;
   void prepareToDie() { clearUndoRedoStacks(); }
   const std::string& getLastError() const { return lastError; }
+  bool canUndo() const { return !stackDone.empty(); }
+  bool canRedo() const { return !stackRedo.empty(); }
+  void addListener(ICommandProcessorListener* l);
+  void removeListener(ICommandProcessorListener* l);
 
  private:
+  // What the listeners see: whether each stack can act, and its next description.
+  struct TState {
+    bool canUndo, canRedo;
+    std::string undoText, redoText;
+    bool operator==(const TState&) const = default;
+  };
+  TState state() const { return {canUndo(), canRedo(), getNextUndoDescription(), getNextRedoDescription()}; }
+  // Tells the listeners when the state is no longer `before`.
+  void changedFrom(const TState& before);
+  // Runs one step of cmd and tells the listeners what it changed on its diagram.
+  int runStep(TCommand& cmd, int (TCommand::*step)());
+
   using Stack = std::vector<std::unique_ptr<TCommand>>;
   std::string nextDescription(const Stack& s) const;
   // Runs the top of `from`; on success moves it onto `to`.
@@ -52,6 +86,7 @@ class TCommandProcessor : public TCommandObserver {
   Stack stackRedo;
   bool executing = false;
   std::string lastError;
+  std::vector<ICommandProcessorListener*> listeners;
 };
 
 }  // namespace kavrel

@@ -541,4 +541,23 @@ void TCmdDelete::linkIDChange(TGraphID oldID, TGraphID newID) {
   for (TSavedLink& l : deletedLinksList) replaceID(l.props.link_id, oldID, newID);
 }
 
+// ---- Change of a module's data --------------------------------------------------
+
+TCmdModuleChange::TCmdModuleChange(TGraphModel& g, TlogicModel& l, std::unique_ptr<TCmdChangeModule> change)
+    : TCommand(g, l), logicCommand(std::move(change)) {
+  undoable = true;
+  description = logicCommand->getDescription();
+}
+
+int TCmdModuleChange::step(int (TLogicCommand::*run)()) {
+  if (const int r = (*logicCommand.*run)()) return failed(*logicCommand, r);
+  std::vector<TGraphID> figures;
+  for (const TGraphFigure& f : graphModel.figures())
+    if (!f.isNode()) figures.push_back(f.graphic_id);
+  for (TGraphID id : figures) TGraphModelFactory::refreshModuleProperties(graphModel, id, logicModel);
+  graphModel.setCaption(logicModel.getModuleCaption(graphModel.getLogicModelID()));
+  TGraphModelFactory::refreshLinksAndNodes(graphModel, logicModel);
+  return 0;
+}
+
 }  // namespace kavrel

@@ -47,6 +47,8 @@ class TCommand {
   void registerObserver(TCommandObserver* o);
   void unregisterObservers() { observers.clear(); }
   const std::string& getLastError() const { return lastError; }
+  // The diagram the command works on.
+  const TGraphModel& diagram() const { return graphModel; }
 
  protected:
   int failed(const TLogicCommand& c, int answer);
@@ -262,6 +264,23 @@ class TCmdDelete : public TCommand {
   std::vector<std::unique_ptr<TLogicCommand>> logicComands;
   // The figure records of deleted composed modules and everything below them.
   std::vector<TPersistentGraphModule> stashedRecords;
+};
+
+// A change of one module's data through its logic command: the diagram
+// only shows it, so every figure, the diagram's caption, the nodes' hints and
+// the links' captions are read again after each step (a child's texts may
+// read a property of the module changed).
+class TCmdModuleChange : public TCommand {
+ public:
+  TCmdModuleChange(TGraphModel& g, TlogicModel& l, std::unique_ptr<TCmdChangeModule> change);
+  int execute() override { return step(&TLogicCommand::execute); }
+  int undo() override { return step(&TLogicCommand::undo); }
+  int redo() override { return step(&TLogicCommand::redo); }
+
+ private:
+  int step(int (TLogicCommand::*run)());
+
+  std::unique_ptr<TCmdChangeModule> logicCommand;
 };
 
 }  // namespace kavrel

@@ -180,6 +180,35 @@ void TGraphModel::deleteLink(TGraphID id) {
 
 // ---- Looking up ----------------------------------------------------------------
 
+namespace {
+
+// Adds to `added`, `changed` and `removed` the identities of T items (by
+// their field id) that appeared, changed or went away from before to now.
+template <typename T, typename Id>
+void compareItems(const std::vector<T>& before, const std::vector<T>& now, Id id, std::vector<TGraphID>& added,
+                  std::vector<TGraphID>& changed, std::vector<TGraphID>& removed) {
+  auto find = [&](const std::vector<T>& in, TGraphID key) {
+    return std::find_if(in.begin(), in.end(), [&](const T& x) { return x.*id == key; });
+  };
+  for (const T& x : now) {
+    const auto was = find(before, x.*id);
+    if (was == before.end()) added.push_back(x.*id);
+    else if (!(*was == x)) changed.push_back(x.*id);
+  }
+  for (const T& x : before)
+    if (find(now, x.*id) == now.end()) removed.push_back(x.*id);
+}
+
+}  // namespace
+
+TDiagramChanges TGraphModel::changesSince(const TDiagramState& before) const {
+  TDiagramChanges c;
+  compareItems(before.figures, figures_, &TGraphFigure::graphic_id, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
+  compareItems(before.links, links_, &TGraphLink::id, c.linksAdded, c.linksChanged, c.linksRemoved);
+  c.selectionChanged = before.selectedModules != selectedModules_ || before.selectedLinks != selectedLinks_;
+  return c;
+}
+
 TGraphFigure* TGraphModel::figure(TGraphID id) {
   auto it = findID(figures_, id);
   return it == figures_.end() ? nullptr : &*it;

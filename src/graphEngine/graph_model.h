@@ -35,6 +35,7 @@ struct TIOProperties {
 struct TLabelProperties {
   std::string key;
   std::string sLabel;
+  bool operator==(const TLabelProperties&) const = default;
 };
 
 // What a figure is, as the commands save it and write it back: a figure
@@ -64,6 +65,7 @@ struct TGraphPort {
   std::string hint;
   bool input = false;
   int dx = 0, dy = 0;  // place inside the figure
+  bool operator==(const TGraphPort&) const = default;
 };
 
 struct TGraphFigure {
@@ -75,6 +77,7 @@ struct TGraphFigure {
   std::vector<TGraphPort> inputs, outputs;
   std::vector<TLabelProperties> labels;  // keys name module properties
   bool isNode() const { return classID == kClassInputNode || classID == kClassOutputNode; }
+  bool operator==(const TGraphFigure&) const = default;
 };
 
 struct TGraphLink {
@@ -82,11 +85,34 @@ struct TGraphLink {
   TGraphID sourceModule = 0, sourcePort = 0, targetModule = 0, targetPort = 0;
   TBreakPoints points;
   std::string caption;
+  bool operator==(const TGraphLink&) const = default;
 };
 
 struct TPoint {
   int x = 0, y = 0;
   bool operator==(const TPoint&) const = default;
+};
+
+// A diagram's objects and selection at one moment, to tell afterwards what
+// changed.
+struct TDiagramState {
+  std::vector<TGraphFigure> figures;
+  std::vector<TGraphLink> links;
+  std::vector<TGraphID> selectedModules, selectedLinks;
+};
+
+// What one step changed on a diagram, by graphic identity, so that a scene
+// updates only those items. Each list is in the diagram's order (removed
+// ones in the order they had).
+struct TDiagramChanges {
+  std::vector<TGraphID> figuresAdded, figuresRemoved, figuresChanged;
+  std::vector<TGraphID> linksAdded, linksRemoved, linksChanged;
+  bool selectionChanged = false;
+  bool empty() const {
+    return figuresAdded.empty() && figuresRemoved.empty() && figuresChanged.empty() && linksAdded.empty() &&
+           linksRemoved.empty() && linksChanged.empty() && !selectionChanged;
+  }
+  bool operator==(const TDiagramChanges&) const = default;
 };
 
 // Items of the diagram's context menu, by their number in the menu.
@@ -138,6 +164,9 @@ class TGraphModel {
   // --- Deleting ---
   void deleteModule(TGraphID id);  // with its links
   void deleteLink(TGraphID id);
+
+  TDiagramState state() const { return {figures_, links_, selectedModules_, selectedLinks_}; }
+  TDiagramChanges changesSince(const TDiagramState& before) const;
 
   // --- Looking up ---
   const std::vector<TGraphFigure>& figures() const { return figures_; }

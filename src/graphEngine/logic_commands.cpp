@@ -206,4 +206,10 @@ int TCmdRemoveLink::undo() {
   return guarded([&] { logicModel.createLink(FromModuleId, FromIOID, ToModuleId, ToIOID); });
 }
 
+TCmdChangeModule::TCmdChangeModule(TlogicModel& logicModel, int moduleID, std::string description,
+                                   std::function<void()> apply, std::function<void()> revert)
+    : TLogicCommand(logicModel), moduleID(moduleID), apply(std::move(apply)), revert(std::move(revert)) {
+  setDescription(std::move(description));
+}
+
 }  // namespace kavrel

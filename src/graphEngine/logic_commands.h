@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -189,6 +190,26 @@ class TCmdRemoveLink : public TLogicCommand {
  private:
   int FromModuleId, FromIOID;
   int ToModuleId = -1, ToIOID = -1;
+};
+
+// A change of a module's own data (a property value, its name or caption,
+// its generation preferences, head and foot texts, input and output
+// captions, the order of its children). apply sets the new state and revert
+// the former one, which the maker reads before the command runs; either may
+// raise, and its text becomes the failure. Redo applies again.
+class TCmdChangeModule : public TLogicCommand {
+ public:
+  TCmdChangeModule(TlogicModel& logicModel, int moduleID, std::string description, std::function<void()> apply,
+                   std::function<void()> revert);
+  int execute() override { return guarded(apply); }
+  int undo() override { return guarded(revert); }
+  int redo() override { return guarded(apply); }
+  int getModuleID() const { return moduleID; }
+
+ private:
+  int moduleID;
+  std::function<void()> apply;
+  std::function<void()> revert;
 };
 
 }  // namespace kavrel

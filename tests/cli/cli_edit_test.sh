@@ -59,6 +59,22 @@ grep -q "Caja" "$tmp/m.gps" || falla "composed program: $(cat "$tmp/m.gps")"
 diff <(grep -v 'Atencion' "$tmp/before.gmdl") <(grep -v 'Atencion' "$tmp/m.gmdl") >/dev/null \
   || falla "undo left: $(diff "$tmp/before.gmdl" "$tmp/m.gmdl")"
 
+# Undo and redo with nothing on their stack: a notice, and the script goes on.
+edit $e/empty.gmdl 'undo\nnew Servidor\nundo\nundo\nredo\nredo\n'
+for aviso in "$tmp/s.edits:1: Aviso: No hay nada que deshacer." "$tmp/s.edits:4: Aviso: No hay nada que deshacer." \
+  "$tmp/s.edits:6: Aviso: No hay nada que rehacer."; do
+  grep -qxF "$aviso" "$tmp/err" || falla "empty stacks: no \"$aviso\" in $(cat "$tmp/err")"
+done
+show | grep -qF '  Servidor  [Servidor, id 1]' || falla "empty stacks lost the edit: $(show)"
+
+# A taken unique value gets a free variant, said on the error output; undo
+# takes a property edit back, not the module made before it.
+edit $ss 'new Servidor as Otra\nset /Otra Cola COLA\n'
+grep -qxF "$tmp/s.edits:2: Aviso: El valor COLA de Cola ya estaba en uso; se asignó COLA1." "$tmp/err" \
+  || falla "variant notice: $(cat "$tmp/err")"
+edit $ss "new Servidor as Otra\nsave $tmp/before.gmdl\nset /Otra Media 99\ncaption /Otra Otro\nprefs / GenDeep=0\nundo\nundo\nundo\n"
+cmp -s "$tmp/before.gmdl" "$tmp/out.gmdl" || falla "undo of data edits: $(diff "$tmp/before.gmdl" "$tmp/out.gmdl")"
+
 # Pasting twice: new names, identifiers and unique values; the source stays.
 edit $ss 'copy /Caja\npaste\npaste in / at 300,300\n'
 "$cli" model show "$tmp/out.gmdl" >"$tmp/show"
@@ -120,7 +136,6 @@ $e/empty.gmdl|1|new Servidor\\nnew Nada\\n|x.edits:2: ERROR: imposible de crear 
 $e/empty.gmdl|1|new Servidor\\nrename /Servidor 1x\\n|Error: nombre de módulo inválido.
 $e/empty.gmdl|1|new Servidor\\nnew Servidor\\nrename /Servidor1 Servidor\\n|Error: nombre de módulo duplicado.
 $e/empty.gmdl|1|new Servidor as Caja\\nlink /Caja.Entrada /Caja.Salida\\n|ERROR: el módulo destino no es accesible desde ese origen.
-$e/empty.gmdl|1|undo\\n|ERROR: no hay nada que deshacer.
 $e/empty.gmdl|1|bailar\\n|ERROR: orden desconocida: bailar.
 $e/empty.gmdl|1|composite Aten\\ninput /Aten\\nnew Llegadas as Lleg\\nlink /Lleg.Salida "/Aten.Entrada 1"\\ndelete "/Aten.Entrada 1"\\n|La operación no puede realizarse
 $e/empty.gmdl|1|set /Nadie Media 3\\n|ERROR: no existe el módulo /Nadie.

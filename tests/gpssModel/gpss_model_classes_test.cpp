@@ -20,7 +20,7 @@ class ModelClasses : public testing::ShippedClassesFixture {
   // Embeds the system class, answering yes.
   void embed(const std::string& name) {
     dialog.answerNext(DialogButton::Yes);
-    ASSERT_TRUE(model.embedSystemClass(name, dialog));
+    ASSERT_EQ(model.embedSystemClass(name, dialog).code, EditCode::Done);
   }
   const PModuleClass& classOf(int id) {
     return dynamic_cast<const TAtomicModule&>(model.getLogicModel().FindModule(id)).getModuleClass();
@@ -33,6 +33,11 @@ class ModelClasses : public testing::ShippedClassesFixture {
   }
   static std::pair<std::string, std::string> shown(const std::string& titleKey, const std::string& text) {
     return {" " + getMSG(titleKey), text};
+  }
+  // A refusal as the caller shows it: the title's key and the message.
+  static std::pair<std::string, std::string> refusal(const TEditResult& r) {
+    EXPECT_FALSE(r.ok());
+    return {errorTitleKey(r.code), r.message};
   }
 
   TSystemModelFactory factory{*shipped_};
@@ -52,7 +57,7 @@ TEST_F(ModelClasses, EmbeddingASystemClassMovesItsModulesToAModelCopy) {
       Error);
 
   dialog.answerNext(DialogButton::No);
-  EXPECT_FALSE(model.embedSystemClass("Servidor", dialog));
+  EXPECT_EQ(model.embedSystemClass("Servidor", dialog).code, EditCode::NothingDone);
   EXPECT_EQ(lastShown(), shown("DLG_WARNING", getMSG("DLG_EMBMODSHURE")));
   EXPECT_FALSE(model.changesPendingForSave());
   EXPECT_EQ(classOf(3), shipped_->getClass("Servidor")->getModuleClass());
@@ -66,16 +71,15 @@ TEST_F(ModelClasses, EmbeddingASystemClassMovesItsModulesToAModelCopy) {
   EXPECT_FALSE(model.CanDragOver("Servidor", true));
   EXPECT_TRUE(model.CanDragOver("Servidor", false));
   EXPECT_TRUE(model.changesPendingForSave());
-  EXPECT_FALSE(model.embedSystemClass("Servidor", dialog));  // once only
+  const size_t asked = dialog.shown().size();
+  EXPECT_EQ(refusal(model.embedSystemClass("Servidor", dialog)),  // once only, without asking
+            std::make_pair(std::string("DLG_ERROR_ON_VALIDATE"), getMSG("EMBB_CLASS_EXISTS_IN_MODEL")));
+  EXPECT_EQ(dialog.shown().size(), asked);
   EXPECT_EQ(model.getCodeLines(), program);
 
   PClassClass again = shipped_->getClass("Servidor")->clone();
-  EXPECT_THROW(
-      try { model.addModelClass(again); } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), getMSG("EMBB_CLASS_EXISTS_IN_MODEL"));
-        throw;
-      },
-      Error);
+  EXPECT_EQ(refusal(model.addModelClass(again)),
+            std::make_pair(std::string("DLG_ERROR_ON_VALIDATE"), getMSG("EMBB_CLASS_EXISTS_IN_MODEL")));
   EXPECT_EQ(model.getClasses().getModelClassesNames().size(), 1u);
 }
 
@@ -97,16 +101,14 @@ TEST_F(ModelClasses, RenamingAModelClassRefusesNamesThatWouldChangeModules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const size_t before = dialog.shown().size();
-    const bool accepted = model.renameModelClass("Servidor", c.name, dialog);
-    EXPECT_EQ(accepted, c.text.empty());
-    if (accepted) {
-      EXPECT_EQ(dialog.shown().size(), before);
+    const TEditResult r = model.renameModelClass("Servidor", c.name);
+    if (c.text.empty()) {
+      EXPECT_EQ(r.code, EditCode::Done);
       EXPECT_EQ(model.getClasses().getModelClassByName("Tabla")->getModuleClass(), classOf(3));
       EXPECT_EQ(model.getLogicModel().FindModule(3).getClassModuleName(), "Tabla");
       EXPECT_TRUE(model.systemClassIsHidden("Tabla"));
     } else {
-      EXPECT_EQ(lastShown(), shown(c.titleKey, c.text));
+      EXPECT_EQ(refusal(r), std::make_pair(c.titleKey, c.text));
       EXPECT_NE(model.getClasses().getModelClassByName("Servidor"), nullptr);
     }
   }
@@ -114,15 +116,17 @@ TEST_F(ModelClasses, RenamingAModelClassRefusesNamesThatWouldChangeModules) {
 
 TEST_F(ModelClasses, OnlyAModelClassNoModuleUsesCanBeDeleted) {
   embed("Servidor");
-  EXPECT_FALSE(model.deleteModelClass("Servidor", dialog));
-  EXPECT_EQ(lastShown(), shown("DLG_ERROR_ON_VALIDATE", getMSG("DLG_ERRDELMODCLASS")));
+  const size_t asked = dialog.shown().size();
+  EXPECT_EQ(refusal(model.deleteModelClass("Servidor", dialog)),
+            std::make_pair(std::string("DLG_ERROR_ON_VALIDATE"), getMSG("DLG_ERRDELMODCLASS")));
+  EXPECT_EQ(dialog.shown().size(), asked);  // refused without asking
 
-  model.addModelClass(shipped_->getClass("Tabla")->clone());
+  ASSERT_EQ(model.addModelClass(shipped_->getClass("Tabla")->clone()).code, EditCode::Done);
   dialog.answerNext(DialogButton::No);
-  EXPECT_FALSE(model.deleteModelClass("Tabla", dialog));
+  EXPECT_EQ(model.deleteModelClass("Tabla", dialog).code, EditCode::NothingDone);
   EXPECT_EQ(lastShown(), shown("DLG_WARNING", getMSG("DLG_DELMODCLASS")));
   dialog.answerNext(DialogButton::Yes);
-  EXPECT_TRUE(model.deleteModelClass("tabla", dialog));
+  EXPECT_EQ(model.deleteModelClass("tabla", dialog).code, EditCode::Done);
   EXPECT_EQ(model.getClasses().getModelClassesNames(), std::vector<std::string>{"Servidor"});
 }
 
@@ -145,21 +149,21 @@ TEST_F(ModelClasses, ReplacingAClassOffersTheRightCandidatesAndChecksTheChoice) 
                 {"Servidor", "Servidor (Modelo)", "REPLACE_CLASS_FORM_SAME_SELECTED"}};
   for (const auto& c : checks) {
     SCOPED_TRACE(c.refusal);
-    EXPECT_FALSE(model.replaceClass(c.current, c.replacement, dialog));
-    EXPECT_EQ(lastShown(), shown("DLG_ERROR", getMSG(c.refusal)));
+    EXPECT_EQ(refusal(model.replaceClass(c.current, c.replacement)),
+              std::make_pair(std::string("DLG_ERROR"), getMSG(c.refusal)));
     EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
   }
-  ASSERT_TRUE(model.replaceClass("Servidor", "Almacen (Sistema)", dialog));
+  ASSERT_EQ(model.replaceClass("Servidor", "Almacen (Sistema)").code, EditCode::Done);
   EXPECT_EQ(classOf(3), shipped_->getClass("Almacen")->getModuleClass());
 
   // One module: its own class is never offered; a choice is required.
   const std::vector<std::string> forCaja = model.replaceIntanceClassCandidates(3);
   EXPECT_EQ(std::find(forCaja.begin(), forCaja.end(), "Almacen (Sistema)"), forCaja.end());
   EXPECT_NE(std::find(forCaja.begin(), forCaja.end(), "Servidor (Modelo)"), forCaja.end());
-  EXPECT_FALSE(model.replaceIntanceClass(3, "", dialog));
-  EXPECT_EQ(lastShown(), shown("DLG_ERROR", getMSG("REPLACE_CLASS_FORM_NONE_SELECTED")));
-  EXPECT_FALSE(model.replaceIntanceClass(3, "Almacen (Sistema)", dialog));
-  ASSERT_TRUE(model.replaceIntanceClass(3, "Servidor (Modelo)", dialog));
+  EXPECT_EQ(refusal(model.replaceIntanceClass(3, "")),
+            std::make_pair(std::string("DLG_ERROR"), getMSG("REPLACE_CLASS_FORM_NONE_SELECTED")));
+  EXPECT_FALSE(model.replaceIntanceClass(3, "Almacen (Sistema)").ok());
+  ASSERT_EQ(model.replaceIntanceClass(3, "Servidor (Modelo)").code, EditCode::Done);
   EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
 }
 

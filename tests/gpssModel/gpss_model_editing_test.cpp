@@ -2,9 +2,10 @@
 // against the saved document, and the facade's own rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <utility>
 
-#include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "gpssModel/gpss_model.h"
 #include "logicEngine/model/model_fixture.h"
@@ -14,11 +15,8 @@ namespace {
 
 class FacadeEditing : public testing::ShippedClassesFixture {
  protected:
-  void SetUp() override { facade.setDialog(&dialog); }
-
   TgpssModel facade{*env_, *shipped_};
   TSystemModelFactory factory{*shipped_};
-  THeadlessMessageDialog dialog;
 
   std::string doc() { return factory.saveToText(facade.parts()); }
   TGraphModel& view() { return facade.getActiveView(); }
@@ -26,15 +24,22 @@ class FacadeEditing : public testing::ShippedClassesFixture {
   TGraphID out(int logicID) { return view().figure(fig(logicID))->outputs.front().graphic_id; }
   TGraphID in(int logicID) { return view().figure(fig(logicID))->inputs.front().graphic_id; }
   int add(const std::string& cls, int x, int y) {
-    EXPECT_EQ(facade.CreateModule(cls, x, y), 0);
-    return facade.getSelectedModulesLogicIDs().front();
+    const TEditResult r = facade.CreateModule(cls, x, y);
+    EXPECT_EQ(r.code, EditCode::Done) << r.message;
+    EXPECT_EQ(r.id, facade.getSelectedModulesLogicIDs().front());
+    return r.id;
   }
   int composite(int x, int y) {
     view().mouseMove({x, y});
-    EXPECT_EQ(facade.CreateCompositeBlankModule(true), 0);
-    return facade.getSelectedModulesLogicIDs().front();
+    const TEditResult r = facade.CreateCompositeBlankModule(true);
+    EXPECT_EQ(r.code, EditCode::Done) << r.message;
+    return r.id;
   }
-  int link(int a, int b) { return facade.linkCreated(fig(a), out(a), fig(b), in(b)); }
+  TEditResult link(int a, int b) { return facade.linkCreated(fig(a), out(a), fig(b), in(b)); }
+  void join(int a, int b) {
+    const TEditResult r = link(a, b);
+    EXPECT_EQ(r.code, EditCode::Done) << r.message;
+  }
   void selectLinkFrom(int a) {
     view().unselectAll();
     view().selectLinks({view().linkFromPort(out(a))->id});
@@ -44,10 +49,10 @@ class FacadeEditing : public testing::ShippedClassesFixture {
     const int c = composite(300, 300);
     facade.treeViewNodeSelected(c);
     view().mouseMove({50, 20});
-    EXPECT_EQ(facade.NewActiveModuleInput(true), 0);
+    EXPECT_TRUE(facade.NewActiveModuleInput(true).ok());
     const int sink = add("Sumidero", 40, 200);
     const TGraphFigure& node = *view().nodeOf(true, 1);
-    EXPECT_EQ(facade.linkCreated(node.graphic_id, node.outputs.front().graphic_id, fig(sink), in(sink)), 0);
+    EXPECT_TRUE(facade.linkCreated(node.graphic_id, node.outputs.front().graphic_id, fig(sink), in(sink)).ok());
     return c;
   }
 };
@@ -56,7 +61,7 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
   struct Case {
     const char* name;
     std::function<void()> setup;
-    std::function<int()> edit;
+    std::function<TEditResult()> edit;
   };
   int a = 0, b = 0, c = 0;
   auto three = [&] {
@@ -76,35 +81,71 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
        }},
       {"new output", [&] { facade.treeViewNodeSelected(composite(0, 0)); }, [&] { return facade.NewActiveModuleOutput(true); }},
       {"new link", three, [&] { return link(a, b); }},
-      {"link source changed", [&] { three(); link(a, c); selectLinkFrom(a); },
+      {"link source changed", [&] { three(); join(a, c); selectLinkFrom(a); },
        [&] { return facade.linkSourceChanged(fig(a), out(a), fig(b), out(b)); }},
-      {"link target changed", [&] { three(); link(a, b); selectLinkFrom(a); },
+      {"link target changed", [&] { three(); join(a, b); selectLinkFrom(a); },
        [&] { return facade.linkTargetChanged(fig(b), in(b), fig(c), in(c)); }},
-      {"move", [&] { three(); link(a, b); view().unselectAll(); view().selectModule(fig(a)); }, [&] {
+      {"move", [&] { three(); join(a, b); view().unselectAll(); view().selectModule(fig(a)); }, [&] {
          facade.BeginMoveResize();
          view().moveSelection(8, 12);
-         facade.endMoveResize();
-         return 0;
+         return facade.endMoveResize();
        }},
-      {"new break point", [&] { three(); link(a, b); selectLinkFrom(a); }, [&] {
+      {"new break point", [&] { three(); join(a, b); selectLinkFrom(a); }, [&] {
          view().mouseMove({100, 120});
          return facade.newLinkPoint(true);
        }},
-      {"delete break point", [&] { three(); link(a, b); selectLinkFrom(a); view().mouseMove({100, 120}); facade.newLinkPoint(true); },
+      {"delete break point", [&] { three(); join(a, b); selectLinkFrom(a); view().mouseMove({100, 120}); (void)facade.newLinkPoint(true); },
        [&] { return facade.deleteLinkPoint(true); }},
-      {"delete linked modules", [&] { three(); link(a, b); link(b, c); view().unselectAll(); view().selectModule(fig(b)); },
-       [&] { return facade.deleteSelectedObjects() ? 0 : 1; }},
+      {"delete linked modules", [&] { three(); join(a, b); join(b, c); view().unselectAll(); view().selectModule(fig(b)); },
+       [&] { return facade.deleteSelectedObjects(); }},
       {"delete an input node linked inside", [&] {
          compositeFeedingInside();
          view().unselectAll();
          view().selectModule(view().nodeOf(true, 1)->graphic_id);
-       }, [&] { return facade.deleteSelectedObjects() ? 0 : 1; }},
+       }, [&] { return facade.deleteSelectedObjects(); }},
       {"delete a composed module with its inside", [&] {
          const int inside = compositeFeedingInside();
          facade.treeViewNodeSelected(0);
          view().unselectAll();
          view().selectModule(fig(inside));
-       }, [&] { return facade.deleteSelectedObjects() ? 0 : 1; }},
+       }, [&] { return facade.deleteSelectedObjects(); }},
+      // The edits of a module's data.
+      {"property value", [&] { a = add("Servidor", 20, 20); }, [&] { return facade.setModuleProperty(a, "Media", "42"); }},
+      {"taken unique value", [&] {
+         a = add("Servidor", 20, 20);
+         b = add("Servidor", 200, 20);
+         ASSERT_TRUE(facade.setModuleProperty(b, "Cola", "OTRA").ok());
+       }, [&] {
+         return facade.setModuleProperty(b, "Cola", facade.getLogicModel().getPropertyValueOfModule(a, "Cola"));
+       }},
+      {"value read from the owner", [&] {
+         c = composite(0, 0);
+         facade.treeViewNodeSelected(c);
+         a = add("Servidor", 20, 20);
+       }, [&] { return facade.setModuleProperty(a, "Media", "[Espera]"); }},
+      {"module name", [&] { a = add("Servidor", 20, 20); }, [&] { return facade.setModuleProperty(a, "Nombre", "Caja"); }},
+      {"model name", [] {}, [&] { return facade.setModuleProperty(0, "Nombre", "Banco"); }},
+      {"caption", [&] { c = composite(0, 0); }, [&] { return facade.setModuleProperty(c, "Etiqueta", "Zona de [Nombre]"); }},
+      {"preferences, head and foot", [&] { c = composite(0, 0); }, [&] {
+         TGenPreferences p = facade.getLogicModel().GetGenPreferences(c);
+         THeadAndFoot h = facade.getLogicModel().getHeadAndFoot(c);
+         p.GenAddExeModName = true;
+         h.ExeHead = "* entra";
+         h.GenAddExeHead = true;
+         return facade.setModulePreferences(c, p, h);
+       }},
+      {"input captions", [&] {
+         facade.treeViewNodeSelected(c = composite(0, 0));
+         ASSERT_TRUE(facade.NewActiveModuleInput(true).ok());
+       }, [&] { return facade.setInputsDescription(c, {{"Entrada 1", "Llegan"}}); }},
+      {"output captions", [&] {
+         facade.treeViewNodeSelected(c = composite(0, 0));
+         ASSERT_TRUE(facade.NewActiveModuleOutput(true).ok());
+       }, [&] { return facade.setOutputsDescription(c, {{"Salida 1", "Salen"}}); }},
+      {"generation order", three, [&] {
+         const TlogicModel& l = facade.getLogicModel();
+         return facade.ChangeModuleOrderOf(0, {l.getModuleName(c), l.getModuleName(a), l.getModuleName(b)});
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -112,13 +153,14 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
     k.setup();
     facade.getCommandProcessor().clearUndoRedoStacks();
     const std::string before = doc();
-    ASSERT_EQ(k.edit(), 0) << facade.getLastEditError();
+    const TEditResult r = k.edit();
+    ASSERT_EQ(r.code, EditCode::Done) << r.message;
     const std::string after = doc();
     EXPECT_NE(before, after);
     for (int round = 0; round < 2; ++round) {
-      ASSERT_EQ(facade.undo(), 0) << facade.getLastEditError();
+      ASSERT_EQ(facade.undo().code, EditCode::Done);
       EXPECT_EQ(doc(), before);
-      ASSERT_EQ(facade.redo(), 0) << facade.getLastEditError();
+      ASSERT_EQ(facade.redo().code, EditCode::Done);
       EXPECT_EQ(doc(), after);
     }
   }
@@ -128,21 +170,20 @@ TEST_F(FacadeEditing, AnInputNodeLinkedOneLevelUpIsNotDeleted) {
   const int feeder = add("Llegadas", 20, 20);
   const int c = composite(20, 200);
   facade.treeViewNodeSelected(c);
-  facade.NewActiveModuleInput(true);
+  ASSERT_TRUE(facade.NewActiveModuleInput(true).ok());
   facade.treeViewNodeSelected(0);
-  ASSERT_EQ(link(feeder, c), 0);
+  join(feeder, c);
   facade.treeViewNodeSelected(c);
   view().selectModule(view().nodeOf(true, 1)->graphic_id);
   const std::string before = doc();
-  EXPECT_FALSE(facade.deleteSelectedObjects());
+  const TEditResult refused = facade.deleteSelectedObjects();
+  EXPECT_EQ(refused.code, EditCode::NotValid);
+  EXPECT_EQ(refused.message, getMSG("DLG_ERRIOUSED"));
+  EXPECT_STREQ(errorTitleKey(refused.code), "DLG_ERROR_ON_VALIDATE");
   EXPECT_EQ(doc(), before);
-  ASSERT_EQ(dialog.shown().size(), 1u);
-  EXPECT_EQ(dialog.shown()[0].layout.title, " " + getMSG("DLG_ERROR_ON_VALIDATE"));
-  EXPECT_EQ(dialog.shown()[0].layout.message, getMSG("DLG_ERRIOUSED"));
   EXPECT_EQ(facade.getCommandProcessor().undoCount(), 0);
   view().unselectAll();
-  EXPECT_FALSE(facade.deleteSelectedObjects());  // nothing selected: nothing at all
-  EXPECT_EQ(dialog.shown().size(), 1u);
+  EXPECT_EQ(facade.deleteSelectedObjects().code, EditCode::NothingDone);  // nothing selected: nothing at all
 }
 
 TEST_F(FacadeEditing, UndoNeverCrossesAChangeOfDiagram) {
@@ -151,58 +192,132 @@ TEST_F(FacadeEditing, UndoNeverCrossesAChangeOfDiagram) {
   facade.treeViewNodeSelected(c);
   EXPECT_EQ(facade.getCommandProcessor().undoCount(), 0);
   const std::string before = doc();
-  EXPECT_EQ(facade.undo(), 0);
+  const TEditResult r = facade.undo();
+  EXPECT_EQ(r.code, EditCode::NothingDone);
+  EXPECT_EQ(r.notices, std::vector<std::string>{"No hay nada que deshacer."});
+  EXPECT_EQ(facade.redo().notices, std::vector<std::string>{"No hay nada que rehacer."});
   EXPECT_EQ(doc(), before);
 }
 
 TEST_F(FacadeEditing, TheInspectorWritesTheOneSelectedModuleOrTheShownOne) {
   const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
   view().selectModule(fig(a));  // both selected
-  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Media", "99"), "");
+  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Media", "99").code, EditCode::NothingDone);
   EXPECT_EQ(facade.getLogicModel().getPropertyValueOfModule(a, "Media"), "10");
   EXPECT_EQ(facade.getLogicModel().getPropertyValueOfModule(b, "Media"), "10");
   facade.selectModulesByLogicID({b});
-  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector(" Media ", " 99 "), "");
+  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector(" Media ", " 99 ").code, EditCode::Done);
   EXPECT_EQ(facade.getLogicModel().getPropertyValueOfModule(b, "Media"), "99");
-  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "Caja"), "");
+  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "Caja").code, EditCode::Done);
   EXPECT_EQ(view().figureByLogicID(b).labels.front().sLabel, "Caja");  // the figure follows
-  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "1x"), "Error: nombre de módulo inválido.");
-  ASSERT_EQ(dialog.shown().size(), 1u);
-  EXPECT_EQ(dialog.shown()[0].layout.title, " " + getMSG("DLG_ERROR_ON_DATA"));
+  const TEditResult refused = facade.setActiveModulePropertySayObjectInspector("Nombre", "1x");
+  EXPECT_EQ(refused.code, EditCode::InvalidData);
+  EXPECT_EQ(refused.message, "Error: nombre de módulo inválido.");
+  EXPECT_STREQ(errorTitleKey(refused.code), "DLG_ERROR_ON_DATA");
+  EXPECT_EQ(facade.getLogicModel().getModuleName(b), "Caja");
+  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Clase", "Tabla").code, EditCode::InvalidData);
   view().unselectAll();
-  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "Banco"), "");
+  EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "Banco").code, EditCode::Done);
   EXPECT_EQ(facade.getLogicModel().getModelName(), "Banco");
+}
+
+TEST_F(FacadeEditing, ATakenUniqueValueGivesAVariantAndANoticeNamingTheValueGiven) {
+  const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
+  const std::string taken = facade.getLogicModel().getPropertyValueOfModule(a, "Cola");
+  const TEditResult r = facade.setModuleProperty(b, "Cola", taken);
+  EXPECT_EQ(r.code, EditCode::Done);
+  const std::string given = facade.getLogicModel().getPropertyValueOfModule(b, "Cola");
+  EXPECT_NE(given, taken);
+  EXPECT_EQ(r.notices,
+            std::vector<std::string>{"El valor " + taken + " de Cola ya estaba en uso; se asignó " + given + "."});
+  EXPECT_TRUE(facade.setModuleProperty(b, "Cola", "OTRA").notices.empty());
 }
 
 TEST_F(FacadeEditing, ADropBelowAFreeOutputLinksTheNewModule) {
   const int source = add("Llegadas", 100, 100);  // output at (140,140)
-  ASSERT_EQ(facade.dragDrop("Servidor", 141, 203), 0);
-  const int dropped = facade.getSelectedModulesLogicIDs().front();
-  const TGraphFigure& f = view().figureByLogicID(dropped);
+  const TEditResult dropped = facade.dragDrop("Servidor", 141, 203);
+  ASSERT_EQ(dropped.code, EditCode::Done) << dropped.message;
+  EXPECT_EQ(dropped.id, facade.getSelectedModulesLogicIDs().front());
+  const TGraphFigure& f = view().figureByLogicID(dropped.id);
   EXPECT_EQ((TPoint{f.x + f.inputs.front().dx, f.y + f.inputs.front().dy}), (TPoint{140, 180}));
-  EXPECT_EQ(facade.getLogicModel().getModuleAttributes(source).outputs.front().ToModuleid, dropped);
+  EXPECT_EQ(facade.getLogicModel().getModuleAttributes(source).outputs.front().ToModuleid, dropped.id);
   EXPECT_EQ(facade.getCommandProcessor().getNextUndoDescription(), "Nuevo link");
 
-  ASSERT_EQ(facade.dragDrop("Sumidero", 390, 290), 0);  // 150 away from the free output
+  const TEditResult far = facade.dragDrop("Sumidero", 390, 290);  // 150 away from the free output
+  ASSERT_EQ(far.code, EditCode::Done);
   EXPECT_EQ(facade.getLogicModel().linksCount(), 1);
-  EXPECT_EQ((TPoint{view().figureByLogicID(facade.getSelectedModulesLogicIDs().front()).x,
-                    view().figureByLogicID(facade.getSelectedModulesLogicIDs().front()).y}),
-            (TPoint{388, 288}));
+  EXPECT_EQ((TPoint{view().figureByLogicID(far.id).x, view().figureByLogicID(far.id).y}), (TPoint{388, 288}));
 }
 
 TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {
   const int c = composite(0, 0);
   facade.treeViewNodeSelected(c);
-  facade.NewActiveModuleInput(true);
-  facade.NewActiveModuleOutput(true);
+  ASSERT_TRUE(facade.NewActiveModuleInput(true).ok());
+  ASSERT_TRUE(facade.NewActiveModuleOutput(true).ok());
   const int sink = add("Sumidero", 0, 100);
   const TGraphID input = view().nodeOf(true, 1)->graphic_id, output = view().nodeOf(false, 2)->graphic_id;
   const TGraphID from = view().nodeOf(true, 1)->outputs.front().graphic_id;
-  ASSERT_EQ(facade.linkCreated(input, from, fig(sink), in(sink)), 0);
+  ASSERT_TRUE(facade.linkCreated(input, from, fig(sink), in(sink)).ok());
   // An input node carries one link.
-  EXPECT_NE(facade.linkCreated(input, from, output, view().nodeOf(false, 2)->inputs.front().graphic_id), 0);
-  EXPECT_EQ(facade.getLastEditError(), "ERROR: IO origen ya tiene un destino asociado.");
+  const TEditResult refused = facade.linkCreated(input, from, output, view().nodeOf(false, 2)->inputs.front().graphic_id);
+  EXPECT_EQ(refused.code, EditCode::NotValid);
+  EXPECT_EQ(refused.message, "ERROR: IO origen ya tiene un destino asociado.");
   EXPECT_EQ(view().links().size(), 1u);
+}
+
+TEST_F(FacadeEditing, ARecordingObserverSeesExactlyTheEventsOfEachEdit) {
+  struct Recorder : TGPSSModelObserver {
+    std::vector<std::string> seen;
+    void say(const std::string& what, int id) { seen.push_back(what + " " + std::to_string(id)); }
+    void compositeBlankModuleCreated(int id, int owner, const std::string& caption) override {
+      seen.push_back("created " + std::to_string(id) + " in " + std::to_string(owner) + " " + caption);
+    }
+    void compositeModuleDeleted(int id) override { say("deleted", id); }
+    void setModuleCaption(int id) override { say("caption", id); }
+    void modulePropertiesChanged(int id) override { say("properties", id); }
+    void CompositeModuleSelected(int id) override { say("shown", id); }
+    void marksChanged() override { seen.push_back("marks"); }
+    void refreshTreeView() override { seen.push_back("replaced"); }
+    void classListsChanged() override { seen.push_back("classes"); }
+    void changesPendingChanged(bool pending) override { seen.push_back(pending ? "unsaved" : "saved"); }
+    // What the edits since the last call made heard.
+    std::vector<std::string> take() { return std::exchange(seen, {}); }
+  } recorder;
+  using Heard = std::vector<std::string>;
+  facade.addObserver(&recorder);
+
+  const int c = composite(0, 0);
+  EXPECT_EQ(recorder.take(), Heard{"created 1 in 0 NuevoModulo"});
+  facade.treeViewNodeSelected(c);
+  const int s = add("Servidor", 20, 20);  // an atomic module is no row of the tree
+  EXPECT_EQ(recorder.take(), Heard{"shown 1"});
+  ASSERT_TRUE(facade.setModuleProperty(c, "Nombre", "Atencion").ok());
+  EXPECT_EQ(recorder.take(), Heard{"caption 1"});
+  // A value read from the owner gives the owner that property.
+  ASSERT_TRUE(facade.setModuleProperty(s, "Media", "[Espera]").ok());
+  EXPECT_EQ(recorder.take(), (Heard{"properties 1", "properties 2"}));
+  ASSERT_TRUE(facade.setModuleProperty(c, "Espera", "7").ok());  // the child reads it
+  EXPECT_EQ(recorder.take(), (Heard{"properties 1", "properties 2"}));
+  facade.treeViewNodeSelected(0);
+  facade.selectModulesByLogicID({c});
+  ASSERT_EQ(facade.deleteSelectedObjects().code, EditCode::Done);
+  EXPECT_EQ(recorder.take(), (Heard{"shown 0", "deleted 1"}));
+  ASSERT_EQ(facade.undo().code, EditCode::Done);
+  EXPECT_EQ(recorder.take(), Heard{"created 1 in 0 NuevoModulo"});  // the caption, not the name
+
+  const std::string path = (std::filesystem::temp_directory_path() / "kavrel_observed.gmdl").string();
+  facade.save(path, factory);
+  std::filesystem::remove(path);
+  EXPECT_EQ(recorder.take(), Heard{"saved"});
+  facade.resetMarks();
+  EXPECT_EQ(recorder.take(), Heard{"marks"});
+  ASSERT_EQ(facade.addModelClass(shipped_->getClass("Tabla")->clone()).code, EditCode::Done);
+  EXPECT_EQ(recorder.take(), (Heard{"classes", "unsaved"}));
+  facade.loadBlankModel();
+  EXPECT_EQ(recorder.take(), Heard{"replaced"});  // rebuild everything, class lists too
+  facade.removeObserver(&recorder);
+  composite(0, 0);
+  EXPECT_TRUE(recorder.take().empty());
 }
 
 }  // namespace

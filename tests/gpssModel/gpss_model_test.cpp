@@ -102,26 +102,23 @@ TEST_F(ModelFacade, OnlyAComposedModuleBelowTheMainOneTakesAPicture) {
   ASSERT_EQ(facade.load(example, factory), kModelLoaded);
   for (int id : {0, 1}) {  // the main module, an atomic module
     SCOPED_TRACE(id);
-    try {
-      facade.setCompositeModuleBackgroundImage(id, "FFD8FF00");
-      ADD_FAILURE() << "picture accepted";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), getMSG("MAIN_NOT_ALLOW_IMAGE"));
-    }
+    const TEditResult refused = facade.setCompositeModuleBackgroundImage(id, "FFD8FF00");
+    EXPECT_EQ(refused.code, EditCode::NotValid);
+    EXPECT_EQ(refused.message, getMSG("MAIN_NOT_ALLOW_IMAGE"));
     EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(id), "");
   }
   EXPECT_FALSE(facade.changesPendingForSave());
-  facade.setCompositeModuleBackgroundImage(2, " ffd8ff00 ");
+  ASSERT_EQ(facade.setCompositeModuleBackgroundImage(2, " ffd8ff00 ").code, EditCode::Done);
   EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF00");
   EXPECT_TRUE(facade.changesPendingForSave());
-  facade.clearCompositeModuleBackgroundImage(2);
+  ASSERT_EQ(facade.clearCompositeModuleBackgroundImage(2).code, EditCode::Done);
   EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "");
 
   // The diagram shown writes its figures back after every edit: a picture set
   // while it is shown must survive the next edit.
   facade.getActiveView();
-  facade.setCompositeModuleBackgroundImage(2, "FFD8FF01");
-  ASSERT_EQ(facade.CreateModule("Servidor", 400, 400), 0);
+  ASSERT_EQ(facade.setCompositeModuleBackgroundImage(2, "FFD8FF01").code, EditCode::Done);
+  ASSERT_EQ(facade.CreateModule("Servidor", 400, 400).code, EditCode::Done);
   EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF01");
 }
 

@@ -114,7 +114,7 @@ TEST_F(ModuleStreams, SavedUniqueValuesComeBackAsTheyWereWhicheverWayTheGroupRet
     auto m = open("two_servers.gmdl");
     std::string clipboard;
     std::vector<int> imported;
-    EXPECT_TRUE(cut ? m->cutModules(group, 0, clipboard, factory) : m->copyModules(group, 0, clipboard, factory));
+    EXPECT_TRUE(cut ? m->cutModules(group, 0, clipboard, factory).ok() : m->copyModules(group, 0, clipboard, factory));
     EXPECT_EQ(m->pasteModules(clipboard, 0, TPlacement{}, factory, imported), kModelLoaded) << factory.getLastError();
     expectKept(*m, "");
     return m;
@@ -130,7 +130,7 @@ TEST_F(ModuleStreams, SavedUniqueValuesComeBackAsTheyWereWhicheverWayTheGroupRet
     SCOPED_TRACE("embed");
     auto m = open("two_servers.gmdl");
     const std::vector<std::string> program = m->getCodeLines();
-    const int embedded = m->embedModules(group, 0, TPlacement{}, factory);
+    const int embedded = m->embedModules(group, 0, TPlacement{}, factory).id;
     expectKept(*m, "NuevoModulo/");
     EXPECT_EQ(m->getCodeLines(), program);
     m->exportModule(file, embedded, factory);
@@ -200,7 +200,7 @@ TEST_F(ModuleStreams, EmbeddingAMiddleSectionKeepsTheCrossingLinks) {
   EXPECT_EQ(std::make_tuple(crossing[1].groupIO, crossing[1].groupOutput, crossing[1].outsideModule),
             std::make_tuple(2, false, 1));
 
-  const int group = m->embedModules({2, 3}, 0, TPlacement{160, 20, true}, factory);
+  const int group = m->embedModules({2, 3}, 0, TPlacement{160, 20, true}, factory).id;
   const TlogicModel& logic = m->getLogicModel();
   EXPECT_EQ(logic.getModuleName(group), "NuevoModulo");
   EXPECT_EQ(logic.getModuleNamesListOf(group), (std::vector<std::string>{"Caja", "Tiempos"}));

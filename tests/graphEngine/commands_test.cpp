@@ -103,6 +103,72 @@ TEST_F(Commands, RecordingRules) {
   EXPECT_FALSE(processor.classNameUsedByUndoRedoCommands("Llegadas"));
 }
 
+TEST_F(Commands, ListenersHearEachChangeOfWhatUndoAndRedoOffer) {
+  struct Recorder : ICommandProcessorListener {
+    std::vector<std::string> heard;
+    void undoRedoChanged(const TCommandProcessor& p) override {
+      heard.push_back((p.canUndo() ? p.getNextUndoDescription() : "-") + "|" +
+                      (p.canRedo() ? p.getNextRedoDescription() : "-"));
+    }
+  } recorder;
+  processor.addListener(&recorder);
+  const TGraphID a = newModule("Servidor", 0, 0);
+  const TGraphID b = newModule("Sumidero", 0, 200);  // offers the same as before: nothing to hear
+  drawLink(a, b);
+  processor.undo();
+  processor.undo();
+  processor.redo();
+  view->unselectAll();
+  processor.setCommand(std::make_unique<TCmdMoveResize>(*view, model));  // not recorded
+  processor.clearUndoRedoStacks();
+  processor.clearUndoRedoStacks();  // already empty
+  EXPECT_EQ(recorder.heard, (std::vector<std::string>{"Nuevo modulo|-", "Nuevo link|-", "Nuevo modulo|Nuevo link",
+                                                      "Nuevo modulo|Nuevo modulo", "Nuevo modulo|Nuevo link", "-|-"}));
+  processor.removeListener(&recorder);
+  newModule("Tabla", 0, 400);
+  EXPECT_EQ(recorder.heard.size(), 6u);
+}
+
+TEST_F(Commands, ARecordingSceneHearsExactlyWhatEachStepChanged) {
+  struct Scene : ICommandProcessorListener {
+    std::vector<TDiagramChanges> heard;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { heard.push_back(c); }
+    TDiagramChanges take() {
+      EXPECT_EQ(heard.size(), 1u);
+      const TDiagramChanges c = heard.empty() ? TDiagramChanges{} : heard.back();
+      heard.clear();
+      return c;
+    }
+  } scene;
+  const TGraphID a = newModule("Servidor", 0, 0);
+  processor.addListener(&scene);
+  const TGraphID b = newModule("Sumidero", 0, 200);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{b}, {}, {}, {}, {}, {}, true}));
+  const TGraphID link = drawLink(a, b);  // drawn by the user: the command captions it
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {}, {}, {}, {link}, false}));
+
+  // A rename changes the renamed module's figure alone.
+  const int logicA = view->figure(a)->logic_id;
+  auto rename = std::make_unique<TCmdChangeModule>(
+      model, logicA, "Renombrar", [&] { model.setModuleName(logicA, "Caja"); },
+      [&] { model.setModuleName(logicA, "Servidor"); });
+  ASSERT_EQ(run(std::make_unique<TCmdModuleChange>(*view, model, std::move(rename))), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {a}, {}, {}, {}, false}));
+  ASSERT_EQ(processor.undo(), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {a}, {}, {}, {}, false}));
+
+  view->unselectAll();
+  view->selectModules({b});
+  ASSERT_EQ(run(std::make_unique<TCmdDelete>(*view, model, classes)), 0);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {b}, {}, {}, {link}, {}, true}));
+  ASSERT_EQ(processor.undo(), 0);
+  const TGraphID again = view->links().front().id;  // a link comes back with a new identity
+  EXPECT_NE(again, link);
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{b}, {}, {}, {again}, {}, {}, true}));
+  ASSERT_EQ(processor.undo(), 0);  // the link (the rename left the stacks with the delete)
+  EXPECT_EQ(scene.take(), (TDiagramChanges{{}, {}, {}, {}, {again}, {}, true}));
+}
+
 TEST_F(Commands, DeletingLinkedModulesRemovesTheLinkFirstAndUndoPutsAllBack) {
   const TGraphID a = newModule("Servidor", 0, 0), b = newModule("Tabla", 0, 200), c = newModule("Sumidero", 0, 400);
   const TGraphID ab = drawLink(a, b);

@@ -116,6 +116,12 @@ TEST(SimController, PlayRunsEverySampleProgramToTheReportOfAStraightRun) {
 // (not transactions) on its modules, and reports what a straight run reports.
 class SimControllerModels : public testing::ShippedClassesFixture {};
 
+// Counts the times the model says its marks are to be shown again.
+struct TMarksCounter : TGPSSModelObserver {
+  int count = 0;
+  void marksChanged() override { ++count; }
+};
+
 TEST_F(SimControllerModels, SampleModelsReachTheReportsAndMarksOfAStraightRun) {
   const struct {
     const char* file;
@@ -135,6 +141,8 @@ TEST_F(SimControllerModels, SampleModelsReachTheReportsAndMarksOfAStraightRun) {
     THeadlessMessageDialog dialog;
     TSimController ctrl(timer, dialog);
     ctrl.setPaintTransactions(false);
+    TMarksCounter marks;
+    model.addObserver(&marks);
     ctrl.mostrar(model);
     ctrl.setStartText("20");
     ctrl.acPlay();
@@ -144,7 +152,7 @@ TEST_F(SimControllerModels, SampleModelsReachTheReportsAndMarksOfAStraightRun) {
     }
     EXPECT_EQ(ctrl.getEndState(), c.endState);
     EXPECT_EQ(model.getLogicModel().getMainModule().getMark(), c.mainMark);
-    EXPECT_GT(model.marksChangedCount(), 0);
+    EXPECT_GT(marks.count, 0);
     if (c.endState == S_ERR) continue;
     int32_t start = 20;
     TSimulator direct;
