@@ -45,8 +45,6 @@ constexpr int32_t kEnCadena = 4;
 constexpr int32_t kLlegadaFutura = 6;
 
 constexpr const char* kStartCero = "El Start debe ser mayor a cero.";
-constexpr const char* kIdTransaccion =
-    "El ID de transacción debe ser un número entero positivo mayor que cero, o una lista separada por espacios.";
 
 // Resident memory of this process in bytes; 0 when it cannot be read.
 double ResidentMemory() {
@@ -57,15 +55,6 @@ double ResidentMemory() {
   std::fclose(f);
   return leidos == 2 ? static_cast<double>(resident) * 4096.0 : 0;
 }
-
-// ORDER TSimEntity: the record class each entity class follows (as the
-// records' description names it) and the title prefix of a missing one.
-struct TEntityInfo {
-  const char* tipo;     // "FACILITY"
-  const char* missing;  // "F. "
-};
-constexpr TEntityInfo kEntities[] = {{"T. Nº", "T. Nº "}, {"FACILITY", "F. "}, {"QUEUE", "Q. "},
-                                     {"STORAGE", "S. "},  {"TABLE", "T. "},    {"QTABLE", "QT. "}};
 
 // The names of the snapshot's records of one class, in the snapshot's order.
 std::vector<std::string> Nombres(const TReport& r, std::string_view tipo) {
@@ -517,6 +506,10 @@ void TSimController::rmvLocateTransaction(int32_t n) {
   MarkTransactions();
 }
 
+std::string TSimController::getLocationByLine(int32_t line) const {
+  return model_ ? model_->getLocationByLine(line) : std::string();
+}
+
 void TSimController::locateInModel(int32_t line) {
   if (!model_) return;
   model_->resetMarks();
@@ -526,44 +519,10 @@ void TSimController::locateInModel(int32_t line) {
 
 // --- monitors --------------------------------------------------------------------
 
-std::vector<size_t> TSimController::addMonitors(TSimEntity entity, const std::string& text) {
-  std::vector<std::string> ids;
-  if (entity == TSimEntity::Transaccion) {
-    for (const std::string& parte : explode(' ', text)) {
-      const std::optional<int32_t> n = parseWholeInt(trim(parte));
-      if (n && *n > 0) ids.push_back(std::to_string(*n));
-    }
-    if (ids.empty()) {
-      Message(kIdTransaccion, DialogKind::Warning);
-      return {};
-    }
-  } else {
-    ids.push_back(trim(text));
-  }
-  std::vector<size_t> hechos;
-  for (const std::string& id : ids) {
-    size_t i = 0;
-    while (i < monitors_.size() && !(monitors_[i].entity == entity && monitors_[i].id == id)) ++i;
-    if (i == monitors_.size()) monitors_.push_back({entity, id});
-    hechos.push_back(i);
-  }
-  return hechos;
-}
-
-std::string TSimController::monitorTitle(size_t i) const {
-  const Monitor& mon = monitors_.at(i);
-  const TEntityInfo& info = kEntities[static_cast<size_t>(mon.entity)];
-  const std::string titulo = std::string(info.tipo) + " " + mon.id;
-  if (mon.entity == TSimEntity::Transaccion) return titulo;
-  for (const std::string& n : entityNames(mon.entity))
-    if (strLike(n, mon.id)) return titulo;
-  return info.missing + mon.id + " (NO encontrado)";
-}
-
 std::vector<std::string> TSimController::entityNames(TSimEntity entity) const {
   const TReport* r = reports_.getLast();
   if (!r || entity == TSimEntity::Transaccion) return {};
-  return Nombres(*r, kEntities[static_cast<size_t>(entity)].tipo);
+  return Nombres(*r, kSimEntities[static_cast<size_t>(entity)].tipo);
 }
 
 }  // namespace kavrel

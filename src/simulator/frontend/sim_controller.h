@@ -10,6 +10,7 @@
 #include "common/model_for_simulations.h"
 #include "simulator/frontend/one_shot_timer.h"
 #include "simulator/frontend/report_manager.h"
+#include "simulator/frontend/sim_monitor.h"
 #include "simulator/frontend/simulator.h"
 #include "simulator/frontend/time_converter_hhmmss.h"
 #include "simulator/frontend/time_converter_ut.h"
@@ -83,9 +84,6 @@ inline constexpr const char* kSimPageCaptions[kSimPageCount] = {
     "Tables",      "QTables", "User Chains",  "TGroups",       "NGroups",    "LogicSwitshes", "Savevalues",
     "Matrix",      "CEC",     "FEC",          "Transacciones", "Monitor"};
 
-// Entity classes a monitor can follow.
-enum class TSimEntity : int { Transaccion = 0, Facility, Queue, Storage, Table, QTable };
-
 // How far a run has come, told between slices of a continuous run.
 struct TSimProgress {
   int64_t clock = 0;        // absolute clock
@@ -118,10 +116,10 @@ class ISimControllerListener {
 // onTimer when it expires. A continuous run (Play without delay) advances in
 // slices of at most the step budget, one per timer expiry, so that Pause,
 // Stop and any other command reach it between two slices.
-class TSimController {
+class TSimController final : public ISimulatorControler {
  public:
   TSimController(IOneShotTimer& timer, IMessageDialog& dialog);
-  ~TSimController();
+  ~TSimController() override;
   TSimController(const TSimController&) = delete;
   TSimController& operator=(const TSimController&) = delete;
 
@@ -195,27 +193,18 @@ class TSimController {
   int32_t getRunErrorLine() const { return runErrorLine_; }
 
   // --- marks -----------------------------------------------------------------
-  void MarkTransactions();
-  void addLocateTransaction(int32_t n);
-  void rmvLocateTransaction(int32_t n);
-  void locateInModel(int32_t line);
+  void MarkTransactions() override;
+  void addLocateTransaction(int32_t n) override;
+  void rmvLocateTransaction(int32_t n) override;
+  void locateInModel(int32_t line) override;
+  std::string getLocationByLine(int32_t line) const override;
   bool isLocated(int32_t n) const;
   // "T. Nº n [pr] (wakeup)" of a record; empty for none.
   std::string TranToStr(const TrTransaction* t) const;
 
   // --- monitors --------------------------------------------------------------
-  struct Monitor {
-    TSimEntity entity;
-    std::string id;
-  };
-  // The entity box text for one class: transaction numbers (one, or several
-  // separated by blanks) or an entity's name. Answers the monitors added or
-  // brought forward; a transaction text naming no number shows the message.
-  std::vector<size_t> addMonitors(TSimEntity entity, const std::string& text);
-  const std::vector<Monitor>& monitors() const { return monitors_; }
-  // The monitor's title on the snapshot in view: "FACILITY F1", or
-  // "F. F1 (NO encontrado)" when the snapshot has no such entity.
-  std::string monitorTitle(size_t i) const;
+  // The monitor panel, following the snapshot in view.
+  TSimMonitorPanel& monitor() { return monitor_; }
   // Names of the entities of a class in the snapshot in view (the entity box).
   std::vector<std::string> entityNames(TSimEntity entity) const;
 
@@ -274,7 +263,6 @@ class TSimController {
   bool paintTransactions_ = true;
   uint32_t enabled_ = 0;
   std::vector<bool> LocateTransactions;
-  std::vector<Monitor> monitors_;
 
   int32_t endState_ = S_NEW;
   bool endCompileError_ = false;
@@ -282,6 +270,9 @@ class TSimController {
   std::vector<std::string> warnings_;
   std::string runErrorText_;
   int32_t runErrorLine_ = -1;
+
+  // Last: its monitors leave the report manager before the manager goes.
+  TSimMonitorPanel monitor_{reports_, *this, dialog_};
 };
 
 // "Memoria utilizada: " followed by the bytes with two decimals and " bytes",

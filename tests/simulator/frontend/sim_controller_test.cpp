@@ -379,26 +379,29 @@ TEST(SimController, TransactionTextAndItsMarks) {
 
 TEST(SimController, MonitorTextAndLookUps) {
   Fixture f({" GENERATE 10", " SEIZE CAJA", " ADVANCE 5", " RELEASE CAJA", " TERMINATE 1"});
-  EXPECT_TRUE(f.c.addMonitors(TSimEntity::Transaccion, "4 7 x 0 9").size() == 3);
-  ASSERT_EQ(f.c.monitors().size(), 3u);
-  EXPECT_EQ(f.c.monitorTitle(0), "T. Nº 4");
-  EXPECT_EQ(f.c.monitorTitle(2), "T. Nº 9");
+  TSimMonitorPanel& p = f.c.monitor();
+  EXPECT_EQ(p.add(TSimEntity::Transaccion, "4 7 x 0 9").size(), 3u);
+  ASSERT_EQ(p.monitors().size(), 3u);
+  EXPECT_EQ(p.monitors()[0]->title(), "T. Nº 4");
+  EXPECT_EQ(p.monitors()[2]->title(), "T. Nº 9");
   // The same transaction again brings its monitor forward.
-  EXPECT_EQ(f.c.addMonitors(TSimEntity::Transaccion, "7"), std::vector<size_t>{1});
-  EXPECT_EQ(f.c.monitors().size(), 3u);
-  EXPECT_TRUE(f.c.addMonitors(TSimEntity::Transaccion, "x").empty());
+  EXPECT_EQ(p.add(TSimEntity::Transaccion, "7"), std::vector<TSimMonitor*>{p.monitors()[1]});
+  EXPECT_EQ(p.monitors().size(), 3u);
+  EXPECT_TRUE(p.add(TSimEntity::Transaccion, "x").empty());
   EXPECT_EQ(f.LastDialog(),
             "El ID de transacción debe ser un número entero positivo mayor que cero, o una lista separada por "
             "espacios.");
 
+  // The monitors hear the controller's snapshots.
+  p.add(TSimEntity::Facility, "caja");
+  EXPECT_EQ(p.monitors()[3]->title(), "F. caja (NO encontrado)");
   f.c.setStartText("3");
   f.c.acPlay();
   f.Drive();
   EXPECT_EQ(f.c.entityNames(TSimEntity::Facility), std::vector<std::string>{"CAJA"});
-  f.c.addMonitors(TSimEntity::Facility, "caja");
-  f.c.addMonitors(TSimEntity::Queue, "FILA");
-  EXPECT_EQ(f.c.monitorTitle(3), "FACILITY caja");
-  EXPECT_EQ(f.c.monitorTitle(4), "Q. FILA (NO encontrado)");
+  p.add(TSimEntity::Queue, "FILA");
+  EXPECT_EQ(p.monitors()[3]->title(), "FACILITY caja");
+  EXPECT_EQ(p.monitors()[4]->title(), "Q. FILA (NO encontrado)");
 }
 
 TEST(SimController, PagesShowWhatTheSnapshotHolds) {
