@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -8,9 +9,10 @@
 
 #include "simulator/frontend/report.h"
 
-// The fields of the report records described once: the JSON writer, the
-// experiments' figures and the monitors' grids are all made from these
-// tables, so a field added here reaches every one of them.
+// The report records' fields as tables, made from the field lists that also
+// declare the records (registros.h): the JSON writer, the experiments' figures
+// and the monitors' grids are all made from these tables, so a field added to
+// a list reaches every one of them.
 namespace kavrel {
 
 using TValorCampo = std::variant<int64_t, double, bool, std::string>;
@@ -41,78 +43,34 @@ struct TClaseDeRegistro {
 
 namespace campos {
 
+// How a field's value is shown: numbers and texts as they are, a list of
+// transactions as its length, an owner as its number, a queue's members as
+// their count.
+inline TValorCampo Valor(int32_t x) { return int64_t{x}; }
+inline TValorCampo Valor(int64_t x) { return x; }
+inline TValorCampo Valor(double x) { return x; }
+inline TValorCampo Valor(bool x) { return x; }
+inline TValorCampo Valor(const std::string& x) { return x; }
 inline int64_t Cuantos(const TrTransactions& t) { return static_cast<int64_t>(t.size()); }
+inline TValorCampo Valor(const TrTransactions& x) { return Cuantos(x); }
+inline TValorCampo Valor(const std::unique_ptr<TrTransaction>& x) { return int64_t{x ? x->ID : 0}; }
+inline TValorCampo Valor(const std::vector<TrTimeReg>& x) { return static_cast<int64_t>(x.size()); }
 
-inline constexpr TCampo<TrFacility> kFacility[] = {
-    {"ENTRIES", [](const TrFacility& x) -> TValorCampo { return x.ENTRIES; }},
-    {"UTIL", [](const TrFacility& x) -> TValorCampo { return x.UTIL; }, 1},
-    {"AVE_TIME", [](const TrFacility& x) -> TValorCampo { return x.AVE_TIME; }, 2},
-    {"AVAILABLE", [](const TrFacility& x) -> TValorCampo { return x.AVAILABLE; }},
-    {"OWNER", [](const TrFacility& x) -> TValorCampo { return int64_t{x.OWNER ? x.OWNER->ID : 0}; }},
-    {"PEND", [](const TrFacility& x) -> TValorCampo { return Cuantos(x.PEND); }},
-    {"INTER", [](const TrFacility& x) -> TValorCampo { return Cuantos(x.INTER); }},
-    {"RETRY", [](const TrFacility& x) -> TValorCampo { return Cuantos(x.RETRY); }},
-    {"DELAY", [](const TrFacility& x) -> TValorCampo { return Cuantos(x.DELAY); }}};
+// One row of a table below, made from one entry of a record's field list.
+#define KAVREL_FILA_DE_CAMPO(tipo, NOMBRE, figura) \
+  {#NOMBRE, [](const auto& x) -> TValorCampo { return Valor(x.NOMBRE); }, figura},
 
-inline constexpr TCampo<TrQueue> kQueue[] = {
-    {"MAX", [](const TrQueue& x) -> TValorCampo { return int64_t{x.MAX}; }, 3},
-    {"CONT", [](const TrQueue& x) -> TValorCampo { return int64_t{x.CONT}; }},
-    {"ENTRIES", [](const TrQueue& x) -> TValorCampo { return x.ENTRIES; }},
-    {"ENTRIES_0", [](const TrQueue& x) -> TValorCampo { return x.ENTRIES_0; }},
-    {"AVE_CONT", [](const TrQueue& x) -> TValorCampo { return x.AVE_CONT; }, 1},
-    {"AVE_TIME", [](const TrQueue& x) -> TValorCampo { return x.AVE_TIME; }, 2},
-    {"AVE_TIME_0", [](const TrQueue& x) -> TValorCampo { return x.AVE_TIME_0; }},
-    {"RETRY", [](const TrQueue& x) -> TValorCampo { return Cuantos(x.RETRY); }},
-    {"ONQUEUE", [](const TrQueue& x) -> TValorCampo { return static_cast<int64_t>(x.ONQUEUE.size()); }}};
-
-inline constexpr TCampo<TrStorage> kStorage[] = {
-    {"CAP", [](const TrStorage& x) -> TValorCampo { return int64_t{x.CAP}; }},
-    {"REMAIN", [](const TrStorage& x) -> TValorCampo { return int64_t{x.REMAIN}; }},
-    {"MIN", [](const TrStorage& x) -> TValorCampo { return int64_t{x.MIN}; }},
-    {"MAX", [](const TrStorage& x) -> TValorCampo { return int64_t{x.MAX}; }, 3},
-    {"ENTRIES", [](const TrStorage& x) -> TValorCampo { return x.ENTRIES; }},
-    {"AVAILABLE", [](const TrStorage& x) -> TValorCampo { return x.AVAILABLE; }},
-    {"AVE_C", [](const TrStorage& x) -> TValorCampo { return x.AVE_C; }, 1},
-    {"UTIL", [](const TrStorage& x) -> TValorCampo { return x.UTIL; }, 2},
-    {"RETRY", [](const TrStorage& x) -> TValorCampo { return Cuantos(x.RETRY); }},
-    {"DELAY", [](const TrStorage& x) -> TValorCampo { return Cuantos(x.DELAY); }}};
-
+inline constexpr TCampo<TrFacility> kFacility[] = {KAVREL_CAMPOS_FACILITY(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrQueue> kQueue[] = {KAVREL_CAMPOS_QUEUE(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrStorage> kStorage[] = {KAVREL_CAMPOS_STORAGE(KAVREL_FILA_DE_CAMPO)};
 // Tables and queue tables; each class of a table is described by kTableField.
-inline constexpr TCampo<TrTable> kTable[] = {
-    {"MEDIA", [](const TrTable& x) -> TValorCampo { return x.MEDIA; }, 1},
-    {"DESVIACION_ESTANDAR", [](const TrTable& x) -> TValorCampo { return x.DESVIACION_ESTANDAR; }},
-    {"MEDIA_OVERFLOW", [](const TrTable& x) -> TValorCampo { return x.MEDIA_OVERFLOW; }},
-    {"DESVIACION_ESTANDAR_OVERFLOW", [](const TrTable& x) -> TValorCampo { return x.DESVIACION_ESTANDAR_OVERFLOW; }},
-    {"CANTIDAD_DE_VALORES_TABULADOS", [](const TrTable& x) -> TValorCampo { return x.CANTIDAD_DE_VALORES_TABULADOS; }},
-    {"VALOR_MAXIMO_TABULADO", [](const TrTable& x) -> TValorCampo { return x.VALOR_MAXIMO_TABULADO; }},
-    {"RETRY", [](const TrTable& x) -> TValorCampo { return Cuantos(x.RETRY); }}};
+inline constexpr TCampo<TrTable> kTable[] = {KAVREL_CAMPOS_TABLE(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrTableField> kTableField[] = {KAVREL_CAMPOS_TABLE_FIELD(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrUserChain> kUserChain[] = {KAVREL_CAMPOS_USERCHAIN(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrBlock> kBlock[] = {KAVREL_CAMPOS_BLOCK(KAVREL_FILA_DE_CAMPO)};
+inline constexpr TCampo<TrSaveValue> kSaveValue[] = {KAVREL_CAMPOS_SAVEVALUE(KAVREL_FILA_DE_CAMPO)};
 
-inline constexpr TCampo<TrTableField> kTableField[] = {
-    {"INTERVALO_INI", [](const TrTableField& x) -> TValorCampo { return x.INTERVALO_INI; }},
-    {"FRECUENCIA", [](const TrTableField& x) -> TValorCampo { return x.FRECUENCIA; }},
-    {"PORCENTAJE", [](const TrTableField& x) -> TValorCampo { return x.PORCENTAJE; }},
-    {"PORCENTAJE_ACUMULADO", [](const TrTableField& x) -> TValorCampo { return x.PORCENTAJE_ACUMULADO; }}};
-
-inline constexpr TCampo<TrUserChain> kUserChain[] = {
-    {"CHAIN_SIZE", [](const TrUserChain& x) -> TValorCampo { return int64_t{x.CHAIN_SIZE}; }},
-    {"AVE_CONT", [](const TrUserChain& x) -> TValorCampo { return x.AVE_CONT; }},
-    {"ENTRIES", [](const TrUserChain& x) -> TValorCampo { return x.ENTRIES; }},
-    {"MAX", [](const TrUserChain& x) -> TValorCampo { return int64_t{x.MAX}; }},
-    {"AVE_TIME", [](const TrUserChain& x) -> TValorCampo { return x.AVE_TIME; }},
-    {"TRANSACTIONS", [](const TrUserChain& x) -> TValorCampo { return Cuantos(x.TRANSACTIONS); }},
-    {"RETRY", [](const TrUserChain& x) -> TValorCampo { return Cuantos(x.RETRY); }}};
-
-inline constexpr TCampo<TrBlock> kBlock[] = {
-    {"LINE", [](const TrBlock& x) -> TValorCampo { return int64_t{x.LINE}; }},
-    {"BLOCK_TYPE", [](const TrBlock& x) -> TValorCampo { return int64_t{x.BLOCK_TYPE}; }},
-    {"ENTRY_COUNT", [](const TrBlock& x) -> TValorCampo { return x.ENTRY_COUNT; }},
-    {"CURRENT_COUNT", [](const TrBlock& x) -> TValorCampo { return int64_t{x.CURRENT_COUNT}; }},
-    {"RETRY", [](const TrBlock& x) -> TValorCampo { return Cuantos(x.RETRY); }},
-    {"MATCH", [](const TrBlock& x) -> TValorCampo { return Cuantos(x.MATCH); }}};
-
-inline constexpr TCampo<TrSaveValue> kSaveValue[] = {
-    {"VALUE", [](const TrSaveValue& x) -> TValorCampo { return int64_t{x.VALUE}; }, 1},
-    {"RETRY", [](const TrSaveValue& x) -> TValorCampo { return Cuantos(x.RETRY); }}};
+#undef KAVREL_FILA_DE_CAMPO
 
 }  // namespace campos
 

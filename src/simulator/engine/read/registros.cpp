@@ -1,4 +1,6 @@
-// Record builders for report snapshots and monitors.
+// Record builders for report snapshots and monitors. The fields each record
+// shows are the ones its list in registros.h names; a builder computes every
+// one of them, so a field added to a list is computed here and nowhere else.
 #include "simulator/engine/read/lectura.h"
 
 #include <algorithm>
