@@ -98,7 +98,7 @@ void TgpssModel::loadBlankModel() {
   resetViews();
   logic_.reSetModel();
   graph_.clear();
-  for (const std::string& name : classes_.getModelClassesNames()) classes_.deleteModelClass(name);
+  classes_.clearModelClasses();  // also the elements the last document could not build
   saveFileName_.clear();
   forgetAnnounced();
   tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });

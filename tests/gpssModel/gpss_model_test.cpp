@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "common/error.h"
@@ -73,6 +75,24 @@ TEST_F(ModelFacade, ChangesPendingFollowOpeningEditingAndSaving) {
   EXPECT_EQ(facade.load(example + ".no", factory), kModelFatal);
   EXPECT_TRUE(facade.changesPendingForSave());
   EXPECT_TRUE(facade.getSaveFileName().empty());
+}
+
+// A class element of the document that could not be built is kept for the
+// model's own file only: a blank model started afterwards writes none of it.
+TEST_F(ModelFacade, ABlankModelForgetsTheClassesThePreviousModelCouldNotBuild) {
+  std::ifstream in(example, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string doc = text.str();
+  const std::string noClasses = "<gclasses />";
+  ASSERT_NE(doc.find(noClasses), std::string::npos);
+  doc.replace(doc.find(noClasses), noClasses.size(),
+              "<gclasses><moduleclass className=\"Rota\" ClassDescrip=\"\" height=\"40\"><graph />"
+              "<macrocode><line text=\"ADV%205\" /></macrocode></moduleclass></gclasses>");
+  ASSERT_EQ(factory.loadFromText(doc, facade.parts()), kModelLoaded);
+  ASSERT_NE(factory.saveToText(facade.parts()).find("Rota"), std::string::npos);
+  facade.loadBlankModel();
+  EXPECT_EQ(factory.saveToText(facade.parts()).find("Rota"), std::string::npos);
 }
 
 TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
