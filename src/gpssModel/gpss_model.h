@@ -270,19 +270,26 @@ class TgpssModel : public IModelForSimulations {
                      const std::vector<TPersistentGraphModule>& previous);
   // Module files. Throws kavrel::Error when the file cannot be written.
   void exportModule(const std::string& path, int moduleID, TSystemModelFactory& factory);
-  // The factory's answer (0 to 3, its getLastError says why); only 0 and 1
-  // change the model.
-  int importModule(const std::string& path, int ownerID, const TPlacement& placement, TSystemModelFactory& factory);
+  // Import and Paste answer the factory's reading: Done when the modules
+  // joined the model, with a notice listing the classes adapted to the
+  // model's own when there were some; NotValid with the factory's message
+  // when the modules use classes that neither the model nor the system has
+  // (the factory's getMissingClasses names them); Failed with its message
+  // when the file or stream could not be read. Only Done changes the model.
+  TEditResult importModule(const std::string& path, int ownerID, const TPlacement& placement,
+                           TSystemModelFactory& factory);
   // Copy: the modules, all children of ownerID, into the clipboard; with
-  // none the clipboard is left as it was and the answer is false. Throws
-  // kavrel::Error for a module of another diagram.
-  bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
+  // none the clipboard is left as it was and the answer is NothingDone. A
+  // module of another diagram is refused (NotValid), the clipboard kept.
+  TEditResult copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                          TSystemModelFactory& factory);
   // Cut: Copy, then the modules deleted by the undoable delete command over
   // the diagram of ownerID (shown for it). The clipboard changes only when
   // both succeed.
   TEditResult cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
-  int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
-                   TSystemModelFactory& factory, std::vector<int>& imported);
+  // Paste: `imported` receives the new top-level modules (none unless Done).
+  TEditResult pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
+                           TSystemModelFactory& factory, std::vector<int>& imported);
   // Embed: the modules, all children of ownerID, move into a new composed
   // module "NuevoModulo" that keeps their links to the rest of the diagram;
   // the result's id is its. Refused, changing nothing, when it cannot be done.
@@ -305,6 +312,9 @@ class TgpssModel : public IModelForSimulations {
   // After a class change or an import that answered 0 or 1: empties the
   // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
+  // The factory's answer to an import or paste as an edit's result; on
+  // success the classes and modules changed.
+  TEditResult importAnswer(int answer, const TSystemModelFactory& factory);
   // The class a listed candidate names, none when there is no such class.
   PClassClass listedClass(const std::string& listed) const;
 
