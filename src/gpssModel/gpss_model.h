@@ -145,7 +145,10 @@ class TgpssModel : public IModelForSimulations {
   void resetViews();
   // Modules or classes changed outside the commands (class replaced,
   // modules imported or pasted): the stacks are emptied and the diagram
-  // shown is made again from the logic model and the records.
+  // shown is made again from the logic model and the records. The
+  // processor's listeners hear how the new diagram differs from the old
+  // (figures keep their identities through the records); when the module
+  // shown is gone, the observers hear that the main diagram is shown.
   void refreshActiveView();
 
   // A module of the class at `at` in the diagram of composed module ownerID;
@@ -326,6 +329,15 @@ class TgpssModel : public IModelForSimulations {
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
+  // A change of the diagram shown made outside the commands; the
+  // processor's listeners hear what it changed, as they hear a command's.
+  template <typename F>
+  void changeView(F&& change) {
+    TGraphModel& view = getActiveView();
+    const TDiagramState before = view.state();
+    change(view);
+    cmdProcessor_.reportDiagramChanges(view, before);
+  }
   TEditResult setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list);
   TEditResult linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
 
