@@ -102,14 +102,21 @@ class TgpssModel : public IModelForSimulations {
 
   // --- Program and marks ---
   std::string getGPSSModelName() const override { return logic_.getModelName(); }
+  // The generated program, made again only when asked for after a change:
+  // every edit, undo and redo, class operation, paste, import, embed and
+  // read puts it out of date. A change made straight through the parts is
+  // announced with notifyChangesPendingForSave, which does the same. The
+  // line map (getLinesfromSelectedModules, getLocationByLine) is the one of
+  // the last program generated.
   std::vector<std::string> getCodeLines() override;
+  bool programOutOfDate() const { return programOutOfDate_; }
   void marckWhoWrite(int line);
   void markOnCodeLine(int line, const std::string& text, int kind) override;
   void resetMarks() override;
   // Tells the observers that the marks are to be shown again.
   void highlightModel() override;
   std::string getLocationByLine(int line) const override { return logic_.getTraceByLine(line); }
-  std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const;
+  std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const override;
   void setSimResult(int current, int entry, int line) override { logic_.setSimResult(current, entry, line); }
   void resetSimResult() override { logic_.resetSimResult(); }
   void showSimResult(bool visible) override { showSimResult_ = visible; }
@@ -232,6 +239,9 @@ class TgpssModel : public IModelForSimulations {
   // A system class hidden by a model class of the same name shows greyed
   // and cannot be dropped on a diagram.
   bool systemClassIsHidden(const std::string& name) const { return classes_.classIsDefinedInsideModel(name); }
+  // The system classes a class list shows greyed: those a model class of
+  // the same name hides, in the system's order.
+  std::vector<std::string> hiddenSystemClasses() const;
   bool CanDragOver(const std::string& className, bool systemClass) const {
     return !systemClass || !systemClassIsHidden(className);
   }
@@ -364,6 +374,9 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  // The last program generated, and whether the model changed since.
+  std::vector<std::string> program_;
+  bool programOutOfDate_ = true;
   // Editing: the view outlives the commands that refer to it.
   std::unique_ptr<TGraphModel> view_;
   TCommandProcessor cmdProcessor_;
