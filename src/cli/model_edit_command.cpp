@@ -112,6 +112,9 @@ class Editor {
   // An edit's answer as the script sees it: its notices kept for the line,
   // "" when it did not fail, else its message.
   std::string Report(const TEditResult& r);
+  // The same without its notices: a script does not list the classes that
+  // an import or paste adapted.
+  static std::string Refusal(const TEditResult& r) { return r.ok() ? std::string() : r.message; }
   std::string SetProperty(const std::string& path, const std::string& key, const std::string& value);
   std::string NewIO(const Args& a, bool input);
   std::string HeadOrFoot(const Args& a, bool head);
@@ -405,8 +408,7 @@ std::vector<int> Editor::Modules(const Args& a, size_t n, int& owner) const {
 std::string Editor::Copy(const Args& a) {
   int owner = 0;
   const std::vector<int> ids = Modules(a, a.size(), owner);
-  model_.copyModules(ids, owner, clipboard_, factory_);
-  return {};
+  return Report(model_.copyModules(ids, owner, clipboard_, factory_));
 }
 
 std::string Editor::Cut(const Args& a) {
@@ -425,8 +427,7 @@ std::string Editor::Paste(const Args& a) {
   model_.treeViewNodeSelected(owner);
   std::vector<int> imported;
   const TPlacement where{p.at.x, p.at.y, p.hasAt};
-  return model_.pasteModules(clipboard_, owner, where, factory_, imported) > kModelAdapted ? factory_.getLastError()
-                                                                                           : std::string();
+  return Refusal(model_.pasteModules(clipboard_, owner, where, factory_, imported));
 }
 
 std::string Editor::Import(const Args& a) {
@@ -435,7 +436,7 @@ std::string Editor::Import(const Args& a) {
   const int owner = Resolve(p.in.empty() ? "/" : p.in);
   model_.treeViewNodeSelected(owner);
   const TPlacement where{p.at.x, p.at.y, p.hasAt};
-  return model_.importModule(a[0], owner, where, factory_) > kModelAdapted ? factory_.getLastError() : std::string();
+  return Refusal(model_.importModule(a[0], owner, where, factory_));
 }
 
 std::string Editor::Embed(const Args& a) {

@@ -55,24 +55,19 @@ int Importar(const ModuleOptions& o) {
   }
   // As Import module does: no mouse over the diagram, so every module keeps
   // its position, stepped off the figures already there.
-  const int answer = m.model->importModule(o.archivo, destino, TPlacement{}, *m.factory);
-  switch (answer) {
-    case kModelMissingClasses:
-      Imprimir(stderr, "{}\n", getMSG("OPEN_MODULE_CLASSESERROR"));
-      Listar(m.factory->getMissingClasses());
-      return 1;
-    case kModelFatal:
-      Imprimir(stderr, "{}\n", m.factory->getLastError());
-      return 1;
-    case kModelAdapted:
-      Imprimir(stderr, "{}\n", getMSG("OPEN_MODULE_LOAD_ADAPTED"));
-      Listar(m.factory->getAdaptedClasees());
-      break;
-    default:
-      break;
+  const TEditResult answer = m.model->importModule(o.archivo, destino, TPlacement{}, *m.factory);
+  if (answer.code == EditCode::NotValid) {  // classes missing: listed one a line
+    Imprimir(stderr, "{}\n", getMSG("OPEN_MODULE_CLASSESERROR"));
+    Listar(m.factory->getMissingClasses());
+    return 1;
   }
+  if (!answer.ok()) {
+    Imprimir(stderr, "{}\n", answer.message);
+    return 1;
+  }
+  for (const std::string& aviso : answer.notices) Imprimir(stderr, "{}\n", aviso);
   if (const int rc = GuardarModelo(m, o.salida.empty() ? o.modelo : o.salida, kOrden)) return rc;
-  if (answer == kModelLoaded) Imprimir(stdout, "{}\n", getMSG("OPEN_MODULE_LOADOK"));
+  if (answer.notices.empty()) Imprimir(stdout, "{}\n", getMSG("OPEN_MODULE_LOADOK"));
   return 0;
 }
 

@@ -68,6 +68,9 @@ class IModelForSimulations {
   // Called once after a batch of markOnCodeLine or resetMarks: the marks changed.
   virtual void highlightModel() = 0;
   virtual std::string getLocationByLine(int line) const = 0;
+  // The lines of the last program generated that the modules (by id) wrote,
+  // module after module; a program without modules has none.
+  virtual std::vector<int> getLinesfromSelectedModules(const std::vector<int>& /*selected*/) const { return {}; }
   virtual void showSimResult(bool visible) = 0;
   virtual void setSimResult(int current, int entry, int line) = 0;
   virtual void resetSimResult() = 0;

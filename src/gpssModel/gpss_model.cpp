@@ -98,7 +98,7 @@ void TgpssModel::loadBlankModel() {
   resetViews();
   logic_.reSetModel();
   graph_.clear();
-  for (const std::string& name : classes_.getModelClassesNames()) classes_.deleteModelClass(name);
+  classes_.clearModelClasses();  // also the elements the last document could not build
   saveFileName_.clear();
   forgetAnnounced();
   tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
@@ -108,6 +108,7 @@ void TgpssModel::loadBlankModel() {
 int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
   resetViews();
   const int answer = factory.load(path, parts());
+  programOutOfDate_ = true;
   forgetAnnounced();
   tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
   if (answer <= kModelAdapted) {
@@ -140,6 +141,7 @@ void TgpssModel::CloseModel() {
 }
 
 void TgpssModel::notifyChangesPendingForSave() {
+  programOutOfDate_ = true;
   announceChanges();
   setChangesPending(true);
   notifyMonitors();
@@ -202,9 +204,13 @@ void TgpssModel::notifyMonitorSelectedModule(const std::vector<int>& selected) {
 }
 
 std::vector<std::string> TgpssModel::getCodeLines() {
-  std::vector<std::string> lines;
-  logic_.GenerateGPSSCode(lines);
-  return lines;
+  if (programOutOfDate_) {
+    std::vector<std::string> lines;
+    logic_.GenerateGPSSCode(lines);  // throws, leaving it out of date, when it cannot be generated
+    program_ = std::move(lines);
+    programOutOfDate_ = false;
+  }
+  return program_;
 }
 
 std::vector<std::string> TgpssModel::refreshSimResult(int id) const {

@@ -102,14 +102,21 @@ class TgpssModel : public IModelForSimulations {
 
   // --- Program and marks ---
   std::string getGPSSModelName() const override { return logic_.getModelName(); }
+  // The generated program, made again only when asked for after a change:
+  // every edit, undo and redo, class operation, paste, import, embed and
+  // read puts it out of date. A change made straight through the parts is
+  // announced with notifyChangesPendingForSave, which does the same. The
+  // line map (getLinesfromSelectedModules, getLocationByLine) is the one of
+  // the last program generated.
   std::vector<std::string> getCodeLines() override;
+  bool programOutOfDate() const { return programOutOfDate_; }
   void marckWhoWrite(int line);
   void markOnCodeLine(int line, const std::string& text, int kind) override;
   void resetMarks() override;
   // Tells the observers that the marks are to be shown again.
   void highlightModel() override;
   std::string getLocationByLine(int line) const override { return logic_.getTraceByLine(line); }
-  std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const;
+  std::vector<int> getLinesfromSelectedModules(const std::vector<int>& selected) const override;
   void setSimResult(int current, int entry, int line) override { logic_.setSimResult(current, entry, line); }
   void resetSimResult() override { logic_.resetSimResult(); }
   void showSimResult(bool visible) override { showSimResult_ = visible; }
@@ -145,7 +152,10 @@ class TgpssModel : public IModelForSimulations {
   void resetViews();
   // Modules or classes changed outside the commands (class replaced,
   // modules imported or pasted): the stacks are emptied and the diagram
-  // shown is made again from the logic model and the records.
+  // shown is made again from the logic model and the records. The
+  // processor's listeners hear how the new diagram differs from the old
+  // (figures keep their identities through the records); when the module
+  // shown is gone, the observers hear that the main diagram is shown.
   void refreshActiveView();
 
   // A module of the class at `at` in the diagram of composed module ownerID;
@@ -229,6 +239,9 @@ class TgpssModel : public IModelForSimulations {
   // A system class hidden by a model class of the same name shows greyed
   // and cannot be dropped on a diagram.
   bool systemClassIsHidden(const std::string& name) const { return classes_.classIsDefinedInsideModel(name); }
+  // The system classes a class list shows greyed: those a model class of
+  // the same name hides, in the system's order.
+  std::vector<std::string> hiddenSystemClasses() const;
   bool CanDragOver(const std::string& className, bool systemClass) const {
     return !systemClass || !systemClassIsHidden(className);
   }
@@ -270,19 +283,26 @@ class TgpssModel : public IModelForSimulations {
                      const std::vector<TPersistentGraphModule>& previous);
   // Module files. Throws kavrel::Error when the file cannot be written.
   void exportModule(const std::string& path, int moduleID, TSystemModelFactory& factory);
-  // The factory's answer (0 to 3, its getLastError says why); only 0 and 1
-  // change the model.
-  int importModule(const std::string& path, int ownerID, const TPlacement& placement, TSystemModelFactory& factory);
+  // Import and Paste answer the factory's reading: Done when the modules
+  // joined the model, with a notice listing the classes adapted to the
+  // model's own when there were some; NotValid with the factory's message
+  // when the modules use classes that neither the model nor the system has
+  // (the factory's getMissingClasses names them); Failed with its message
+  // when the file or stream could not be read. Only Done changes the model.
+  TEditResult importModule(const std::string& path, int ownerID, const TPlacement& placement,
+                           TSystemModelFactory& factory);
   // Copy: the modules, all children of ownerID, into the clipboard; with
-  // none the clipboard is left as it was and the answer is false. Throws
-  // kavrel::Error for a module of another diagram.
-  bool copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
+  // none the clipboard is left as it was and the answer is NothingDone. A
+  // module of another diagram is refused (NotValid), the clipboard kept.
+  TEditResult copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                          TSystemModelFactory& factory);
   // Cut: Copy, then the modules deleted by the undoable delete command over
   // the diagram of ownerID (shown for it). The clipboard changes only when
   // both succeed.
   TEditResult cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard, TSystemModelFactory& factory);
-  int pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
-                   TSystemModelFactory& factory, std::vector<int>& imported);
+  // Paste: `imported` receives the new top-level modules (none unless Done).
+  TEditResult pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
+                           TSystemModelFactory& factory, std::vector<int>& imported);
   // Embed: the modules, all children of ownerID, move into a new composed
   // module "NuevoModulo" that keeps their links to the rest of the diagram;
   // the result's id is its. Refused, changing nothing, when it cannot be done.
@@ -305,6 +325,9 @@ class TgpssModel : public IModelForSimulations {
   // After a class change or an import that answered 0 or 1: empties the
   // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
+  // The factory's answer to an import or paste as an edit's result; on
+  // success the classes and modules changed.
+  TEditResult importAnswer(int answer, const TSystemModelFactory& factory);
   // The class a listed candidate names, none when there is no such class.
   PClassClass listedClass(const std::string& listed) const;
 
@@ -316,6 +339,15 @@ class TgpssModel : public IModelForSimulations {
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
+  // A change of the diagram shown made outside the commands; the
+  // processor's listeners hear what it changed, as they hear a command's.
+  template <typename F>
+  void changeView(F&& change) {
+    TGraphModel& view = getActiveView();
+    const TDiagramState before = view.state();
+    change(view);
+    cmdProcessor_.reportDiagramChanges(view, before);
+  }
   TEditResult setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list);
   TEditResult linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);
 
@@ -342,6 +374,9 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  // The last program generated, and whether the model changed since.
+  std::vector<std::string> program_;
+  bool programOutOfDate_ = true;
   // Editing: the view outlives the commands that refer to it.
   std::unique_ptr<TGraphModel> view_;
   TCommandProcessor cmdProcessor_;

@@ -35,6 +35,13 @@ void TgpssModel::classesChanged() {
   notifyChangesPendingForSave();
 }
 
+std::vector<std::string> TgpssModel::hiddenSystemClasses() const {
+  std::vector<std::string> hidden;
+  for (const PClassClass& c : classes_.getSystemClasses())
+    if (systemClassIsHidden(c->getClassName())) hidden.push_back(c->getClassName());
+  return hidden;
+}
+
 bool TgpssModel::systemClassIsUsed(const std::string& name) const {
   if (classes_.classIsDefinedInsideModel(name)) return false;
   const PClassClass c = classes_.getSystemClassByName(name);

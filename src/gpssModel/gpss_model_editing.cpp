@@ -44,7 +44,15 @@ void TgpssModel::resetViews() {
 
 void TgpssModel::refreshActiveView() {
   cmdProcessor_.clearUndoRedoStacks();
+  if (!view_) return;  // nothing shown: made when asked for
+  const int shown = activeModuleID_;
+  const TDiagramState before = view_->state();
   view_.reset();
+  const TGraphModel& now = getActiveView();
+  if (activeModuleID_ == shown)
+    cmdProcessor_.reportDiagramChanges(now, before);
+  else
+    tellObservers([this](TGPSSModelObserver& o) { o.CompositeModuleSelected(activeModuleID_); });
 }
 
 void TgpssModel::storeView() {
@@ -105,10 +113,12 @@ TEditResult TgpssModel::dragDrop(const std::string& className, int x, int y) {
   const TGraphID input = f.inputs.front().graphic_id;
   const TPoint place = TGraphModel::placeForAutoLink(view.portXY(outFigure, outPort),
                                                      {f.inputs.front().dx, f.inputs.front().dy}, {f.x, f.y});
-  view.setModuleGeometry(created, place.x, place.y, f.width, f.height);
+  changeView([&](TGraphModel& v) { v.setModuleGeometry(created, place.x, place.y, f.width, f.height); });
   TEditResult linked = linkCreated(outFigure, outPort, created, input);
-  view.unselectAll();
-  view.selectModule(created);
+  changeView([&](TGraphModel& v) {
+    v.unselectAll();
+    v.selectModule(created);
+  });
   storeView();
   linked.id = made.id;
   return linked;
@@ -142,18 +152,21 @@ TEditResult TgpssModel::linkCreated(TGraphID sourceModule, TGraphID sourcePort, 
                                     TGraphID targetPort) {
   TGraphModel& view = getActiveView();
   TGraphID drawn = 0;
-  if (const TGraphLink* l = view.linkFromPort(sourcePort); l && l->targetPort == targetPort) drawn = l->id;
-  if (drawn == 0) drawn = view.AddLink(sourceModule, sourcePort, targetModule, targetPort);
+  changeView([&](TGraphModel& v) {
+    if (const TGraphLink* l = v.linkFromPort(sourcePort); l && l->targetPort == targetPort) drawn = l->id;
+    if (drawn == 0) drawn = v.AddLink(sourceModule, sourcePort, targetModule, targetPort);
+    if (!drawn) return;
+    v.unselectAll();
+    v.selectLinks({drawn});
+  });
   if (!drawn) {
     const bool busy = view.linkFromPort(sourcePort) != nullptr;
     return TEditResult::error(EditCode::NotValid,
                               busy ? "ERROR: IO origen ya tiene un destino asociado." : "ERROR: el IO Destino es inváido.");
   }
-  view.unselectAll();
-  view.selectLinks({drawn});
   TEditResult r = runCommand(std::make_unique<TCmdNewLink>(view, logic_), EditCode::NotValid);
   // A link the logic model refused is not left on the diagram.
-  if (!r.ok()) view.deleteLink(drawn);
+  if (!r.ok()) changeView([&](TGraphModel& v) { v.deleteLink(drawn); });
   return r;
 }
 

@@ -69,25 +69,47 @@ void TgpssModel::exportModule(const std::string& path, int moduleID, TSystemMode
   factory.exportModule(path, parts(), moduleID);
 }
 
-int TgpssModel::importModule(const std::string& path, int ownerID, const TPlacement& placement,
-                             TSystemModelFactory& factory) {
-  const int answer = factory.importModule(path, parts(), ownerID, placement);
-  if (answer <= kModelAdapted) classesChanged();  // the diagram shown is made again
-  return answer;
+TEditResult TgpssModel::importAnswer(int answer, const TSystemModelFactory& factory) {
+  switch (answer) {
+    case kModelLoaded:
+    case kModelAdapted: {
+      classesChanged();  // the diagram shown is made again
+      TEditResult r = TEditResult::done();
+      if (answer == kModelAdapted) {
+        std::string notice = getMSG("OPEN_MODULE_LOAD_ADAPTED");
+        for (const std::string& name : factory.getAdaptedClasees()) notice += "\n- " + name;
+        r.notices.push_back(std::move(notice));
+      }
+      return r;
+    }
+    case kModelMissingClasses:
+      return TEditResult::error(EditCode::NotValid, factory.getLastError());
+    default:
+      return TEditResult::error(EditCode::Failed, factory.getLastError());
+  }
 }
 
-bool TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
-                             TSystemModelFactory& factory) {
-  if (ids.empty()) return false;
-  checkInDiagram(logic_, ids, ownerID);
-  clipboard = factory.exportToStream(parts(), ids, ownerID);
-  return true;
+TEditResult TgpssModel::importModule(const std::string& path, int ownerID, const TPlacement& placement,
+                                     TSystemModelFactory& factory) {
+  return importAnswer(factory.importModule(path, parts(), ownerID, placement), factory);
+}
+
+TEditResult TgpssModel::copyModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
+                                    TSystemModelFactory& factory) {
+  if (ids.empty()) return TEditResult::nothing();
+  try {
+    checkInDiagram(logic_, ids, ownerID);
+    clipboard = factory.exportToStream(parts(), ids, ownerID);
+  } catch (const Error& e) {
+    return TEditResult::error(EditCode::NotValid, e.what());
+  }
+  return TEditResult::done();
 }
 
 TEditResult TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std::string& clipboard,
                                    TSystemModelFactory& factory) {
   std::string copied;
-  if (!copyModules(ids, ownerID, copied, factory)) return TEditResult::nothing();
+  if (TEditResult copy = copyModules(ids, ownerID, copied, factory); copy.code != EditCode::Done) return copy;
   treeViewNodeSelected(ownerID);
   selectModulesByLogicID(ids);
   TEditResult r = deleteSelectedObjects();
@@ -95,11 +117,9 @@ TEditResult TgpssModel::cutModules(const std::vector<int>& ids, int ownerID, std
   return r;
 }
 
-int TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
-                             TSystemModelFactory& factory, std::vector<int>& imported) {
-  const int answer = factory.importFromStream(clipboard, parts(), ownerID, imported, placement);
-  if (answer <= kModelAdapted) classesChanged();  // the diagram shown is made again
-  return answer;
+TEditResult TgpssModel::pasteModules(const std::string& clipboard, int ownerID, const TPlacement& placement,
+                                     TSystemModelFactory& factory, std::vector<int>& imported) {
+  return importAnswer(factory.importFromStream(clipboard, parts(), ownerID, imported, placement), factory);
 }
 
 TEditResult TgpssModel::embedModules(const std::vector<int>& ids, int ownerID, const TPlacement& placement,

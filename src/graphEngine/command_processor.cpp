@@ -41,12 +41,15 @@ int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {
     TExecuting running(executing);
     answer = (cmd.*step)();
   }
-  const TDiagramChanges changes = cmd.diagram().changesSince(before);
-  if (!changes.empty()) {
-    const std::vector<ICommandProcessorListener*> now = listeners;
-    for (ICommandProcessorListener* l : now) l->diagramChanged(cmd.diagram(), changes);
-  }
+  reportDiagramChanges(cmd.diagram(), before);
   return answer;
+}
+
+void TCommandProcessor::reportDiagramChanges(const TGraphModel& diagram, const TDiagramState& before) {
+  const TDiagramChanges changes = diagram.changesSince(before);
+  if (changes.empty()) return;
+  const std::vector<ICommandProcessorListener*> now = listeners;
+  for (ICommandProcessorListener* l : now) l->diagramChanged(diagram, changes);
 }
 
 void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {

@@ -60,6 +60,10 @@ class TCommandProcessor : public TCommandObserver {
   const std::string& getLastError() const { return lastError; }
   bool canUndo() const { return !stackDone.empty(); }
   bool canRedo() const { return !stackRedo.empty(); }
+  // Tells the listeners what changed on the diagram since `before`, when
+  // anything did: the steps of the commands, and the changes a caller makes
+  // to the diagram outside them.
+  void reportDiagramChanges(const TGraphModel& diagram, const TDiagramState& before);
   void addListener(ICommandProcessorListener* l);
   void removeListener(ICommandProcessorListener* l);
 

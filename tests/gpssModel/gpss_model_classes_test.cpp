@@ -56,6 +56,7 @@ TEST_F(ModelClasses, EmbeddingASystemClassMovesItsModulesToAModelCopy) {
       },
       Error);
 
+  EXPECT_TRUE(model.hiddenSystemClasses().empty());
   dialog.answerNext(DialogButton::No);
   EXPECT_EQ(model.embedSystemClass("Servidor", dialog).code, EditCode::NothingDone);
   EXPECT_EQ(lastShown(), shown("DLG_WARNING", getMSG("DLG_EMBMODSHURE")));
@@ -68,6 +69,7 @@ TEST_F(ModelClasses, EmbeddingASystemClassMovesItsModulesToAModelCopy) {
   EXPECT_EQ(classOf(3), own->getModuleClass());
   EXPECT_FALSE(model.systemClassIsUsed("Servidor"));
   EXPECT_TRUE(model.systemClassIsHidden("Servidor"));
+  EXPECT_EQ(model.hiddenSystemClasses(), std::vector<std::string>{"Servidor"});
   EXPECT_FALSE(model.CanDragOver("Servidor", true));
   EXPECT_TRUE(model.CanDragOver("Servidor", false));
   EXPECT_TRUE(model.changesPendingForSave());

@@ -11,6 +11,24 @@
 #include "logicEngine/model/model_fixture.h"
 
 namespace kavrel {
+
+// A scene's change record as a test failure shows it.
+void PrintTo(const TDiagramChanges& c, std::ostream* os) {
+  const auto list = [&](const char* what, const std::vector<TGraphID>& ids) {
+    if (ids.empty()) return;
+    *os << what << ":";
+    for (TGraphID id : ids) *os << " " << id;
+    *os << "; ";
+  };
+  list("figures added", c.figuresAdded);
+  list("figures removed", c.figuresRemoved);
+  list("figures changed", c.figuresChanged);
+  list("links added", c.linksAdded);
+  list("links removed", c.linksRemoved);
+  list("links changed", c.linksChanged);
+  if (c.selectionChanged) *os << "selection";
+}
+
 namespace {
 
 class FacadeEditing : public testing::ShippedClassesFixture {
@@ -247,6 +265,40 @@ TEST_F(FacadeEditing, ADropBelowAFreeOutputLinksTheNewModule) {
   ASSERT_EQ(far.code, EditCode::Done);
   EXPECT_EQ(facade.getLogicModel().linksCount(), 1);
   EXPECT_EQ((TPoint{view().figureByLogicID(far.id).x, view().figureByLogicID(far.id).y}), (TPoint{388, 288}));
+}
+
+// What the facade changes on the diagram besides its commands reaches the
+// scene as the commands' steps do, each change once.
+TEST_F(FacadeEditing, ARecordingSceneHearsTheChangesMadeOutsideTheCommands) {
+  struct Scene : ICommandProcessorListener {
+    std::vector<TDiagramChanges> heard;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { heard.push_back(c); }
+  } scene;
+  using Heard = std::vector<TDiagramChanges>;
+  const int source = add("Llegadas", 100, 100);
+  facade.getCommandProcessor().addListener(&scene);
+
+  const TEditResult dropped = facade.dragDrop("Servidor", 141, 203);
+  ASSERT_EQ(dropped.code, EditCode::Done) << dropped.message;
+  const TGraphID made = fig(dropped.id), link = view().linkFromPort(out(source))->id;
+  EXPECT_EQ(scene.heard, (Heard{{{made}, {}, {}, {}, {}, {}, true},     // the module's command
+                                {{}, {}, {made}, {}, {}, {}, false},    // lined up below the output
+                                {{}, {}, {}, {link}, {}, {}, true},     // the link drawn and selected
+                                {{}, {}, {}, {}, {}, {link}, false},    // its command captions it
+                                {{}, {}, {}, {}, {}, {}, true}}));      // the new module selected
+  scene.heard.clear();
+
+  // A paste makes the diagram again: the scene hears the new figure, the
+  // selection that went, and the link, which comes back with a new identity.
+  std::string clipboard;
+  ASSERT_EQ(facade.copyModules({source}, 0, clipboard, factory).code, EditCode::Done);
+  std::vector<int> imported;
+  ASSERT_EQ(facade.pasteModules(clipboard, 0, TPlacement{}, factory, imported).code, EditCode::Done);
+  ASSERT_EQ(imported.size(), 1u);
+  const TGraphID again = view().linkFromPort(out(source))->id;
+  EXPECT_NE(again, link);
+  EXPECT_EQ(scene.heard, (Heard{{{fig(imported.front())}, {}, {}, {again}, {link}, {}, true}}));
+  facade.getCommandProcessor().removeListener(&scene);
 }
 
 TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "common/error.h"
+#include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "gpssModel/gpss_model.h"
 #include "logicEngine/model/model_builder.h"
@@ -75,6 +79,24 @@ TEST_F(ModelFacade, ChangesPendingFollowOpeningEditingAndSaving) {
   EXPECT_TRUE(facade.getSaveFileName().empty());
 }
 
+// A class element of the document that could not be built is kept for the
+// model's own file only: a blank model started afterwards writes none of it.
+TEST_F(ModelFacade, ABlankModelForgetsTheClassesThePreviousModelCouldNotBuild) {
+  std::ifstream in(example, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string doc = text.str();
+  const std::string noClasses = "<gclasses />";
+  ASSERT_NE(doc.find(noClasses), std::string::npos);
+  doc.replace(doc.find(noClasses), noClasses.size(),
+              "<gclasses><moduleclass className=\"Rota\" ClassDescrip=\"\" height=\"40\"><graph />"
+              "<macrocode><line text=\"ADV%205\" /></macrocode></moduleclass></gclasses>");
+  ASSERT_EQ(factory.loadFromText(doc, facade.parts()), kModelLoaded);
+  ASSERT_NE(factory.saveToText(facade.parts()).find("Rota"), std::string::npos);
+  facade.loadBlankModel();
+  EXPECT_EQ(factory.saveToText(facade.parts()).find("Rota"), std::string::npos);
+}
+
 TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
   ASSERT_EQ(facade.load(example, factory), kModelLoaded);
   IModelForSimulations& sim = facade;
@@ -86,6 +108,7 @@ TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
   facade.notifyMonitorSelectedModule({4, 1});  // Salida, then Llegada
   EXPECT_EQ(r.lines, (std::vector<int>{8, 1}));
   EXPECT_EQ(r.lastIndex, 1);
+  EXPECT_EQ(sim.getLinesfromSelectedModules({4, 1}), r.lines);  // as the monitor panel asks
   EXPECT_EQ(sim.getLocationByLine(5), "Modelo/Atencion/Caja");
   sim.markOnCodeLine(5, "Error en la línea", 99);
   EXPECT_EQ(facade.getLogicModel().getModuleMark(3), 99);
@@ -96,6 +119,49 @@ TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
   EXPECT_TRUE(facade.refreshSimResult(3).empty());  // counters hidden
   facade.showSimResult(true);
   EXPECT_FALSE(facade.refreshSimResult(3).empty());
+}
+
+TEST_F(ModelFacade, TheProgramIsGeneratedAgainOnlyWhenAskedForAfterAChange) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  IModelForSimulations& sim = facade;
+  const std::vector<std::string> program = sim.getCodeLines();
+  ASSERT_EQ(program.at(3), "Caja            QUEUE            COLA ");
+  // A change behind the facade's back shows whether a call generates.
+  facade.getLogicModel().setModuleName(3, "Caja9");
+  EXPECT_EQ(sim.getCodeLines(), program);
+  facade.notifyChangesPendingForSave();
+  EXPECT_EQ(sim.getCodeLines().at(3), "Caja9           QUEUE            COLA ");
+
+  THeadlessMessageDialog dialog;
+  std::string clipboard;
+  std::vector<int> pasted;
+  const std::string dir = std::string(KAVREL_SOURCE_DIR) + "/examples/models/";
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"edit", [&] { ASSERT_TRUE(facade.setModuleProperty(3, "Cola", "FILA").ok()); }},
+      {"undo", [&] { ASSERT_EQ(facade.undo().code, EditCode::Done); }},
+      {"redo", [&] { ASSERT_EQ(facade.redo().code, EditCode::Done); }},
+      {"class", [&] {
+         dialog.answerNext(DialogButton::Yes);
+         ASSERT_EQ(facade.embedSystemClass("Servidor", dialog).code, EditCode::Done);
+       }},
+      {"paste", [&] {
+         ASSERT_EQ(facade.copyModules({1}, 0, clipboard, factory).code, EditCode::Done);
+         ASSERT_EQ(facade.pasteModules(clipboard, 0, TPlacement{}, factory, pasted).code, EditCode::Done);
+       }},
+      {"import", [&] { ASSERT_EQ(facade.importModule(dir + "atencion.gmod", 0, TPlacement{}, factory).code, EditCode::Done); }},
+      {"read", [&] { ASSERT_EQ(facade.load(dir + "single_server.gmdl", factory), kModelLoaded); }},
+      {"blank", [&] { facade.loadBlankModel(); }},
+  };
+  for (const auto& [kind, change] : changes) {
+    SCOPED_TRACE(kind);
+    const std::vector<std::string> before = sim.getCodeLines();
+    EXPECT_FALSE(facade.programOutOfDate());
+    change();
+    EXPECT_TRUE(facade.programOutOfDate());
+    std::vector<std::string> now;
+    facade.getLogicModel().GenerateGPSSCode(now);
+    EXPECT_EQ(sim.getCodeLines(), now);
+  }
 }
 
 TEST_F(ModelFacade, OnlyAComposedModuleBelowTheMainOneTakesAPicture) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -60,7 +61,7 @@ TEST_F(ModuleStreams, PastingTwiceGivesNewIdsNamesAndUniqueValues) {
   // Modelo: Llegada(1) -> Atencion(2) { Caja(3) } -> Salida(4)
   auto m = open("composed.gmdl");
   std::string clipboard;
-  ASSERT_TRUE(m->copyModules({2}, 0, clipboard, factory));
+  ASSERT_EQ(m->copyModules({2}, 0, clipboard, factory).code, EditCode::Done);
   const TPlacement mouse{200, 200, true};
   struct Paste {
     int group, caja;
@@ -75,7 +76,7 @@ TEST_F(ModuleStreams, PastingTwiceGivesNewIdsNamesAndUniqueValues) {
   for (const Paste& p : expected) {
     SCOPED_TRACE(p.groupName);
     std::vector<int> imported;
-    ASSERT_EQ(m->pasteModules(clipboard, 0, mouse, factory, imported), kModelLoaded) << factory.getLastError();
+    ASSERT_EQ(m->pasteModules(clipboard, 0, mouse, factory, imported).code, EditCode::Done);
     EXPECT_EQ(imported, std::vector<int>{p.group});
     EXPECT_EQ(m->getLogicModel().getModuleName(p.group), p.groupName);
     EXPECT_EQ(m->getLogicModel().getModuleName(p.caja), p.cajaName);
@@ -114,8 +115,8 @@ TEST_F(ModuleStreams, SavedUniqueValuesComeBackAsTheyWereWhicheverWayTheGroupRet
     auto m = open("two_servers.gmdl");
     std::string clipboard;
     std::vector<int> imported;
-    EXPECT_TRUE(cut ? m->cutModules(group, 0, clipboard, factory).ok() : m->copyModules(group, 0, clipboard, factory));
-    EXPECT_EQ(m->pasteModules(clipboard, 0, TPlacement{}, factory, imported), kModelLoaded) << factory.getLastError();
+    EXPECT_TRUE(cut ? m->cutModules(group, 0, clipboard, factory).ok() : m->copyModules(group, 0, clipboard, factory).ok());
+    EXPECT_EQ(m->pasteModules(clipboard, 0, TPlacement{}, factory, imported).code, EditCode::Done);
     expectKept(*m, "");
     return m;
   };
@@ -138,7 +139,7 @@ TEST_F(ModuleStreams, SavedUniqueValuesComeBackAsTheyWereWhicheverWayTheGroupRet
   {
     SCOPED_TRACE("module import");
     auto m = open("");
-    ASSERT_EQ(m->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+    ASSERT_EQ(m->importModule(file, 0, TPlacement{}, factory).code, EditCode::Done);
     expectKept(*m, "NuevoModulo/");
   }
   fs::remove_all(dir);
@@ -155,9 +156,9 @@ TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
   // Modelo: Llegada(1) at (20,20) -> Caja(2) at (160,20) -> Tiempos(3) -> Salida(4)
   auto m = open("single_server.gmdl");
   std::string clipboard;
-  ASSERT_TRUE(m->copyModules({1, 2}, 0, clipboard, factory));
+  ASSERT_EQ(m->copyModules({1, 2}, 0, clipboard, factory).code, EditCode::Done);
   std::vector<int> imported;
-  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{0, 0, false}, factory, imported), kModelLoaded);
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{0, 0, false}, factory, imported).code, EditCode::Done);
   ASSERT_EQ(imported, (std::vector<int>{5, 6}));
   EXPECT_EQ(position(*m, 5), std::make_pair(30, 30));
   EXPECT_EQ(position(*m, 6), std::make_pair(170, 30));
@@ -165,12 +166,12 @@ TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
   EXPECT_EQ(target(*m, 6), std::make_pair(0, 0));
 
   // Over the diagram the pair's centre (90, 20) goes to the mouse.
-  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{500, 300, true}, factory, imported), kModelLoaded);
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{500, 300, true}, factory, imported).code, EditCode::Done);
   ASSERT_EQ(imported, (std::vector<int>{7, 8}));
   EXPECT_EQ(position(*m, 7), std::make_pair(430, 300));
   EXPECT_EQ(position(*m, 8), std::make_pair(570, 300));
   // Near the corner the point is raised so that no figure goes below 0.
-  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{5, 5, true}, factory, imported), kModelLoaded);
+  ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{5, 5, true}, factory, imported).code, EditCode::Done);
   EXPECT_EQ(position(*m, imported[0]), std::make_pair(0, 5));
   EXPECT_EQ(position(*m, imported[1]), std::make_pair(140, 5));
 }
@@ -178,9 +179,11 @@ TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
 TEST_F(ModuleStreams, CopyingNothingLeavesTheClipboardAsItWas) {
   auto m = open("composed.gmdl");
   std::string clipboard = "anterior";
-  EXPECT_FALSE(m->copyModules({}, 0, clipboard, factory));
+  EXPECT_EQ(m->copyModules({}, 0, clipboard, factory).code, EditCode::NothingDone);
   EXPECT_EQ(clipboard, "anterior");
-  EXPECT_THROW(m->copyModules({1, 3}, 0, clipboard, factory), Error);  // Caja is inside Atencion
+  const TEditResult refused = m->copyModules({1, 3}, 0, clipboard, factory);  // Caja is inside Atencion
+  EXPECT_EQ(refused.code, EditCode::NotValid);
+  EXPECT_EQ(refused.message, "El módulo Caja no está en el diagrama de Modelo.");
   EXPECT_EQ(clipboard, "anterior");
   EXPECT_THROW(factory.exportToStream(m->parts(), {}, 0), Error);
 }
@@ -239,7 +242,7 @@ TEST_F(ModuleStreams, RecordsOfModulesTheDiagramsKnowAreRefusedWhole) {
 
 struct ImportCase {
   const char* file;
-  int answer;
+  EditCode answer;
   const char* detail;  // part of the error, or the missing class
   const char* opening = nullptr;  // how the error begins: the structural-error text when none
 };
@@ -247,15 +250,15 @@ struct ImportCase {
 void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.file; }
 
 const ImportCase kImports[] = {
-    {"atencion.gmod", kModelLoaded, ""},
-    {"broken/module_missing_class.gmod", kModelMissingClasses, "Inexistente"},
-    {"broken/module_no_container.gmod", kModelFatal, "No es posible encontrar el owner de los módulos importados."},
-    {"broken/module_corrupt_link.gmod", kModelFatal, "No puede ser!!! Un link es corrupto. "},
-    {"broken/module_container_not_first.gmod", kModelFatal, "no es el contenedor"},
-    {"broken/module_unknown_owner.gmod", kModelFatal, "El atributo owner del módulo \"Caja\": el módulo 9 no existe."},
-    {"broken/module_bad_link_id.gmod", kModelFatal,
+    {"atencion.gmod", EditCode::Done, ""},
+    {"broken/module_missing_class.gmod", EditCode::NotValid, "Inexistente"},
+    {"broken/module_no_container.gmod", EditCode::Failed, "No es posible encontrar el owner de los módulos importados."},
+    {"broken/module_corrupt_link.gmod", EditCode::Failed, "No puede ser!!! Un link es corrupto. "},
+    {"broken/module_container_not_first.gmod", EditCode::Failed, "no es el contenedor"},
+    {"broken/module_unknown_owner.gmod", EditCode::Failed, "El atributo owner del módulo \"Caja\": el módulo 9 no existe."},
+    {"broken/module_bad_link_id.gmod", EditCode::Failed,
      "El atributo tomoduleid de un link del módulo \"Atencion\" no es un número entero: \"3x\"."},
-    {"no_such_file.gmod", kModelFatal, "no_such_file.gmod\": no existe.", "El módulo no puede abrirse: "},
+    {"no_such_file.gmod", EditCode::Failed, "no_such_file.gmod\": no existe.", "El módulo no puede abrirse: "},
 };
 
 class ModuleFiles : public ModuleStreams, public ::testing::WithParamInterface<ImportCase> {};
@@ -264,9 +267,9 @@ TEST_P(ModuleFiles, AreReadWholeOrLeaveTheModelExactlyAsItWas) {
   const ImportCase& c = GetParam();
   auto m = open("single_server.gmdl");
   const std::string before = saved(*m);
-  const int answer = m->importModule(examplePath(c.file), 0, TPlacement{}, factory);
-  ASSERT_EQ(answer, c.answer) << factory.getLastError();
-  if (answer <= kModelAdapted) {
+  const TEditResult answer = m->importModule(examplePath(c.file), 0, TPlacement{}, factory);
+  ASSERT_EQ(answer.code, c.answer) << answer.message;
+  if (answer.ok()) {
     EXPECT_EQ(m->getLogicModel().getModuleNamesListOf(0).back(), "Atencion");
     EXPECT_TRUE(m->changesPendingForSave());
     return;
@@ -274,12 +277,13 @@ TEST_P(ModuleFiles, AreReadWholeOrLeaveTheModelExactlyAsItWas) {
   EXPECT_EQ(saved(*m), before);
   EXPECT_EQ(m->getMaxLogicModuleID(), 4);
   EXPECT_FALSE(m->changesPendingForSave());
-  if (answer == kModelMissingClasses) {
+  if (answer.code == EditCode::NotValid) {
     EXPECT_EQ(factory.getMissingClasses(), std::vector<std::string>{c.detail});
+    EXPECT_EQ(answer.message, getMSG("OPEN_MODULE_CLASSESERROR") + "\r\n- " + c.detail);
   } else {
     const std::string opening = c.opening ? c.opening : getMSG("OPEN_MODULE_FATALERROR");
-    EXPECT_EQ(factory.getLastError().rfind(opening, 0), 0u) << factory.getLastError();
-    EXPECT_NE(factory.getLastError().find(c.detail), std::string::npos) << factory.getLastError();
+    EXPECT_EQ(answer.message.rfind(opening, 0), 0u) << answer.message;
+    EXPECT_NE(answer.message.find(c.detail), std::string::npos) << answer.message;
   }
 }
 
@@ -294,7 +298,7 @@ TEST_F(ModuleStreams, MangledStreamsNeverCrashNorHalfJoinTheModel) {
   const std::string base = readText(examplePath("atencion.gmod"));
   auto m = open("single_server.gmdl");
   std::mt19937 rng(2008);
-  int answers[4] = {0, 0, 0, 0};
+  std::map<EditCode, int> answers;
   for (int round = 0; round < 150; ++round) {
     std::string text = base;
     for (int e = 1 + static_cast<int>(rng() % 3); e > 0; --e) {
@@ -307,24 +311,26 @@ TEST_F(ModuleStreams, MangledStreamsNeverCrashNorHalfJoinTheModel) {
     }
     const std::string before = saved(*m);
     std::vector<int> imported;
-    const int answer = m->pasteModules(text, 0, TPlacement{}, factory, imported);
-    ASSERT_GE(answer, 0);
-    ASSERT_LE(answer, 3);
-    ++answers[answer];
-    if (answer > kModelAdapted) {
+    const TEditResult answer = m->pasteModules(text, 0, TPlacement{}, factory, imported);
+    ASSERT_NE(answer.code, EditCode::NothingDone);
+    ++answers[answer.code];
+    if (!answer.ok()) {
+      ASSERT_FALSE(answer.message.empty());
       ASSERT_EQ(saved(*m), before) << text;
       EXPECT_TRUE(imported.empty());
     }
   }
-  EXPECT_GT(answers[kModelFatal], 0);
-  EXPECT_GT(answers[kModelLoaded] + answers[kModelAdapted], 0);
+  EXPECT_GT(answers[EditCode::Failed], 0);
+  EXPECT_GT(answers[EditCode::Done], 0);
 }
 
 TEST_F(ModuleStreams, AClassOfTheSameNameInTheModelWinsOverTheFilesOwn) {
   // The file embeds its own Servidor, whose code takes Capacidad for Desvio.
   const std::string file = examplePath("atencion_clase_propia.gmod");
   auto using_ = open("single_server.gmdl");
-  ASSERT_EQ(using_->importModule(file, 0, TPlacement{}, factory), kModelAdapted) << factory.getLastError();
+  const TEditResult adapted = using_->importModule(file, 0, TPlacement{}, factory);
+  ASSERT_EQ(adapted.code, EditCode::Done) << adapted.message;
+  EXPECT_EQ(adapted.notices, std::vector<std::string>{getMSG("OPEN_MODULE_LOAD_ADAPTED") + "\n- Servidor"});
   EXPECT_EQ(factory.getAdaptedClasees(), std::vector<std::string>{"Servidor"});
   EXPECT_TRUE(using_->getClasses().getModelClassesNames().empty());
   const Tmodule& caja = using_->getLogicModel().FindModule(6);
@@ -336,7 +342,9 @@ TEST_F(ModuleStreams, AClassOfTheSameNameInTheModelWinsOverTheFilesOwn) {
 
   // A model that does not know the class takes the file's, as a model class.
   auto blank = open("");
-  ASSERT_EQ(blank->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+  const TEditResult taken = blank->importModule(file, 0, TPlacement{}, factory);
+  ASSERT_EQ(taken.code, EditCode::Done) << taken.message;
+  EXPECT_TRUE(taken.notices.empty());
   EXPECT_TRUE(factory.getAdaptedClasees().empty());
   EXPECT_EQ(blank->getClasses().getModelClassesNames(), std::vector<std::string>{"Servidor"});
   EXPECT_TRUE(blank->systemClassIsHidden("Servidor"));
@@ -354,7 +362,7 @@ TEST_F(ModuleStreams, AnExportedModuleLeavesItsOutsideLinksBehindAndGoesIntoAnot
   EXPECT_EQ(readText(file).find("tomoduleid=\"4\""), std::string::npos);
 
   auto other = open("single_server.gmdl");
-  ASSERT_EQ(other->importModule(file, 0, TPlacement{}, factory), kModelLoaded) << factory.getLastError();
+  ASSERT_EQ(other->importModule(file, 0, TPlacement{}, factory).code, EditCode::Done);
   const int atencion = other->moduleIdByPath("Modelo/Atencion");
   EXPECT_EQ(atencion, 5);
   EXPECT_EQ(other->moduleIdByPath("Atencion/Caja1"), 6);
