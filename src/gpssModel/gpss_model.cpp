@@ -223,15 +223,15 @@ std::vector<std::string> TgpssModel::refreshSimResult(int id) const {
 
 namespace {
 
-// The diagram shown keeps its own copy of a figure's picture, written back
-// into the records after every edit: it must follow the record.
-void showPicture(TGraphModel* view, int id, const std::string& hex) {
-  if (!view) return;
-  for (const TGraphFigure& f : view->figures())
-    if (f.logic_id == id && !f.isNode()) {
-      view->figure(f.graphic_id)->img = hex;
-      return;
-    }
+// Every kept diagram has its own copy of a figure's picture, written back
+// into the records after an edit while it is shown: it must follow the record.
+void showPicture(const std::map<int, std::unique_ptr<TGraphModel>>& views, int id, const std::string& hex) {
+  for (const auto& [owner, view] : views)
+    for (const TGraphFigure& f : view->figures())
+      if (f.logic_id == id && !f.isNode()) {
+        view->figure(f.graphic_id)->img = hex;
+        break;
+      }
 }
 
 }  // namespace
@@ -243,14 +243,14 @@ TEditResult TgpssModel::setCompositeModuleBackgroundImage(int id, const std::str
   TPersistentGraphModule* r = graph_.find(id);
   if (!r) return TEditResult::error(EditCode::Failed, "El módulo " + logic_.getModuleName(id) + " no tiene figura.");
   r->imgHexStr = upperCase(trim(hex));
-  showPicture(view_.get(), id, r->imgHexStr);
+  showPicture(views_, id, r->imgHexStr);
   notifyChangesPendingForSave();
   return TEditResult::done(id);
 }
 
 TEditResult TgpssModel::clearCompositeModuleBackgroundImage(int id) {
   if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
-  showPicture(view_.get(), id, "");
+  showPicture(views_, id, "");
   notifyChangesPendingForSave();
   return TEditResult::done(id);
 }

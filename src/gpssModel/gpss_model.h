@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,12 +153,20 @@ class TgpssModel : public IModelForSimulations {
   // diagram with empty stacks.
   void resetViews();
   // Modules or classes changed outside the commands (class replaced,
-  // modules imported or pasted): the stacks are emptied and the diagram
-  // shown is made again from the logic model and the records. The
+  // modules imported or pasted): the stacks and the kept diagrams are
+  // dropped and the diagram shown is made again from the logic model and
+  // the records. The
   // processor's listeners hear how the new diagram differs from the old
   // (figures keep their identities through the records); when the module
   // shown is gone, the observers hear that the main diagram is shown.
   void refreshActiveView();
+  // The diagrams are kept per composed module once made: showing one again
+  // does not make it anew. Whether module id's diagram is kept.
+  bool viewIsCached(int id) const { return views_.count(id) != 0; }
+  // Drops every kept diagram (the one shown too) and empties the undo and
+  // redo stacks, whose commands refer to the diagram shown; the next one
+  // asked for is made from the logic model and the records.
+  void clearAllCachedViews();
 
   // A module of the class at `at` in the diagram of composed module ownerID;
   // the result's id is the new module's.
@@ -339,6 +349,11 @@ class TgpssModel : public IModelForSimulations {
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
+  // Drops the kept diagrams of modules that are no longer composed ones.
+  void dropViewsOfMissingModules();
+  // After an edit: only the diagram shown is known to match the records.
+  void dropHiddenViews();
+  TGraphModel* shownView() const;
   // A change of the diagram shown made outside the commands; the
   // processor's listeners hear what it changed, as they hear a command's.
   template <typename F>
@@ -377,8 +392,8 @@ class TgpssModel : public IModelForSimulations {
   // The last program generated, and whether the model changed since.
   std::vector<std::string> program_;
   bool programOutOfDate_ = true;
-  // Editing: the view outlives the commands that refer to it.
-  std::unique_ptr<TGraphModel> view_;
+  // Editing: the diagrams, by composed module, outlive the commands that refer to them.
+  std::map<int, std::unique_ptr<TGraphModel>> views_;
   TCommandProcessor cmdProcessor_;
   int activeModuleID_ = 0;
 };

@@ -13,55 +13,85 @@ namespace {
 
 TPoint placeFor(const TGraphModel& view, bool useCursor) { return useCursor ? view.cursorPos() : view.lastPopupPos(); }
 
+// Whether id is a composed module of the model (the main one included).
+bool composedModuleExists(const TlogicModel& logic, int id) {
+  const Tmodule* m = logic.getMainModule().SearchModule(id);
+  return m && m->getKind() == "C";
+}
+
 }  // namespace
 
+TGraphModel* TgpssModel::shownView() const {
+  const auto kept = views_.find(activeModuleID_);
+  return kept == views_.end() ? nullptr : kept->second.get();
+}
+
 TGraphModel& TgpssModel::getActiveView() {
-  if (!view_) {
-    if (!logic_.getMainModule().SearchModule(activeModuleID_)) activeModuleID_ = logic_.getMainModuleId();
-    view_ = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
-  }
-  return *view_;
+  if (TGraphModel* shown = shownView()) return *shown;
+  if (!composedModuleExists(logic_, activeModuleID_)) activeModuleID_ = logic_.getMainModuleId();
+  auto& kept = views_[activeModuleID_];
+  if (!kept) kept = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
+  return *kept;
 }
 
 void TgpssModel::treeViewNodeSelected(int id) {
-  if (view_ && id == activeModuleID_) return;
+  if (id == activeModuleID_ && shownView()) return;
   if (!logic_.isCompositeModel(id))
     throw Error("ERROR: El módulo con ID " + std::to_string(id) + " no es un módulo compuesto.");
   // Undo never crosses a change of diagram.
   cmdProcessor_.clearUndoRedoStacks();
-  auto next = TGraphModelFactory::getModuleView(logic_, classes_, graph_, id);
-  view_ = std::move(next);
+  dropViewsOfMissingModules();
   const bool changed = activeModuleID_ != id;
   activeModuleID_ = id;
+  getActiveView();
   if (changed) tellObservers([id](TGPSSModelObserver& o) { o.CompositeModuleSelected(id); });
 }
 
-void TgpssModel::resetViews() {
+void TgpssModel::clearAllCachedViews() {
   cmdProcessor_.clearUndoRedoStacks();
-  view_.reset();
+  views_.clear();
+}
+
+void TgpssModel::dropViewsOfMissingModules() {
+  std::erase_if(views_, [this](const auto& kept) { return !composedModuleExists(logic_, kept.first); });
+}
+
+void TgpssModel::dropHiddenViews() {
+  std::erase_if(views_, [this](const auto& kept) { return kept.first != activeModuleID_; });
+}
+
+void TgpssModel::resetViews() {
+  clearAllCachedViews();
   activeModuleID_ = logic_.getMainModuleId();
 }
 
 void TgpssModel::refreshActiveView() {
-  cmdProcessor_.clearUndoRedoStacks();
-  if (!view_) return;  // nothing shown: made when asked for
-  const int shown = activeModuleID_;
-  const TDiagramState before = view_->state();
-  view_.reset();
+  const TGraphModel* shown = shownView();
+  if (!shown) {  // nothing shown: made when asked for
+    clearAllCachedViews();
+    return;
+  }
+  const int shownID = activeModuleID_;
+  const TDiagramState before = shown->state();
+  clearAllCachedViews();
   const TGraphModel& now = getActiveView();
-  if (activeModuleID_ == shown)
+  if (activeModuleID_ == shownID)
     cmdProcessor_.reportDiagramChanges(now, before);
   else
     tellObservers([this](TGPSSModelObserver& o) { o.CompositeModuleSelected(activeModuleID_); });
 }
 
 void TgpssModel::storeView() {
-  if (view_) TGraphModelFactory::saveModuleView(*view_, logic_, graph_);
+  if (TGraphModel* shown = shownView()) TGraphModelFactory::saveModuleView(*shown, logic_, graph_);
 }
 
 TEditResult TgpssModel::afterEdit(int answer, const std::string& error, EditCode failure) {
   if (answer != 0) return TEditResult::error(failure, error);
   storeView();
+  // An edit may change what other diagrams show (a composed module's inputs
+  // and outputs, names, captions, deleted or restored modules): they are
+  // made again from the records when next shown.
+  dropHiddenViews();
   notifyChangesPendingForSave();
   return TEditResult::done();
 }

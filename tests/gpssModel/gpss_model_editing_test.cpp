@@ -372,5 +372,63 @@ TEST_F(FacadeEditing, ARecordingObserverSeesExactlyTheEventsOfEachEdit) {
   EXPECT_TRUE(recorder.take().empty());
 }
 
+TEST_F(FacadeEditing, DiagramsAreKeptPerComposedModuleUntilTheRecordsMayDiffer) {
+  const int a = composite(0, 0), b = composite(200, 0);
+  facade.treeViewNodeSelected(b);
+  const int inner = composite(0, 0);
+  facade.treeViewNodeSelected(a);
+  const TGraphModel* shownA = &view();
+  add("Servidor", 100, 100);
+  const TGraphID figureInA = view().getSelectedModules().front();
+
+  // Switching back to a kept diagram finds the same one, the stacks emptied.
+  facade.treeViewNodeSelected(b);
+  EXPECT_EQ(facade.getCommandProcessor().undoCount(), 0);
+  facade.treeViewNodeSelected(a);
+  EXPECT_EQ(&view(), shownA);
+  EXPECT_EQ(view().getSelectedModules(), std::vector<TGraphID>{figureInA});
+  EXPECT_TRUE(facade.viewIsCached(b));
+
+  // A picture set while another diagram is shown reaches the kept owner's figure.
+  facade.treeViewNodeSelected(0);
+  facade.treeViewNodeSelected(b);
+  ASSERT_TRUE(facade.viewIsCached(0));
+  const TGraphModel* shownB = &view();
+  ASSERT_TRUE(facade.setCompositeModuleBackgroundImage(a, "ffd8").ok());
+  EXPECT_EQ(&view(), shownB);
+  facade.treeViewNodeSelected(0);
+  EXPECT_EQ(view().figureByLogicID(a).img, "FFD8");
+
+  // Deleting b drops its diagram and the one below it; the undo brings b
+  // back and its diagram is made again from the records.
+  const std::string before = doc();
+  view().unselectAll();
+  view().selectModule(fig(b));
+  ASSERT_EQ(facade.deleteSelectedObjects().code, EditCode::Done);
+  EXPECT_FALSE(facade.viewIsCached(b));
+  EXPECT_FALSE(facade.viewIsCached(inner));
+  ASSERT_EQ(facade.undo().code, EditCode::Done);
+  EXPECT_FALSE(facade.viewIsCached(b));
+  facade.treeViewNodeSelected(b);
+  EXPECT_TRUE(facade.viewIsCached(b));
+  EXPECT_EQ(view().figureByLogicID(inner).logic_id, inner);
+  EXPECT_EQ(doc(), before);
+
+  // A new input of a is drawn on a's figure in the diagram above it.
+  ASSERT_TRUE(facade.createModuleIOIn(a, true, {10, 10}).ok());
+  facade.treeViewNodeSelected(0);
+  EXPECT_EQ(view().figureByLogicID(a).inputs.size(), 1u);
+
+  // A class change keeps only the diagram shown, made anew.
+  facade.treeViewNodeSelected(a);
+  facade.treeViewNodeSelected(0);
+  ASSERT_EQ(facade.addModelClass(shipped_->getClass("Tabla")->clone()).code, EditCode::Done);
+  EXPECT_FALSE(facade.viewIsCached(a));
+  EXPECT_TRUE(facade.viewIsCached(0));
+  facade.clearAllCachedViews();
+  EXPECT_FALSE(facade.viewIsCached(0));
+  EXPECT_EQ(view().figureByLogicID(a).inputs.size(), 1u);  // made again from the records
+}
+
 }  // namespace
 }  // namespace kavrel
