@@ -16,6 +16,7 @@
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
 #include "common/error.h"
+#include "common/file_lock.h"
 #include "common/text_utils.h"
 #include "logicEngine/Macro/line_format.h"
 #include "logicEngine/classes/class_expansion.h"
@@ -364,6 +365,17 @@ std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app) {
   del->add_option("NAME", o->name, "Nombre de la clase")->required();
 
   return {sub, [o, show, exp, make, exportCmd, importCmd, del] {
+            // Import and delete rewrite the store: its lock from the read to the save.
+            TCerrojoDeArchivo cerrojo;
+            if (importCmd->parsed() || del->parsed()) {
+              const std::string store =
+                  o->store.empty() ? TDataFiles::standard().find(TWorkspace::kClassesFile).string() : o->store;
+              std::string why;
+              if (!cerrojo.Tomar(store, why)) {
+                error(why);
+                return 2;
+              }
+            }
             TWorkspace ws(TDataFiles::standard());
             if (!startUp(ws, *o)) return 2;
             // A new class needs the macro language only, not the store.

@@ -2,8 +2,8 @@
 // edited headless, one command a line, every edit through the model facade
 // and its undo and redo stacks exactly as the desktop's. Nothing is written
 // unless the whole script succeeds.
+#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,7 +12,9 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
+#include "common/atomic_file.h"
 #include "common/error.h"
+#include "common/file_lock.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
@@ -535,21 +537,36 @@ std::string RunLine(Editor& editor, const std::vector<std::string>& palabras) {
   return "ERROR: orden desconocida: " + palabras[0] + ".";
 }
 
-// Through the model's one save routine; false, said on the error output, when it fails.
-bool Escribir(const std::function<void()>& guardar) {
-  try {
-    guardar();
-  } catch (const Error& e) {
-    Imprimir(stderr, "kavrel-cli: {}\n", e.what());
-    return false;
+// The files a script writes over the model it reads: the model itself unless
+// -o names another file, and any `save` line's file that is the model.
+bool EscribeElModelo(const EditOptions& o, const std::vector<std::string>& lineas) {
+  const auto esElModelo = [&](const std::string& ruta) {
+    std::error_code ec;
+    return std::filesystem::equivalent(ruta, o.archivo, ec);
+  };
+  if (o.salida.empty() || esElModelo(o.salida)) return true;
+  for (const std::string& linea : lineas) {
+    std::string error;
+    const std::vector<std::string> palabras = Palabras(linea, error);
+    if (palabras.size() == 2 && strLike(palabras[0], "save") && esElModelo(palabras[1])) return true;
   }
-  return true;
+  return false;
 }
 
 int Edit(const EditOptions& o) {
   std::ifstream script(o.script, std::ios::binary);
   if (!script) {
     Imprimir(stderr, "kavrel-cli: No se pudo leer \"{}\".\n", o.script);
+    return 2;
+  }
+  std::vector<std::string> lineas;
+  for (std::string linea; std::getline(script, linea);) lineas.push_back(std::move(linea));
+  // An edit in place holds the model's lock from its read to its save, so
+  // that a second one waits and then edits what the first one wrote.
+  TCerrojoDeArchivo cerrojo;
+  std::string error;
+  if (EscribeElModelo(o, lineas) && !cerrojo.Tomar(o.archivo, error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
     return 2;
   }
   TWorkspace ws(TDataFiles::standard());
@@ -565,11 +582,10 @@ int Edit(const EditOptions& o) {
   }
   THeadlessMessageDialog dialog;
   Editor editor(model, factory, dialog, ws.env());
-  int numero = 0;
-  for (std::string linea; std::getline(script, linea);) {
-    ++numero;
-    std::string error;
-    const std::vector<std::string> palabras = Palabras(linea, error);
+  for (size_t i = 0; i < lineas.size(); ++i) {
+    const size_t numero = i + 1;
+    error.clear();
+    const std::vector<std::string> palabras = Palabras(lineas[i], error);
     if (error.empty() && (palabras.empty() || palabras[0].rfind('#', 0) == 0)) continue;
     if (error.empty()) error = RunLine(editor, palabras);
     for (const std::string& aviso : editor.takeNotices())
@@ -579,9 +595,21 @@ int Edit(const EditOptions& o) {
       return 1;
     }
   }
-  for (const auto& [ruta, texto] : editor.saves())
-    if (!Escribir([&] { TgpssModel::writeModelDocument(ruta, texto); })) return 2;
-  return Escribir([&] { model.save(o.salida.empty() ? o.archivo : o.salida, factory); }) ? 0 : 2;
+  // Every file is checked and written aside before any replaces its target.
+  TGuardadoAtomico guardado;
+  std::vector<std::pair<std::string, std::string>> archivos = editor.saves();
+  archivos.emplace_back(o.salida.empty() ? o.archivo : o.salida, factory.saveToText(model.parts()));
+  for (const auto& [ruta, texto] : archivos) {
+    if (!guardado.Preparar(ruta, texto, error)) {
+      Imprimir(stderr, "kavrel-cli: No se pudo guardar \"{}\": {}\n", ruta, error);
+      return 2;
+    }
+  }
+  if (!guardado.Confirmar(error)) {
+    Imprimir(stderr, "kavrel-cli: {}\n", error);
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // kavrel-cli module export|import: composed modules between models as
 // module files (".gmod").
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "cli/modelo_abierto.h"
 #include "cli/salida.h"
 #include "common/error.h"
+#include "common/file_lock.h"
 #include "common/message_catalogue.h"
 
 namespace kavrel::cli {
@@ -42,6 +44,14 @@ int Exportar(const ModuleOptions& o) {
 }
 
 int Importar(const ModuleOptions& o) {
+  // Over the model itself: its lock from the read to the save.
+  TCerrojoDeArchivo cerrojo;
+  std::error_code ec;
+  std::string error;
+  if ((o.salida.empty() || std::filesystem::equivalent(o.salida, o.modelo, ec)) && !cerrojo.Tomar(o.modelo, error)) {
+    Imprimir(stderr, "{}: {}\n", kOrden, error);
+    return 2;
+  }
   ModeloAbierto m;
   if (const int rc = AbrirModelo(m, o.modelo, kOrden)) return rc;
   int destino = 0;

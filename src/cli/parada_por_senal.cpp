@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "common/atomic_file.h"
 #include "simulator/frontend/simulator.h"
 
 namespace kavrel::cli {
@@ -38,7 +39,9 @@ extern "C" void PedirParada(int senal) {
     return;
   }
   if (ahora - primera < kRepeticionNs) return;
-  // A later signal: the user insists, so the process ends as it would have.
+  // A later signal: the user insists, so the process ends as it would have,
+  // without leaving the temporary file of a save under way.
+  BorrarTemporalesVivos();
   struct sigaction porDefecto {};
   porDefecto.sa_handler = SIG_DFL;
   sigemptyset(&porDefecto.sa_mask);

@@ -1,14 +1,21 @@
 #include "common/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace kavrel {
@@ -23,7 +30,10 @@ enum class TClaseDestino { Nuevo, Regular, Especial };
 struct TDestino {
   fs::path ruta;  // where a regular file is replaced: after following symbolic links
   TClaseDestino clase = TClaseDestino::Nuevo;
-  mode_t permisos = 0;  // of the existing regular file, kept by its replacement
+  // Of the existing regular file, kept by its replacement.
+  mode_t permisos = 0;
+  uid_t dueno = 0;
+  gid_t grupo = 0;
 };
 
 std::string NoSePuede(const std::string& ruta, const std::string& motivo) {
@@ -90,6 +100,8 @@ bool Clasificar(const std::string& ruta, TDestino& d, std::string& error) {
     }
     d.clase = TClaseDestino::Regular;
     d.permisos = st.st_mode & 07777;
+    d.dueno = st.st_uid;
+    d.grupo = st.st_gid;
     return true;
   }
   if (errno == ELOOP) {
@@ -138,41 +150,234 @@ bool EscribirEnSitio(const std::string& ruta, std::string_view contenido, std::s
   return true;
 }
 
-bool ReemplazarAtomico(const TDestino& d, std::string_view contenido, std::string& error) {
-  // A fresh name beside the target (O_EXCL: fail rather than reuse a file).
-  int fd = -1;
+// The temporary files that exist now, for a signal handler to remove. Slots
+// are taken and left under the mutex; the handler reads them without it, so
+// a slot's path is written before it is marked alive and a slot is marked
+// dead before its path may change. Blocks of slots are added as needed and
+// never freed.
+struct TRanura {
+  std::atomic<bool> viva{false};
+  char ruta[PATH_MAX] = {};
+};
+struct TBloqueDeRanuras {
+  TRanura ranuras[16];
+  std::atomic<TBloqueDeRanuras*> siguiente{nullptr};
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<TBloqueDeRanuras*>::is_always_lock_free);
+
+TBloqueDeRanuras primerBloque;
+std::mutex mutexRegistro;
+// Under mutexRegistro: how many slots are alive, and the handlers installed
+// while any is (only over a default disposition, never over the program's own).
+int vivas = 0;
+struct sigaction anteriorInt {}, anteriorTerm {};
+bool instaladoInt = false, instaladoTerm = false;
+
+extern "C" void TerminarBorrando(int senal) {
+  BorrarTemporalesVivos();
+  // The signal is blocked while its handler runs: raised again with its
+  // default action, it ends the process as soon as the handler returns.
+  struct sigaction porDefecto {};
+  porDefecto.sa_handler = SIG_DFL;
+  sigemptyset(&porDefecto.sa_mask);
+  sigaction(senal, &porDefecto, nullptr);
+  raise(senal);
+}
+
+bool InstalarSiPorDefecto(int senal, struct sigaction& anterior) {
+  if (sigaction(senal, nullptr, &anterior) != 0 || (anterior.sa_flags & SA_SIGINFO) != 0 ||
+      anterior.sa_handler != SIG_DFL)
+    return false;
+  struct sigaction accion {};
+  accion.sa_handler = &TerminarBorrando;
+  sigemptyset(&accion.sa_mask);
+  sigaddset(&accion.sa_mask, SIGINT);
+  sigaddset(&accion.sa_mask, SIGTERM);
+  return sigaction(senal, &accion, nullptr) == 0;
+}
+
+void Restaurar(int senal, const struct sigaction& anterior) {
+  struct sigaction ahora {};
+  // Only when the handler is still ours: another may have been put over it.
+  if (sigaction(senal, nullptr, &ahora) == 0 && (ahora.sa_flags & SA_SIGINFO) == 0 &&
+      ahora.sa_handler == &TerminarBorrando)
+    sigaction(senal, &anterior, nullptr);
+}
+
+// A slot for `ruta`; nullptr when the path does not fit one.
+TRanura* Registrar(const std::string& ruta) {
+  if (ruta.size() >= PATH_MAX) return nullptr;
+  const std::lock_guard<std::mutex> cerrado(mutexRegistro);
+  TRanura* libre = nullptr;
+  for (TBloqueDeRanuras* b = &primerBloque; !libre; b = b->siguiente.load()) {
+    for (TRanura& r : b->ranuras) {
+      if (!r.viva.load()) {
+        libre = &r;
+        break;
+      }
+    }
+    if (!libre && !b->siguiente.load()) b->siguiente.store(new TBloqueDeRanuras);
+  }
+  std::memcpy(libre->ruta, ruta.c_str(), ruta.size() + 1);
+  libre->viva.store(true);
+  if (vivas++ == 0) {
+    instaladoInt = InstalarSiPorDefecto(SIGINT, anteriorInt);
+    instaladoTerm = InstalarSiPorDefecto(SIGTERM, anteriorTerm);
+  }
+  return libre;
+}
+
+void Olvidar(TRanura* r) {
+  if (!r) return;
+  const std::lock_guard<std::mutex> cerrado(mutexRegistro);
+  r->viva.store(false);
+  if (--vivas == 0) {
+    if (instaladoInt) Restaurar(SIGINT, anteriorInt);
+    if (instaladoTerm) Restaurar(SIGTERM, anteriorTerm);
+    instaladoInt = instaladoTerm = false;
+  }
+}
+
+// SIGINT and SIGTERM held back from this thread while it lives, so that a
+// temporary file is never created without being in the registry.
+class TSenalesRetenidas {
+ public:
+  TSenalesRetenidas() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGINT);
+    sigaddset(&s, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &s, &anterior_);
+  }
+  ~TSenalesRetenidas() { pthread_sigmask(SIG_SETMASK, &anterior_, nullptr); }
+  TSenalesRetenidas(const TSenalesRetenidas&) = delete;
+  TSenalesRetenidas& operator=(const TSenalesRetenidas&) = delete;
+
+ private:
+  sigset_t anterior_;
+};
+
+// Six letters or digits, different in every call and every process.
+std::string SufijoAlAzar() {
+  static std::atomic<uint64_t> contador{0};
+  uint64_t x = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (static_cast<uint64_t>(::getpid()) << 32) ^ (contador.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+  // splitmix64's finaliser spreads every bit of the seed.
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  x ^= x >> 31;
+  static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string s;
+  for (int i = 0; i < 6; ++i, x /= 62) s += kLetras[x % 62];
+  return s;
+}
+
+}  // namespace
+
+struct TGuardadoAtomico::TPendiente {
+  std::string ruta;  // as the caller named it
+  TDestino destino;
+  std::string contenido;  // for a device or a FIFO, written at Confirmar
   fs::path temporal;
-  const auto semilla = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                       (static_cast<unsigned long long>(::getpid()) << 20);
-  for (unsigned intento = 0; intento < 100 && fd < 0; ++intento) {
-    temporal = d.ruta;
-    temporal += ".tmp" + std::to_string((semilla + intento) % 1000000007ULL);
-    fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  TRanura* ranura = nullptr;
+  bool vivo = false;  // the temporary file exists
+
+  void Borrar() {
+    if (!vivo) return;
+    ::unlink(temporal.c_str());
+    Olvidar(ranura);
+    vivo = false;
+  }
+};
+
+TGuardadoAtomico::TGuardadoAtomico() = default;
+
+TGuardadoAtomico::~TGuardadoAtomico() {
+  for (TPendiente& p : pendientes_) p.Borrar();
+}
+
+bool TGuardadoAtomico::Preparar(const std::string& ruta, std::string_view contenido, std::string& error) {
+  TPendiente p;
+  p.ruta = ruta;
+  if (!Clasificar(ruta, p.destino, error)) return false;
+  if (p.destino.clase == TClaseDestino::Especial) {
+    p.contenido = contenido;
+    pendientes_.push_back(std::move(p));
+    return true;
+  }
+  const TDestino& d = p.destino;
+  const fs::path carpeta = d.ruta.has_parent_path() ? d.ruta.parent_path() : fs::path();
+  const std::string prefijo = "." + d.ruta.filename().string() + ".~kavrel-";
+  // The replaced file's bits from the start (the umask may narrow them, never
+  // widen them); a new file gets a new file's.
+  const mode_t modo = d.clase == TClaseDestino::Regular ? (d.permisos & 0777) : 0666;
+  int fd = -1;
+  {
+    const TSenalesRetenidas retenidas;
+    for (unsigned intento = 0; intento < 100 && fd < 0; ++intento) {
+      p.temporal = carpeta / (prefijo + SufijoAlAzar());
+      fd = ::open(p.temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, modo);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd >= 0) {
+      p.ranura = Registrar(p.temporal.string());
+      p.vivo = true;
+    }
   }
   if (fd < 0) {
     error = "no se pudo crear un archivo temporal junto a \"" + d.ruta.string() + "\"";
     return false;
   }
   bool ok = EscribirTodo(fd, contenido);
-  if (ok && d.clase == TClaseDestino::Regular) ok = ::fchmod(fd, d.permisos) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
+  if (ok && d.clase == TClaseDestino::Regular) {
+    // Root gives the file back to its owner; anyone else may only keep the
+    // group, when it is one of theirs, and otherwise the file becomes theirs.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_uid != d.dueno || st.st_gid != d.grupo) &&
+        ::fchown(fd, d.dueno, d.grupo) != 0) {
+      if (errno == EPERM) {
+        (void)::fchown(fd, static_cast<uid_t>(-1), d.grupo);
+      } else {
+        ok = false;
+      }
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    ok = ok && ::fchmod(fd, d.permisos) == 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
   if (!ok) {
-    fs::remove(temporal, ec);
-    error = "no se pudo escribir \"" + temporal.string() + "\"";
+    error = "no se pudo escribir \"" + p.temporal.string() + "\"";
+    p.Borrar();
     return false;
   }
-  fs::rename(temporal, d.ruta, ec);
-  if (ec) {
-    fs::remove(temporal, ec);
-    error = "no se pudo reemplazar \"" + d.ruta.string() + "\"";
-    return false;
-  }
+  pendientes_.push_back(std::move(p));
   return true;
 }
 
-}  // namespace
+bool TGuardadoAtomico::Confirmar(std::string& error) {
+  std::string reemplazados;
+  for (TPendiente& p : pendientes_) {
+    bool ok = true;
+    if (p.destino.clase == TClaseDestino::Especial) {
+      ok = EscribirEnSitio(p.ruta, p.contenido, error);
+    } else if (::rename(p.temporal.c_str(), p.destino.ruta.c_str()) == 0) {
+      p.vivo = false;
+      Olvidar(p.ranura);
+    } else {
+      error = "no se pudo reemplazar \"" + p.ruta + "\"";
+      ok = false;
+    }
+    if (!ok) {
+      if (!reemplazados.empty()) error += " (ya se habían reemplazado " + reemplazados + ")";
+      for (TPendiente& q : pendientes_) q.Borrar();
+      return false;
+    }
+    reemplazados += (reemplazados.empty() ? "\"" : ", \"") + p.ruta + "\"";
+  }
+  return true;
+}
 
 bool ComprobarDestino(const std::string& ruta, std::string& error) {
   TDestino d;
@@ -180,10 +385,15 @@ bool ComprobarDestino(const std::string& ruta, std::string& error) {
 }
 
 bool EscribirArchivoAtomico(const std::string& ruta, std::string_view contenido, std::string& error) {
-  TDestino d;
-  if (!Clasificar(ruta, d, error)) return false;
-  if (d.clase == TClaseDestino::Especial) return EscribirEnSitio(ruta, contenido, error);
-  return ReemplazarAtomico(d, contenido, error);
+  TGuardadoAtomico guardado;
+  return guardado.Preparar(ruta, contenido, error) && guardado.Confirmar(error);
+}
+
+void BorrarTemporalesVivos() noexcept {
+  for (TBloqueDeRanuras* b = &primerBloque; b; b = b->siguiente.load()) {
+    for (TRanura& r : b->ranuras)
+      if (r.viva.load()) ::unlink(r.ruta);
+  }
 }
 
 bool LeerArchivo(const std::string& ruta, std::string& bytes, std::string& error, std::size_t maximo) {

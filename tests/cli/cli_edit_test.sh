@@ -151,5 +151,18 @@ $ss|1|paste\\n|ERROR: no hay nada copiado para pegar.
 examples/models/composed.gmdl|1|embed /Llegada /Atencion/Caja\\n|El módulo Caja no está en el diagrama de Modelo.
 TABLA
 
+# Two saves, the second to a missing folder: nothing is written, the first
+# target included.
+printf 'viejo\n' >"$tmp/primero.gmdl"
+printf 'new Servidor\nsave %s\nsave %s\n' "$tmp/primero.gmdl" "$tmp/falta/x.gmdl" >"$tmp/x.edits"
+cp $e/empty.gmdl "$tmp/x.gmdl"
+"$cli" model edit "$tmp/x.gmdl" --script "$tmp/x.edits" >/dev/null 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 2 ] || falla "second save to a missing folder: exit $rc"
+[ "$(cat "$tmp/err")" = "kavrel-cli: No se pudo guardar \"$tmp/falta/x.gmdl\": no se puede escribir \"$tmp/falta/x.gmdl\": \
+no existe la carpeta \"$tmp/falta\"" ] || falla "second save to a missing folder: $(cat "$tmp/err")"
+[ "$(cat "$tmp/primero.gmdl")" = viejo ] || falla "the first save was written before the second failed"
+cmp -s "$tmp/x.gmdl" $e/empty.gmdl || falla "the model was written though a save failed"
+ls -A "$tmp" | grep -q '~kavrel-' && falla "a temporary file was left: $(ls -A "$tmp")"
+
 [ "$fallas" -eq 0 ] && echo "cli edit: ok"
 exit "$fallas"

@@ -47,7 +47,7 @@ for caso in "bucle INT 2" "bucle TERM 15 dos" "sin_fin TERM 15" "nunca INT 2"; d
   grep -q 'Reporte' "$tmp/out" || fail "$prog: no report"
   grep -qF '"state": "S_STO"' "$tmp/r.json" || fail "$prog: JSON state"
   grep -qF '"errors": []' "$tmp/r.json" || fail "$prog: JSON errors"
-  [ "$(ls "$tmp" | grep -c tmp)" -eq 0 ] || fail "$prog: temporary file left"
+  [ "$(ls -A "$tmp" | grep -c "~kavrel-")" -eq 0 ] || fail "$prog: temporary file left"
 done
 
 # The clock of the run that was stopped went on: the report shows where.

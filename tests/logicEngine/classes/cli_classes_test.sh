@@ -100,7 +100,7 @@ run classes delete Lavado "${store[@]}"; rc=$?
 [ "$rc" -eq 2 ] || falla "delete inexistente: exit $rc"
 run classes "${store[@]}"
 grep -q '^Secado$' "$tmp/out" && ! grep -q '^Lavado$' "$tmp/out" || falla "listado final: $(cat "$tmp/out")"
-ls "$tmp" | grep -q '\.tmp' && falla "quedó un temporal: $(ls "$tmp")"
+ls -A "$tmp" | grep -q '~kavrel-' && falla "quedó un temporal: $(ls -A "$tmp")"
 
 [ "$fallas" -eq 0 ] || exit 1
 echo "cli classes: ok"
