@@ -442,7 +442,7 @@ std::vector<std::string> AvisosDeSolape(const TExperimento& e, const std::vector
   std::vector<std::string> l;
   const uint64_t distancia = DistanciaMinimaEntreReplicas(e);
   for (const TReplica& r : replicas)
-    if (r.sorteos > distancia)
+    if (e.replicaciones > 1 && r.sorteos > distancia)
       l.push_back(fmt::format("Aviso: la réplica {} usó {} números aleatorios, más que los {} que separan los comienzos "
                               "más cercanos de dos réplicas; sus secuencias pueden solaparse (use menos réplicas).",
                               r.indice, r.sorteos, distancia));

@@ -125,7 +125,7 @@ constexpr std::size_t kMaxBytesParte = std::size_t{256} << 20;
 bool LeerParteDeExperimento(const std::string& ruta, std::string& texto, std::string& error) {
   struct stat st {};
   if (::stat(ruta.c_str(), &st) != 0) {
-    error = std::strerror(errno);
+    error = errno == ENOENT ? "no existe" : errno == EACCES ? "permiso denegado" : "no se pudo abrir";
     return false;
   }
   if (!S_ISREG(st.st_mode)) {

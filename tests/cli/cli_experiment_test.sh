@@ -45,14 +45,23 @@ rm "$tmp/slurm/parte_1.json"
 [ "$rc" -eq 2 ] && grep -qF "parte_1.json: es de otro experimento: \"programa\" vale" "$tmp/err" ||
   falla "merge of another program's part: exit $rc $(cat "$tmp/err")"
 
-# A FIFO or a link to a device among the parts is refused at once, unread.
-for especial in fifo zero; do
+# A FIFO or a link to a device among the parts is refused at once, unread;
+# a link to nothing is named too.
+while IFS='|' read -r especial motivo; do
   rm -f "$tmp/slurm/parte_1.json"
-  if [ $especial = fifo ]; then mkfifo "$tmp/slurm/parte_1.json"; else ln -s /dev/zero "$tmp/slurm/parte_1.json"; fi
+  case $especial in
+    fifo) mkfifo "$tmp/slurm/parte_1.json" ;;
+    zero) ln -s /dev/zero "$tmp/slurm/parte_1.json" ;;
+    rota) ln -s "$tmp/nada" "$tmp/slurm/parte_1.json" ;;
+  esac
   timeout 20 "$cli" experiment-merge "$tmp/slurm" >/dev/null 2>"$tmp/err"; rc=$?
-  [ "$rc" -eq 2 ] && grep -qF 'parte_1.json": no es un archivo regular' "$tmp/err" ||
+  [ "$rc" -eq 2 ] && grep -qF "parte_1.json\": $motivo" "$tmp/err" ||
     falla "merge with a $especial part: exit $rc $(cat "$tmp/err")"
-done
+done <<CASOS
+fifo|no es un archivo regular
+zero|no es un archivo regular
+rota|no existe
+CASOS
 
 # run --warmup: the block counts and the statistics start from zero after the
 # warm-up, while START_TIME and END_TIME keep the run's clock.
