@@ -1,5 +1,8 @@
 #include "cli/corrida.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,11 +15,21 @@
 
 namespace kavrel::cli {
 
-const TReport* CorrerHastaElFin(TSimulator& sim, int32_t start, bool quiet, TReportManager& reportes) {
-  sim.play(start);
-  // The engine's own loop; a stop request is seen within a few thousand steps.
+namespace {
+
+// The engine's own loop; a stop request is seen within a few thousand steps.
+void Correr(TSimulator& sim, int32_t cuenta) {
+  sim.play(cuenta);
   while (sim.run(INT64_MAX)) {
   }
+}
+
+}  // namespace
+
+const TReport* CorrerHastaElFin(TSimulator& sim, int32_t calentamiento, int32_t start, bool quiet,
+                                TReportManager& reportes) {
+  if (calentamiento > 0) Correr(sim, calentamiento);
+  if (calentamiento <= 0 || (sim.getState() == S_FIN && sim.reset())) Correr(sim, start);
   if (sim.getState() == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   const TReport* final = reportes.saveReport();
   if (!quiet) {
@@ -28,10 +41,19 @@ const TReport* CorrerHastaElFin(TSimulator& sim, int32_t start, bool quiet, TRep
   return final;
 }
 
+void AgregarCalentamiento(CLI::App& comando, int32_t& calentamiento) {
+  comando
+      .add_option("--warmup", calentamiento,
+                  "Calentamiento: terminaciones que se ejecutan antes de --start; después las estadísticas se "
+                  "reinician como con RESET (el reloj sigue)")
+      ->check(CLI::NonNegativeNumber);
+}
+
 std::vector<std::string> LineasDeError(const TSimulator& sim) {
   std::vector<std::string> errores = sim.getErrorMsgs();
   const std::string tipo = sim.getTipoErrorExec();
-  if (!tipo.empty()) errores.push_back(tipo);
+  // A failed Reset has already put the engine's text among the messages.
+  if (!tipo.empty() && std::find(errores.begin(), errores.end(), tipo) == errores.end()) errores.push_back(tipo);
   return errores;
 }
 

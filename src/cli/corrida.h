@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
 namespace kavrel {
 class TReport;
 class TReportManager;
@@ -14,10 +18,18 @@ namespace kavrel::cli {
 
 // Runs a loaded simulator for `start` terminations until the count reaches
 // zero, no transaction is left, a run-time error occurs or a signal stops it;
-// a stop is announced on standard error. Then takes the final snapshot into
-// `reportes`, prints its report on standard output unless `quiet` (flushed, so
-// the report comes before any error lines) and answers the snapshot.
-const TReport* CorrerHastaElFin(TSimulator& sim, int32_t start, bool quiet, TReportManager& reportes);
+// a stop is announced on standard error. A warm-up of `calentamiento`
+// terminations (none for 0) comes first, ended by clearing the statistics as
+// RESET does (the clock goes on); a warm-up that does not end normally ends
+// the run. Then takes the final snapshot into `reportes`, prints its report on
+// standard output unless `quiet` (flushed, so the report comes before any
+// error lines) and answers the snapshot.
+const TReport* CorrerHastaElFin(TSimulator& sim, int32_t calentamiento, int32_t start, bool quiet,
+                                TReportManager& reportes);
+
+// The --warmup option of `run` and `experiment`: terminations run before the
+// statistics are cleared.
+void AgregarCalentamiento(CLI::App& comando, int32_t& calentamiento);
 
 // The lines that explain a run that ended in error: the facade's messages and
 // the engine's error text.

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "cli/corrida.h"
 #include "cli/experiment_stats.h"
@@ -257,6 +258,18 @@ bool LeerReplica(const TValorJson& v, TReplica& r) {
   return true;
 }
 
+// What makes two files parts of one experiment: its settings and its
+// program's fingerprint, each named as in the file and given as text.
+std::vector<std::pair<const char*, std::string>> Ajustes(const TExperimento& e, double confianza) {
+  return {{"programa", e.programa},
+          {"replicaciones", std::to_string(e.replicaciones)},
+          {"semilla", std::to_string(e.semilla)},
+          {"calentamiento", std::to_string(e.calentamiento)},
+          {"start", std::to_string(e.start)},
+          {"confianza", fmt::format("{}", confianza)},
+          {"salto", std::to_string(e.salto)}};
+}
+
 // A text as one single-quoted shell word.
 std::string Shell(const std::string& s) {
   std::string out = "'";
@@ -266,7 +279,52 @@ std::string Shell(const std::string& s) {
 
 }  // namespace
 
-uint64_t SaltoEntreReplicas(int64_t n) { return n > 0 ? (uint64_t{1} << 32) / static_cast<uint64_t>(n) : 0; }
+std::string HuellaDePrograma(const std::vector<std::string>& programa) {
+  uint64_t h = 14695981039346656037u;  // 64-bit FNV-1a over the lines, each ended by a line feed
+  const auto agregar = [&h](unsigned char c) {
+    h ^= c;
+    h *= 1099511628211u;
+  };
+  for (const std::string& l : programa) {
+    for (const char c : l) agregar(static_cast<unsigned char>(c));
+    agregar('\n');
+  }
+  return fmt::format("{:016x}", h);
+}
+
+namespace {
+constexpr uint64_t kPeriodo = uint64_t{1} << 32;
+}
+
+uint64_t InicioDeReplica(const TExperimento& e, int64_t indice) {
+  return (static_cast<uint64_t>(indice) % kPeriodo) * (e.salto % kPeriodo) % kPeriodo;
+}
+
+uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e) {
+  if (e.replicaciones < 2) return kPeriodo;
+  const uint64_t salto = e.salto % kPeriodo;
+  // Replications i and i + d start d * salto apart around the period.
+  const auto distancia = [salto](uint64_t d) {
+    const uint64_t r = d * salto % kPeriodo;
+    return std::min(r, kPeriodo - r);
+  };
+  // The d below n nearest a multiple of the period are the denominators of
+  // the convergents of salto / 2^32 (its best approximations): q(-1) = 0,
+  // q(0) = 1, q(k) = a(k) q(k-1) + q(k-2), a(k) the quotients of Euclid's
+  // algorithm on 2^32 and salto.
+  const uint64_t n = static_cast<uint64_t>(e.replicaciones);
+  uint64_t minima = distancia(1);
+  uint64_t anterior = 0, q = 1;
+  for (uint64_t x = kPeriodo, y = salto; y != 0;) {
+    const uint64_t siguiente = x / y * q + anterior;
+    if (siguiente >= n) break;
+    anterior = q;
+    q = siguiente;
+    minima = std::min(minima, distancia(q));
+    x = std::exchange(y, x % y);
+  }
+  return minima;
+}
 
 TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice) {
   TReplica r;
@@ -276,7 +334,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     THeadlessMessageDialog dialogo(&std::cerr);
     TSimulator sim;
     sim.setSemilla(e.semilla);
-    sim.setSalto(SaltoEntreReplicas(e.replicaciones) * static_cast<uint64_t>(indice));
+    sim.setSalto(InicioDeReplica(e, indice));
     sim.setDialogo(&dialogo);
     if (!sim.inicialize(programa)) {
       r.estado = NombreEstado(S_ERR_EXE);
@@ -285,7 +343,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     }
     std::vector<std::string> log;
     TReportManager reportes(&sim, &log);
-    const TReport* final = CorrerHastaElFin(sim, e.start, true, reportes);
+    const TReport* final = CorrerHastaElFin(sim, e.calentamiento, e.start, true, reportes);
     r.estado = NombreEstado(sim.getState());
     r.sorteos = sim.getSorteos();
     if (sim.getState() != S_FIN && sim.getState() != S_STO) {
@@ -356,7 +414,8 @@ std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double 
 std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
                                       const std::vector<TFilaResumen>& resumen) {
   std::vector<std::string> l;
-  l.push_back(fmt::format("Experimento: {} réplicas, semilla {}, start {}, confianza {}%", e.replicaciones, e.semilla,
+  l.push_back(fmt::format("Experimento: {} réplicas, semilla {}, {}start {}, confianza {}%", e.replicaciones,
+                          e.semilla, e.calentamiento > 0 ? fmt::format("calentamiento {}, ", e.calentamiento) : "",
                           e.start, confianza * 100));
   l.emplace_back();
   size_t ancho = 6;
@@ -376,12 +435,17 @@ std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, c
       for (const std::string& t : r.errores) l.push_back("    " + t);
     }
   }
-  const uint64_t salto = SaltoEntreReplicas(e.replicaciones);
+  return l;
+}
+
+std::vector<std::string> AvisosDeSolape(const TExperimento& e, const std::vector<TReplica>& replicas) {
+  std::vector<std::string> l;
+  const uint64_t distancia = DistanciaMinimaEntreReplicas(e);
   for (const TReplica& r : replicas)
-    if (e.replicaciones > 1 && r.sorteos > salto)
-      l.push_back(fmt::format("Aviso: la réplica {} usó {} números aleatorios, más que los {} que separan una réplica de "
-                              "la siguiente; sus secuencias pueden solaparse (use menos réplicas).",
-                              r.indice, r.sorteos, salto));
+    if (e.replicaciones > 1 && r.sorteos > distancia)
+      l.push_back(fmt::format("Aviso: la réplica {} usó {} números aleatorios, más que los {} que separan los comienzos "
+                              "más cercanos de dos réplicas; sus secuencias pueden solaparse (use menos réplicas).",
+                              r.indice, r.sorteos, distancia));
   return l;
 }
 
@@ -391,9 +455,11 @@ std::string ExperimentoJson(const TExperimento& e, double confianza, const std::
   w.beginObject();
   w.member("replicaciones", e.replicaciones);
   w.member("semilla", static_cast<int64_t>(e.semilla));
+  w.member("calentamiento", e.calentamiento);
   w.member("start", e.start);
   w.member("confianza", confianza);
-  w.member("salto", static_cast<int64_t>(SaltoEntreReplicas(e.replicaciones)));
+  w.member("salto", static_cast<int64_t>(e.salto));
+  w.member("programa", e.programa);
   w.key("resumen");
   w.beginArray();
   for (const TFilaResumen& f : resumen) {
@@ -458,12 +524,24 @@ bool LeerExperimentoJson(const std::string& texto, TExperimento& e, double& conf
   TValorJson raiz;
   if (!TLectorJson(texto).Leer(raiz, error)) return false;
   const TValorJson* lista = raiz.Miembro("replicas");
-  if (raiz.tipo != TValorJson::Objeto || !Numero(raiz.Miembro("replicaciones"), e.replicaciones) ||
-      !Numero(raiz.Miembro("semilla"), e.semilla) || !Numero(raiz.Miembro("start"), e.start) ||
-      !Numero(raiz.Miembro("confianza"), confianza) || !lista || lista->tipo != TValorJson::Lista) {
+  if (raiz.tipo != TValorJson::Objeto || !lista || lista->tipo != TValorJson::Lista) {
     error = "no es el resultado de un experimento";
     return false;
   }
+  const TValorJson* programa = raiz.Miembro("programa");
+  const char* malo = !Numero(raiz.Miembro("replicaciones"), e.replicaciones) ? "replicaciones"
+                     : !Numero(raiz.Miembro("semilla"), e.semilla)           ? "semilla"
+                     : !Numero(raiz.Miembro("calentamiento"), e.calentamiento) ? "calentamiento"
+                     : !Numero(raiz.Miembro("start"), e.start)               ? "start"
+                     : !Numero(raiz.Miembro("confianza"), confianza)         ? "confianza"
+                     : !Numero(raiz.Miembro("salto"), e.salto)               ? "salto"
+                     : !programa || programa->tipo != TValorJson::Texto      ? "programa"
+                                                                             : nullptr;
+  if (malo) {
+    error = fmt::format("falta el campo \"{}\" de un experimento, o no es válido", malo);
+    return false;
+  }
+  e.programa = programa->texto;
   replicas.clear();
   for (const TValorJson& v : lista->lista) {
     TReplica r;
@@ -495,10 +573,14 @@ bool UnirReplicas(const std::vector<std::pair<std::string, std::string>>& archiv
     if (a == 0) {
       e = x;
       confianza = c;
-    } else if (x.replicaciones != e.replicaciones || x.semilla != e.semilla || x.start != e.start) {
-      error = fmt::format("{}: es de otro experimento (réplicas, semilla o start distintos de los de {})", nombre,
-                          archivos[0].first);
-      return false;
+    } else {
+      const auto primero = Ajustes(e, confianza), este = Ajustes(x, c);
+      for (size_t k = 0; k < este.size(); ++k)
+        if (este[k].second != primero[k].second) {
+          error = fmt::format("{}: es de otro experimento: \"{}\" vale {} y en {} vale {}", nombre, este[k].first,
+                              este[k].second, archivos[0].first, primero[k].second);
+          return false;
+        }
     }
     for (TReplica& r : leidas) {
       if (r.indice < 0 || r.indice >= e.replicaciones) {
@@ -543,9 +625,10 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   s += fmt::format("#SBATCH --output={}/parte_%a.log\n", t.carpeta);
   s += "set -eu\n";
   s += fmt::format(
-      "exec {} experiment {} --replications {} --seed {} --start {} --jobs {} --confidence {} \\\n"
+      "exec {} experiment {} --replications {} --seed {} --warmup {} --start {} --jobs {} --confidence {} \\\n"
       "  --slice \"$SLURM_ARRAY_TASK_ID/{}\" --json {}/parte_\"$SLURM_ARRAY_TASK_ID\".json\n",
-      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.start, t.hilos, t.confianza, t.tareas, carpeta);
+      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.calentamiento, e.start, t.hilos, t.confianza,
+      t.tareas, carpeta);
   return s;
 }
 

@@ -7,16 +7,30 @@
 
 // Experiments: a program run N times with disjoint random streams, and each
 // figure of its final report summarized over the replications. Replication i
-// starts the generator SaltoEntreReplicas(N) * i draws after the seed, so the
-// results depend only on (program, N, seed, start), never on how many
-// threads, processes or cluster tasks ran the replications.
+// starts the generator i * salto (mod 2^32) draws after the seed, so the
+// results depend only on the program and the settings below, never on how
+// many threads, processes or cluster tasks ran the replications.
 namespace kavrel::cli {
+
+// The spacing of the replications' streams: floor(2^32 / golden ratio). The
+// generator is linear congruential modulo 2^32, and two streams whose starts
+// lie a multiple of 2^30 draws apart are the same numbers plus a constant
+// (2^32 / N apart, replication N/2 replays replication 0). With an odd
+// spacing, replications i < j < 2^30 lie (j - i) * salto apart, never such a
+// multiple, and the golden ratio spreads the starts evenly over the period.
+inline constexpr uint64_t kSaltoDorado = 2654435769u;
 
 // What fixes an experiment's results.
 struct TExperimento {
   int64_t replicaciones = 0;
   uint32_t semilla = 1;
   int32_t start = 0;
+  // Terminations run before the statistics are cleared as RESET does; the
+  // `start` count follows.
+  int32_t calentamiento = 0;
+  // The fingerprint of the program that ran (HuellaDePrograma).
+  std::string programa{};
+  uint64_t salto = kSaltoDorado;
 };
 
 // One figure of a replication's final report, named "KIND ENTITY FIELD"
@@ -43,11 +57,20 @@ struct TFilaResumen {
   double media = 0, desviacion = 0, semiamplitud = 0;  // NaN below two values
 };
 
-// The distance in draws between consecutive replications: floor(2^32 / n).
-uint64_t SaltoEntreReplicas(int64_t n);
+// A fingerprint of a program's text (its lines), 16 hexadecimal digits.
+std::string HuellaDePrograma(const std::vector<std::string>& programa);
+
+// Where replication `indice`'s stream starts, in draws after the seed.
+uint64_t InicioDeReplica(const TExperimento& e, int64_t indice);
+
+// The fewest draws between the starts of two of the experiment's
+// replications (2^32 for a single one): a replication that draws more may
+// draw numbers of another one.
+uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e);
 
 // Replication `indice` of `programa` (its lines): its own facade and engine,
-// run for e.start terminations.
+// run for e.calentamiento terminations, its statistics then cleared, and run
+// for e.start terminations.
 TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice);
 
 // Replications [desde, hasta) on `hilos` worker threads, each with its own
@@ -66,10 +89,13 @@ int64_t Corte(int64_t n, int64_t k, int64_t i);
 std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double confianza);
 
 // The summary as printed: a heading line, the table, then one line per
-// replication that failed (named, not averaged) and one warning per
-// replication whose draws may have reached the next one's stream.
+// replication that failed (named, not averaged).
 std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
                                       const std::vector<TFilaResumen>& resumen);
+
+// One warning per replication whose draws may have reached another
+// replication's stream.
+std::vector<std::string> AvisosDeSolape(const TExperimento& e, const std::vector<TReplica>& replicas);
 
 // The experiment as JSON (its parameters, the summary and every replication)
 // and the replications as CSV (one row each, one column per figure).
@@ -83,8 +109,9 @@ bool LeerExperimentoJson(const std::string& texto, TExperimento& e, double& conf
                          std::vector<TReplica>& replicas, std::string& error);
 
 // The replications found in several files of one experiment, in index
-// order. Fails, naming them, on files of different experiments, a
-// replication found twice and replications missing.
+// order. Fails, naming them, on files of different experiments (naming the
+// first setting or program fingerprint that differs), a replication found
+// twice and replications missing.
 bool UnirReplicas(const std::vector<std::pair<std::string, std::string>>& archivos, TExperimento& e, double& confianza,
                   std::vector<TReplica>& replicas, std::string& error);
 

@@ -3,6 +3,7 @@
 // report summarized with its confidence interval; kavrel-cli
 // experiment-merge: the summary of the replications a job array wrote.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/corrida.h"
 #include "cli/experiment.h"
 #include "cli/model_command.h"
 #include "cli/salida.h"
@@ -40,6 +41,7 @@ struct ExperimentOptions {
   std::string archivo;
   int64_t replicaciones = 0;
   std::optional<int32_t> start;
+  int32_t calentamiento = 0;
   uint32_t semilla = 1;
   std::optional<int> hilos;
   double confianza = 0.95;
@@ -62,6 +64,8 @@ int Informar(const TExperimento& e, double confianza, const std::vector<TReplica
              const std::string& csv) {
   const std::vector<TFilaResumen> resumen = Resumir(replicas, confianza);
   for (const std::string& l : TextoResumen(e, confianza, replicas, resumen)) Imprimir(stdout, "{}\n", l);
+  SalidaCompleta(stdout);
+  for (const std::string& l : AvisosDeSolape(e, replicas)) Imprimir(stderr, "{}\n", l);
   std::string error;
   if (!json.empty() && !EscribirArchivoAtomico(json, ExperimentoJson(e, confianza, replicas, resumen), error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
@@ -110,6 +114,31 @@ class TAvance {
   bool escrito_ = false;
   Reloj::time_point inicio_ = Reloj::now(), ultimo_{};
 };
+
+// The largest part file merge reads: a replication's figures take a few
+// hundred bytes each.
+constexpr std::size_t kMaxBytesParte = std::size_t{256} << 20;
+
+// A part file's text. Only a regular file (links followed) up to the size
+// limit: the type is checked before opening, so that a FIFO cannot block the
+// merge and a device cannot fill the memory.
+bool LeerParteDeExperimento(const std::string& ruta, std::string& texto, std::string& error) {
+  struct stat st {};
+  if (::stat(ruta.c_str(), &st) != 0) {
+    error = errno == ENOENT ? "no existe" : errno == EACCES ? "permiso denegado" : "no se pudo abrir";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "no es un archivo regular";
+    return false;
+  }
+  if (!LeerArchivo(ruta, texto, error, kMaxBytesParte)) return false;
+  if (texto.size() > kMaxBytesParte) {
+    error = fmt::format("supera el tamaño máximo de una parte ({} MiB)", kMaxBytesParte >> 20);
+    return false;
+  }
+  return true;
+}
 
 // "i/k" with 0 <= i < k.
 bool LeerParte(const std::string& texto, int64_t& i, int64_t& k) {
@@ -191,6 +220,8 @@ int Experiment(const ExperimentOptions& o) {
   TExperimento e;
   e.replicaciones = o.replicaciones;
   e.semilla = o.semilla;
+  e.calentamiento = o.calentamiento;
+  e.programa = HuellaDePrograma(programa);
   {
     TSimulator prueba;
     const bool cargado = prueba.inicialize(programa);
@@ -241,14 +272,12 @@ int Merge(const MergeOptions& o) {
   std::sort(rutas.begin(), rutas.end());
   std::vector<std::pair<std::string, std::string>> archivos;
   for (const fs::path& p : rutas) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream texto;
-    texto << in.rdbuf();
-    if (!in) {
-      Imprimir(stderr, "kavrel-cli: no se puede leer \"{}\"\n", p.string());
+    std::string texto, error;
+    if (!LeerParteDeExperimento(p.string(), texto, error)) {
+      Imprimir(stderr, "kavrel-cli: no se puede leer \"{}\": {}\n", p.string(), error);
       return 2;
     }
-    archivos.emplace_back(p.string(), texto.str());
+    archivos.emplace_back(p.string(), std::move(texto));
   }
   TExperimento e;
   double confianza = 0;
@@ -276,8 +305,9 @@ std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app) {
                   "Cuenta de terminaciones (por defecto, la del START del programa; obligatoria para un modelo)")
       ->check(CLI::NonNegativeNumber);
   sub->add_option("--seed", o->semilla,
-                  "Semilla del generador (por defecto 1; RMULT la reemplaza); la réplica i empieza 2^32/N·i números "
-                  "después");
+                  "Semilla del generador (por defecto 1; RMULT la reemplaza); la réplica i empieza "
+                  "i·2654435769 (2^32 entre la razón áurea) números después, módulo 2^32");
+  AgregarCalentamiento(*sub, o->calentamiento);
   sub->add_option("--jobs", o->hilos, "Réplicas simultáneas (por defecto, los núcleos de la máquina)")
       ->check(CLI::Range(1, 4096));
   sub->add_option("--confidence", o->confianza, "Nivel de los intervalos de confianza (por defecto 0.95)");

@@ -33,6 +33,7 @@ namespace {
 struct RunOptions {
   std::string archivo;
   std::optional<int32_t> start;
+  int32_t calentamiento = 0;
   uint32_t semilla = 1;
   bool quiet = false;
   std::string json;
@@ -117,15 +118,28 @@ int Run(const RunOptions& o) {
 
   // A count of 0 runs nothing: Play refuses it, while a step starts the run
   // and ends it at once, so that the report shows the program as loaded.
+  const auto correr = [&](int32_t cuenta) {
+    control.setStartText(std::to_string(cuenta));
+    if (cuenta > 0) control.acPlay();
+    else control.acStep();
+    while (timer.armed) {
+      timer.armed = false;
+      control.onTimer();
+    }
+  };
   const int32_t start = o.start.value_or(control.simulator().getStartPrograma());
-  control.setStartText(std::to_string(start));
-  if (start > 0) control.acPlay();
-  else control.acStep();
-  while (timer.armed) {
-    timer.armed = false;
-    control.onTimer();
+  // A warm-up that ends normally is followed by a Reset (the clock goes on);
+  // a Reset that fails (no transaction left) ends the run in error.
+  bool sinReset = false;
+  if (o.calentamiento > 0) {
+    correr(o.calentamiento);
+    if (control.getEndState() == S_FIN) {
+      control.acReset();
+      sinReset = control.simulator().getState() != S_RES;
+    }
   }
-  const int32_t estado = control.getEndState();
+  if (o.calentamiento <= 0 || (control.getEndState() == S_FIN && !sinReset)) correr(start);
+  const int32_t estado = sinReset ? S_ERR_EXE : control.getEndState();
   if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   const TReport* final = control.reports().getLast();
   if (!o.quiet) {
@@ -136,7 +150,10 @@ int Run(const RunOptions& o) {
   SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
 
   std::vector<std::string> errores;
-  if (estado != S_FIN && estado != S_STO) {
+  if (sinReset) {
+    errores = control.simulator().getErrorMsgs();
+    EscribirLineas(stderr, errores);
+  } else if (estado != S_FIN && estado != S_STO) {
     errores = control.getErrors();
     if (!control.getRunErrorText().empty()) errores.push_back(control.getRunErrorText());
     EscribirLineas(stderr, errores, Ruta(modelo.get(), control.getRunErrorLine()));
@@ -161,6 +178,7 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
   sub->add_option("--start", o->start,
                   "Cuenta de terminaciones (por defecto, la del START del programa; obligatoria para un modelo)")
       ->check(CLI::NonNegativeNumber);
+  AgregarCalentamiento(*sub, o->calentamiento);
   sub->add_option("--seed", o->semilla, "Semilla del generador de números aleatorios (por defecto 1; RMULT la reemplaza)");
   sub->add_flag("--quiet", o->quiet, "No escribe el reporte");
   sub->add_option("--json", o->json, "Escribe además en JSON los registros de la última foto (entidades, bloques, reloj)");
