@@ -81,7 +81,9 @@ TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
     return nullptr;
   }
   const std::vector<std::string> adapted = factory_->getAdaptedClasees();
-  TgpssModel* m = add(std::move(model), name);
+  // The tree names an opened model by its file, without the folders.
+  const auto slash = name.find_last_of('/');
+  TgpssModel* m = add(std::move(model), slash == std::string::npos ? name : name.substr(slash + 1));
   if (answer == kModelAdapted)
     dialog_.showGDlg(getMSG("DLG_INFORMATION"), getMSG("OPEN_MODEL_LOAD_ADAPTED") + joinedNames(adapted),
                      DialogKind::Information, buttonBit(DialogButton::OK), DialogButton::OK);

@@ -163,6 +163,7 @@ TEST_F(DesktopWorkspace, SavedModelsReadBackAndNameTheCaption) {
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(m->changesPendingForSave());
   EXPECT_EQ(desk_.caption(), "Kavrel - " + kSample.string());
+  EXPECT_EQ(desk_.modelName(*m), "two_servers.gmdl");
   files_.answerNext((dir_ / "copia").string());
   ASSERT_TRUE(desk_.saveAs(*m));
   EXPECT_EQ(m->getSaveFileName(), (dir_ / "copia.gmdl").string());

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "desktop/logic/code_panel_rules.h"
 #include "desktop/logic/file_dialogs.h"
 
 namespace kavrel {
@@ -83,6 +84,16 @@ TEST(FileDialogs, ChosenNamesGetTheKindsExtension) {
   EXPECT_EQ(FileFilters(TFileKind::Module)[PreselectedFilter(TFileKind::Module)].pattern, "*.gmod");
   EXPECT_EQ(FileFilters(TFileKind::Class)[PreselectedFilter(TFileKind::Class)].pattern, "*.gclass");
   EXPECT_EQ(FileFilters(TFileKind::Model)[PreselectedFilter(TFileKind::Model)].pattern, "*.gmdl");
+}
+
+TEST(CodePanel, FontSizesStopAtTheirEndsAndSavedCodeIsNumberedOrPlain) {
+  const std::pair<int, int> larger[] = {{10, 12}, {50, 52}, {51, 51}, {52, 52}};
+  for (auto [from, to] : larger) EXPECT_EQ(LargerCodeFont(from), to) << from;
+  const std::pair<int, int> smaller[] = {{10, 8}, {6, 4}, {5, 5}, {4, 4}};
+  for (auto [from, to] : smaller) EXPECT_EQ(SmallerCodeFont(from), to) << from;
+  const std::vector<std::string> lines{"       GENERATE 10", "       TERMINATE 1", "       START 1"};
+  EXPECT_EQ(CodePanelText(lines, true), "0:        GENERATE 10\n10:        TERMINATE 1\n20:        START 1\n");
+  EXPECT_EQ(CodePanelText(lines, false), "       GENERATE 10\n       TERMINATE 1\n       START 1\n");
 }
 
 }  // namespace
