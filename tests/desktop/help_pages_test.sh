@@ -3,8 +3,8 @@
 # src/desktop/logic/main_commands.cpp has its page; every relative link of
 # every page names an existing page (and, with "#name", an anchor that page
 # declares); every page declares its encoding and has exactly one <title> and
-# one <h1>, and loads nothing from outside; the table of contents links every
-# page.
+# one <h1>, loads nothing from outside and links back to the table of
+# contents, which links every page.
 #   $1 the top of the source tree
 set -u
 
@@ -52,9 +52,12 @@ comprobar() {
         malas=1
       fi
     done < <(grep -oiE 'href="[^"]*"' "$pagina")
-    if [ "$nombre" != "toc.htm" ] && ! grep -qiE "href=\"$nombre(#[^\"]*)?\"" "$ayuda/toc.htm" 2>/dev/null; then
-      echo "toc.htm does not link $nombre"
-      malas=1
+    if [ "$nombre" != "toc.htm" ]; then
+      if ! grep -qiE "href=\"$nombre(#[^\"]*)?\"" "$ayuda/toc.htm" 2>/dev/null; then
+        echo "toc.htm does not link $nombre"
+        malas=1
+      fi
+      grep -qi 'href="toc.htm"' "$pagina" || { echo "$nombre: no link back to toc.htm"; malas=1; }
     fi
   done
   return "$malas"
@@ -62,7 +65,8 @@ comprobar() {
 
 # The check must be able to fail: a broken copy with a topic without page, a
 # second <h1>, a link to a missing page, a link to a missing anchor, a page
-# without its charset and a page the table of contents leaves out.
+# without its charset and without a way back to the table of contents, which
+# leaves it out.
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/src/desktop/logic" "$tmp/data/help"
@@ -82,7 +86,7 @@ pagina_de_prueba() {  # NAME H1COUNT BODY
 }
 pagina_de_prueba toc 1 '<a href="uno.htm">Uno</a> <a href="uno.htm#paso">Paso</a>'
 pagina_de_prueba uno 2 '<a name="paso"></a><a href="toc.htm">Contenido</a> <a href="falta.htm">x</a> <a href="toc.htm#nada">y</a>'
-pagina_de_prueba tres 1 '<a href="toc.htm">Contenido</a>'
+pagina_de_prueba tres 1 '<a href="uno.htm">Uno</a>'
 sed -i 's/<meta charset="utf-8">//' "$tmp/data/help/tres.htm"
 comprobar "$tmp" >"$tmp/out"
 esperadas=(
@@ -92,6 +96,7 @@ esperadas=(
   "uno.htm: link to missing anchor toc.htm#nada"
   "tres.htm: no utf-8 charset"
   "toc.htm does not link tres.htm"
+  "tres.htm: no link back to toc.htm"
 )
 if [ "$(wc -l <"$tmp/out")" -ne "${#esperadas[@]}" ]; then
   echo "FALLA: the check does not report exactly the faults of the broken copy:"
