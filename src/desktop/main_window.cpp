@@ -85,8 +85,8 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
 TfPrincipal::~TfPrincipal() {
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
+  desk_->closeAll();  // the tree lets go of each model as it closes
   desk_->setView(nullptr);
-  desk_->closeAll();
 }
 
 bool TfPrincipal::startUp() {

@@ -67,7 +67,10 @@ class TInspectorDelegate : public QStyledItemDelegate {
       editor = typing = text;
     }
     editor->setProperty("row", index.row());
-    if (typing != editor) typing->installEventFilter(const_cast<TInspectorDelegate*>(this));
+    if (typing != editor) {
+      typing->setProperty("inner", true);
+      typing->installEventFilter(const_cast<TInspectorDelegate*>(this));
+    }
     typing->setProperty("row", index.row());
     return editor;
   }
@@ -88,6 +91,9 @@ class TInspectorDelegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    // The typing part inside a dialog row's editor: only its commit keys
+    // are ours; the view knows the editor around it, not this part.
+    const bool inner = object->property("inner").toBool();
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (IsCommitKey(*key)) {
@@ -114,7 +120,7 @@ class TInspectorDelegate : public QStyledItemDelegate {
         return true;
       }
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return inner ? false : QStyledItemDelegate::eventFilter(object, event);
   }
 
  private:

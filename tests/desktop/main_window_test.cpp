@@ -28,10 +28,13 @@ namespace {
 
 const std::string kSample = std::string(KAVREL_SOURCE_DIR) + "/examples/models/two_servers.gmdl";
 
+// The shown commands that need a model and are enabled (a hidden command is
+// never enabled in Qt's eyes).
 std::vector<std::string> EnabledModelActions(TfPrincipal& w) {
   std::vector<std::string> r;
   for (const auto& c : MainCommands())
-    if (c.needs == TCommandNeeds::Model && w.action(std::string(c.id).c_str())->isEnabled()) r.emplace_back(c.id);
+    if (c.visible && c.needs == TCommandNeeds::Model && w.action(std::string(c.id).c_str())->isEnabled())
+      r.emplace_back(c.id);
   return r;
 }
 
@@ -77,7 +80,7 @@ class MainWindowTest : public QObject {
     }
     // The model commands follow the open models.
     w->action("acFileNew")->trigger();
-    QCOMPARE(EnabledModelActions(*w).size(), size_t{20});
+    QCOMPARE(EnabledModelActions(*w).size(), size_t{19});
     QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel"));
     dialog_.answerNext(DialogButton::No);
     w->action("acCloseModel")->trigger();
@@ -135,8 +138,8 @@ class MainWindowTest : public QObject {
     grid.show();
     QCOMPARE(entered.count(), 0);
 
-    grid.setCurrentCell(1, 1);
-    grid.editItem(grid.item(1, 1));
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);  // a row made current opens its editor
     auto* edit = grid.findChild<QLineEdit*>();
     QVERIFY(edit != nullptr);
     edit->selectAll();
@@ -149,7 +152,6 @@ class MainWindowTest : public QObject {
 
     // Escape commits as well: the grid never throws typed text away.
     QApplication::processEvents();
-    grid.editItem(grid.item(2, 1));
     auto* combo = grid.findChild<QComboBox*>();
     QVERIFY(combo != nullptr);
     combo->setCurrentText(QStringLiteral("B"));
@@ -159,7 +161,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid.currentRow(), 3);
 
     QApplication::processEvents();
-    grid.editItem(grid.item(3, 1));
     auto* button = grid.findChild<QToolButton*>(QStringLiteral("formButton"));
     QVERIFY(button != nullptr);
     button->click();
