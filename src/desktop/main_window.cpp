@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QIcon>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
@@ -112,6 +114,8 @@ void TfPrincipal::buildActions() {
     for (auto k : CommandShortcuts(c)) keys << QKeySequence(qs(k));
     a->setShortcuts(keys);
     a->setVisible(c.visible);
+    const std::filesystem::path icon = files_.find("icons/" + std::string(c.id) + ".svg");
+    if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
     addAction(a);  // so that a shortcut works also without a menu
     actions_[std::string(c.id)] = a;
   }
@@ -130,7 +134,9 @@ void TfPrincipal::buildMenus() {
 void TfPrincipal::buildToolbar() {
   QToolBar* bar = addToolBar(QStringLiteral("Herramientas"));
   bar->setObjectName(QStringLiteral("mainToolbar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Icons where there are some; a command without one shows its caption.
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setIconSize(QSize(22, 22));
   for (auto id : MainToolbar()) {
     if (id == kToolbarSearchBox) {
       searchBox_ = new QLineEdit(qs(kSearchBoxText));
