@@ -25,27 +25,37 @@ TGenCode::TGenCode(IMessageDialog& dialog, IFileDialogs& files, QWidget* parent)
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   list_->setUniformItemSizes(true);
   bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto add = [this](const char* name, const QString& caption, const QString& hint, auto slot) {
-    QAction* a = bar_->addAction(caption);
+  // Every command is in the list's context menu with its caption; the bar
+  // keeps the frequent ones, so that it fits a narrow panel.
+  list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto add = [this](const char* name, const QString& caption, const QString& hint, bool onBar, auto slot) {
+    auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     connect(a, &QAction::triggered, this, slot);
+    list_->addAction(a);
+    if (onBar) bar_->addAction(a);
     return a;
   };
-  add("acSaveGps", QStringLiteral("&Guardar GPSS"), QStringLiteral("Guardar Codigo como GPSS"),
+  add("acSaveGps", QStringLiteral("&Guardar GPSS"), QStringLiteral("Guardar Codigo como GPSS"), true,
       [this] { saveCode(true); });
   add("acSaveGpsPlain", QStringLiteral("Guardar sin números"),
-      QStringLiteral("Guardar el código sin números de línea, para volver a compilarlo"), [this] { saveCode(false); });
-  add("acCopyLines", QStringLiteral("Copiar Selección"), QString(), [this] { copySelection(); });
-  add("acSelectAllLines", QStringLiteral("Seleccionar Todo"), QString(), [this] { list_->selectAll(); });
-  add("acFont", QStringLiteral("Cambiar Fuente"), QString(), [this] {
+      QStringLiteral("Guardar el código sin números de línea, para volver a compilarlo"), false,
+      [this] { saveCode(false); });
+  add("acCopyLines", QStringLiteral("Copiar Selección"), QString(), true, [this] { copySelection(); });
+  add("acSelectAllLines", QStringLiteral("Seleccionar Todo"), QString(), false, [this] { list_->selectAll(); });
+  add("acFont", QStringLiteral("Cambiar Fuente"), QString(), false, [this] {
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, list_->font(), this);
     if (ok) list_->setFont(f);
   });
-  add("acFontLarger", QStringLiteral("A+"), QStringLiteral("Ampliar tamaño fuente"), [this] { largerFont(); });
-  add("acFontSmaller", QStringLiteral("A-"), QStringLiteral("Disminuir tamaño fuente"), [this] { smallerFont(); });
+  QAction* larger = add("acFontLarger", QStringLiteral("Ampliar tamaño fuente"), QString(), true,
+                        [this] { largerFont(); });
+  QAction* smaller = add("acFontSmaller", QStringLiteral("Disminuir tamaño fuente"), QString(), true,
+                         [this] { smallerFont(); });
+  larger->setIconText(QStringLiteral("A+"));
+  smaller->setIconText(QStringLiteral("A−"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

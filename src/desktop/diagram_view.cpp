@@ -4,8 +4,13 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
+#include "common/atomic_file.h"
 #include "desktop/qt_text.h"
 
 namespace kavrel {
@@ -23,6 +28,13 @@ QColor MarkColour(int mark) {
     case 4: return kMarkColours[2];
     default: return kMarkColours[3];
   }
+}
+
+// The picture goes through the program's one save routine: whole or not at all.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  std::string why;
+  return EscribirArchivoAtomico(path.toStdString(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                why);
 }
 
 }  // namespace
@@ -91,6 +103,50 @@ void TDiagramView::rebuild() {
     if (!l.caption.empty()) s->addSimpleText(qs(l.caption), small)->setPos(path.pointAtPercent(0.5));
   }
   s->setSceneRect(s->itemsBoundingRect().adjusted(-20, -20, 40, 40));
+}
+
+bool TDiagramView::exportImage(const QString& path, TFileKind kind) {
+  QGraphicsScene* s = scene();
+  const QRectF area = s->sceneRect();
+  QByteArray bytes;
+  if (kind == TFileKind::Svg) {
+    QBuffer buffer(&bytes);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(area.size().toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), area.size()));
+    svg.setTitle(windowTitle());
+    QPainter p(&svg);
+    s->render(&p, QRectF(QPointF(0, 0), area.size()), area);
+  } else {
+    QImage image(area.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      s->render(&p, QRectF(image.rect()), area);
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP")) return false;
+  }
+  return WriteWhole(path, bytes);
+}
+
+QImage TDiagramView::selectionImage() {
+  QRectF area;
+  if (model_ != nullptr) {
+    const TGraphModel& view = model_->getActiveView();
+    for (TGraphID id : view.getSelectedModules())
+      if (const TGraphFigure* f = view.figure(id)) area |= QRectF(f->x, f->y, f->width, f->height);
+  }
+  if (area.isEmpty()) area = scene()->itemsBoundingRect();
+  area.adjust(-4, -4, 4, 4);
+  QImage image(area.size().toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  scene()->render(&p, QRectF(image.rect()), area);
+  return image;
 }
 
 int TDiagramView::logicIdAt(const QPoint& at) const {

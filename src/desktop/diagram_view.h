@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 
+#include "desktop/logic/file_dialogs.h"
 #include "gpssModel/gpss_model.h"
 
 namespace kavrel {
@@ -23,6 +24,11 @@ class TDiagramView : public QGraphicsView, public IModelMonitor, private TGPSSMo
   TgpssModel* model() const { return model_; }
   // Draws the model's shown diagram anew.
   void rebuild();
+  // Writes the whole diagram as a picture: SVG, or a bitmap (BMP, PNG) of
+  // the diagram's own size. False when it cannot be written.
+  bool exportImage(const QString& path, TFileKind kind);
+  // A bitmap of the selected figures (of the whole diagram when none is).
+  QImage selectionImage();
 
  signals:
   void selectionChanged();

@@ -1,6 +1,12 @@
 #include "desktop/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +36,7 @@
 #include "desktop/qt_file_dialogs.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
+#include "desktop/search_dialog.h"
 
 namespace kavrel {
 
@@ -252,6 +259,26 @@ void TfPrincipal::connectActions() {
   on("acRedo", [this, active] {
     if (TgpssModel* m = active()) showEditResult(m->redo());
   });
+  on("acFormSearch", [this] { searchAsked(); });
+  on("acSave2SVG", [this] { exportView(TFileKind::Svg); });
+  on("acSave2BMP", [this] { exportView(TFileKind::Bmp); });
+  on("acSelectAll", [this, active] {
+    if (TgpssModel* m = active()) {
+      m->selectAllOnView();
+      diagram_->rebuild();
+      showInspector();
+    }
+  });
+  on("acCut", [this] { cutOrCopy(true); });
+  on("acCopy", [this] { cutOrCopy(false); });
+  on("acPaste", [this] { paste(); });
+  on("acDelete", [this, active] {
+    TgpssModel* m = active();
+    if (m == nullptr || !diagram_->hasFocus()) return;
+    showEditResult(m->deleteSelectedObjects());
+    showInspector();
+  });
+  on("acPrintPreview", [this] { printPreview(); });
   on("acZoomIn", [this] { diagram_->scale(1.25, 1.25); });
   on("acZoomOut", [this] { diagram_->scale(0.8, 0.8); });
   on("acZoomCancel", [this] { diagram_->resetTransform(); });
@@ -313,6 +340,86 @@ void TfPrincipal::search() {
   if (m == nullptr) return;
   m->markWhoHas(ss(searchBox_->text()), searchops_);
   m->highlightModel();
+}
+
+void TfPrincipal::searchAsked() {
+  TgpssModel* m = desk_->activeModel();
+  std::vector<std::string> classes;
+  if (m != nullptr) classes = m->getLogicModel().getEntitiesValuesOf(0).getEntityClasses();
+  TSearchOptionsDialog dialog(searchBox_->text(), searchops_, classes, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  searchops_ = dialog.options();
+  searchBox_->setText(dialog.text());
+  search();
+}
+
+bool TfPrincipal::exportView(TFileKind kind) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return false;
+  const auto chosen = desk_->files().saveFile(kind, desk_->modelName(*m) + m->getActiveViewName());
+  if (!chosen) return false;
+  // A name typed without an extension gets the chosen type's.
+  const std::string path = WithSuffix(*chosen, kind);
+  if (diagram_->exportImage(qs(path), kind)) return true;
+  desk_->dialog().showGDlg(getMSG("DLG_ERROR"), "No se pudo guardar \"" + path + "\".", DialogKind::Error,
+                           buttonBit(DialogButton::OK), DialogButton::OK);
+  return false;
+}
+
+// Cut, Copy and Paste act on the diagram when it has the focus, and on the
+// focused text otherwise.
+void TfPrincipal::cutOrCopy(bool cut) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr || !diagram_->hasFocus()) {
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) cut && !edit->isReadOnly() ? edit->cut() : edit->copy();
+    else if (focused == code_->list()) code_->copySelection();
+    return;
+  }
+  if (!cut) QApplication::clipboard()->setImage(diagram_->selectionImage());
+  const std::vector<int> ids = m->getSelectedModulesLogicIDs();
+  const int owner = m->getLogicIDOfActiveView();
+  // With nothing selected the clipboard keeps what it held.
+  const TEditResult r = cut ? m->cutModules(ids, owner, desk_->clipboard(), desk_->factory())
+                            : m->copyModules(ids, owner, desk_->clipboard(), desk_->factory());
+  showEditResult(r);
+  showInspector();
+}
+
+void TfPrincipal::paste() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr || !diagram_->hasFocus()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit != nullptr && !edit->isReadOnly())
+      edit->paste();
+    return;
+  }
+  if (desk_->clipboard().empty()) return;
+  const QPointF at = diagram_->mapToScene(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
+  const bool over = diagram_->viewport()->rect().contains(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
+  TPlacement placement{std::max(0, static_cast<int>(at.x())), std::max(0, static_cast<int>(at.y())), over};
+  std::vector<int> imported;
+  const TEditResult r = m->pasteModules(desk_->clipboard(), m->getLogicIDOfActiveView(), placement, desk_->factory(),
+                                        imported);
+  showEditResult(r);
+  for (const std::string& notice : r.notices)
+    desk_->dialog().showGDlg(getMSG("DLG_INFORMATION"), notice, DialogKind::Information, buttonBit(DialogButton::OK),
+                             DialogButton::OK);
+  if (r.ok()) {
+    m->selectModulesByLogicID(imported);
+    diagram_->rebuild();
+    diagram_->setFocus();
+  }
+  showInspector();
+}
+
+void TfPrincipal::printPreview() {
+  QPrintPreviewDialog preview(this);
+  preview.setObjectName(QStringLiteral("printPreview"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+    QPainter painter(printer);
+    diagram_->scene()->render(&painter);
+  });
+  preview.exec();
 }
 
 void TfPrincipal::clearMarks() {

@@ -58,7 +58,12 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
 
   // The commands, callable from tests as the actions call them.
   void search();
+  void searchAsked();
   void clearMarks();
+  bool exportView(TFileKind kind);
+  void cutOrCopy(bool cut);
+  void paste();
+  void printPreview();
   void toggleCodePanel();
   void toggleSidePanels();
   bool showHelp(int context);

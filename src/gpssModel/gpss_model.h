@@ -241,6 +241,11 @@ class TgpssModel : public IModelForSimulations {
   TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
 
   std::vector<int> getSelectedModulesLogicIDs();
+  // Selects every figure and link of the shown diagram.
+  void selectAllOnView();
+  // The shown diagram's name for file names: " - " + its module's name, or
+  // nothing for the main module's diagram.
+  std::string getActiveViewName() const;
   void selectModulesByLogicID(const std::vector<int>& ids);
   TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
   // --- Classes, import and export ---

@@ -414,6 +414,20 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
   return r;
 }
 
+void TgpssModel::selectAllOnView() {
+  TGraphModel& view = getActiveView();
+  std::vector<TGraphID> figures, links;
+  for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
+  for (const TGraphLink& l : view.links()) links.push_back(l.id);
+  view.selectModules(figures);
+  view.selectLinks(links);
+}
+
+std::string TgpssModel::getActiveViewName() const {
+  if (activeModuleID_ == logic_.getMainModuleId()) return {};
+  return " - " + logic_.getModuleName(activeModuleID_);
+}
+
 int TgpssModel::inspectedModuleID() {
   TGraphModel& view = getActiveView();
   const std::vector<TGraphID>& selected = view.getSelectedModules();

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <iostream>
@@ -76,6 +77,10 @@ void Check(const QString& scene, QWidget* root, const QString& objectName) {
 void CheckButtons(const QString& scene, QWidget* root) {
   for (auto* b : root->findChildren<QAbstractButton*>()) {
     if (!b->isVisible() || b->text().isEmpty()) continue;
+    // A tool button that shows only its icon shows no text to cut.
+    if (auto* t = qobject_cast<QToolButton*>(b); t != nullptr && !t->icon().isNull() &&
+                                                 t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      continue;
     QString text = b->text();
     text.remove(QLatin1Char('&'));
     if (b->fontMetrics().horizontalAdvance(text) > b->width()) Fail(scene, "botón cortado: " + text);
