@@ -152,6 +152,11 @@ void TgpssModel::marckWhoWrite(int line) {
   tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
 }
 
+void TgpssModel::markWhoHas(const std::string& text, const TSearchSetings& options) {
+  logic_.markWhoHas(text, options);
+  tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });
+}
+
 void TgpssModel::markOnCodeLine(int line, const std::string& text, int kind) {
   logic_.markTransacionOnLine(line, text, kind);
   tellObservers([](TGPSSModelObserver& o) { o.marksChanged(); });

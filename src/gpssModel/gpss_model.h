@@ -12,6 +12,7 @@
 #include "gpssModel/system_model_factory.h"
 #include "graphEngine/command_processor.h"
 #include "graphEngine/graph_model.h"
+#include "graphEngine/object_inspector.h"
 
 namespace kavrel {
 
@@ -113,6 +114,8 @@ class TgpssModel : public IModelForSimulations {
   std::vector<std::string> getCodeLines() override;
   bool programOutOfDate() const { return programOutOfDate_; }
   void marckWhoWrite(int line);
+  // Marks the modules that hold the text, as the search options say.
+  void markWhoHas(const std::string& text, const TSearchSetings& options);
   void markOnCodeLine(int line, const std::string& text, int kind) override;
   void resetMarks() override;
   // Tells the observers that the marks are to be shown again.
@@ -219,6 +222,12 @@ class TgpssModel : public IModelForSimulations {
   // The inspector's row written for the one selected module, or for the
   // module shown when nothing is selected; NothingDone without a target.
   TEditResult setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value);
+  // The module the inspector shows and writes: the shown diagram's module
+  // when nothing is selected, the selected module when it is the only thing
+  // selected, else none (-1).
+  int inspectedModuleID();
+  // Its rows; none when no module is inspected.
+  std::vector<TInspectorRow> inspectorRows();
   // The module preferences of composed module id, as one undoable step.
   TEditResult setModulePreferences(int id, const TGenPreferences& preferences, const THeadAndFoot& headAndFoot);
   // The captions of the inputs (outputs) named in the list.
@@ -232,6 +241,11 @@ class TgpssModel : public IModelForSimulations {
   TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
 
   std::vector<int> getSelectedModulesLogicIDs();
+  // Selects every figure and link of the shown diagram.
+  void selectAllOnView();
+  // The shown diagram's name for file names: " - " + its module's name, or
+  // nothing for the main module's diagram.
+  std::string getActiveViewName() const;
   void selectModulesByLogicID(const std::vector<int>& ids);
   TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
   // --- Classes, import and export ---

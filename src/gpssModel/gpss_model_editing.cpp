@@ -414,15 +414,37 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
   return r;
 }
 
-TEditResult TgpssModel::setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value) {
+void TgpssModel::selectAllOnView() {
+  TGraphModel& view = getActiveView();
+  std::vector<TGraphID> figures, links;
+  for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
+  for (const TGraphLink& l : view.links()) links.push_back(l.id);
+  view.selectModules(figures);
+  view.selectLinks(links);
+}
+
+std::string TgpssModel::getActiveViewName() const {
+  if (activeModuleID_ == logic_.getMainModuleId()) return {};
+  return " - " + logic_.getModuleName(activeModuleID_);
+}
+
+int TgpssModel::inspectedModuleID() {
   TGraphModel& view = getActiveView();
   const std::vector<TGraphID>& selected = view.getSelectedModules();
-  int target = -1;
-  if (selected.empty() && view.getSelectedLinks().empty()) {
-    target = activeModuleID_;
-  } else if (selected.size() == 1 && view.getSelectedLinks().empty() && !view.figure(selected.front())->isNode()) {
-    target = view.figure(selected.front())->logic_id;
-  }
+  if (selected.empty() && view.getSelectedLinks().empty()) return activeModuleID_;
+  if (selected.size() == 1 && view.getSelectedLinks().empty() && !view.figure(selected.front())->isNode())
+    return view.figure(selected.front())->logic_id;
+  return -1;
+}
+
+std::vector<TInspectorRow> TgpssModel::inspectorRows() {
+  const int id = inspectedModuleID();
+  if (id < 0) return {};
+  return getObjectInspectorRows(logic_, id);
+}
+
+TEditResult TgpssModel::setActiveModulePropertySayObjectInspector(const std::string& key, const std::string& value) {
+  const int target = inspectedModuleID();
   if (target < 0) return TEditResult::nothing();
   return setModuleProperty(target, key, value);
 }

@@ -121,6 +121,38 @@ TEST_F(ModelFacade, SelectedModulesShowTheirLinesAndLinesLeadBackToModules) {
   EXPECT_FALSE(facade.refreshSimResult(3).empty());
 }
 
+TEST_F(ModelFacade, TheInspectorFollowsTheSelectionOfTheShownDiagram) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  // Nothing selected: the shown diagram's own module.
+  EXPECT_EQ(facade.inspectedModuleID(), 0);
+  EXPECT_EQ(facade.inspectorRows().front().key, "Nombre");
+  EXPECT_EQ(facade.getActiveViewName(), "");
+  facade.selectModulesByLogicID({1});
+  EXPECT_EQ(facade.inspectedModuleID(), 1);
+  EXPECT_EQ(facade.inspectorRows().front().key, "Clase");
+  // Several things selected: nothing to inspect.
+  facade.selectAllOnView();
+  EXPECT_EQ(facade.getActiveView().getSelectedModules().size(), facade.getActiveView().figures().size());
+  EXPECT_EQ(facade.getActiveView().getSelectedLinks().size(), facade.getActiveView().links().size());
+  EXPECT_EQ(facade.inspectedModuleID(), -1);
+  EXPECT_TRUE(facade.inspectorRows().empty());
+  facade.treeViewNodeSelected(2);
+  EXPECT_EQ(facade.getActiveViewName(), " - Atencion");
+
+  int marks = 0;
+  struct : TGPSSModelObserver {
+    int* count;
+    void marksChanged() override { ++*count; }
+  } observer;
+  observer.count = &marks;
+  facade.addObserver(&observer);
+  facade.markWhoHas("Caja", TSearchSetings{});
+  EXPECT_NE(facade.getLogicModel().getModuleMark(3), 0);
+  EXPECT_EQ(facade.getLogicModel().getModuleMark(1), 0);
+  EXPECT_EQ(marks, 1);
+  facade.removeObserver(&observer);
+}
+
 TEST_F(ModelFacade, TheProgramIsGeneratedAgainOnlyWhenAskedForAfterAChange) {
   ASSERT_EQ(facade.load(example, factory), kModelLoaded);
   IModelForSimulations& sim = facade;

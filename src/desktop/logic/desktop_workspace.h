@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/message_dialog.h"
+#include "desktop/logic/file_dialogs.h"
+#include "gpssModel/gpss_model.h"
+#include "gpssModel/system_model_factory.h"
+#include "workspace/workspace.h"
+
+namespace kavrel {
+
+// What the windows show of the workspace: told of each change, they only
+// mirror it.
+class IWorkspaceView {
+ public:
+  virtual ~IWorkspaceView() = default;
+  // A model joined the workspace (register it in the tree under this name).
+  virtual void modelOpened(TgpssModel& /*model*/, const std::string& /*name*/) {}
+  // A model is about to leave the workspace and be destroyed.
+  virtual void modelClosing(TgpssModel& /*model*/) {}
+  // The active model changed (nullptr: none).
+  virtual void activeModelChanged(TgpssModel* /*model*/) {}
+  // Something the caption or the enabling of the commands depends on changed.
+  virtual void stateChanged() {}
+};
+
+// The open models of the desktop and the rules of the commands that open,
+// save and close them, with every question asked through the dialog
+// interfaces. The main window binds its actions to these operations and
+// mirrors the state it reports.
+class TDesktopWorkspace {
+ public:
+  TDesktopWorkspace(TWorkspace& workspace, IMessageDialog& dialog, IFileDialogs& files);
+  ~TDesktopWorkspace();
+  TDesktopWorkspace(const TDesktopWorkspace&) = delete;
+  TDesktopWorkspace& operator=(const TDesktopWorkspace&) = delete;
+
+  void setView(IWorkspaceView* view) { view_ = view; }
+
+  // Reads the configuration and the system classes. A failure is shown as an
+  // error and leaves only the commands that need nothing read enabled
+  // (Salir, the help and About).
+  bool startUp();
+  bool started() const { return started_; }
+
+  // --- Models ---
+  // A blank model named "Modelo" + the number of open models; active and
+  // with changes pending, so that closing it asks.
+  TgpssModel* newModel();
+  // Reads a model file. Refused files are explained in an error dialog and
+  // leave the workspace as it was; an adapted one is opened and explained.
+  TgpssModel* openModel(const std::string& path);
+  // Asks for a file and opens it.
+  TgpssModel* openModelAsked();
+  // The program's arguments: every one whose text after the last "." is
+  // exactly "gmdl" is opened, in order; the rest are ignored.
+  void openFromCommandLine(const std::vector<std::string>& args);
+  // Saves under the model's file name, asking for one when it has none.
+  // False when the dialog was cancelled or the write failed (the failure is
+  // shown, and the model keeps its changes pending).
+  bool save(TgpssModel& model);
+  bool saveAs(TgpssModel& model);
+  // Closes a model. Unless forced, a model with changes pending asks first
+  // (Yes saves and closes only when the save succeeded; No closes; Cancel or
+  // Escape leave everything as it was). Answers whether it closed.
+  bool closeModel(TgpssModel& model, bool forced = false);
+  // The exit guard: asks once when some model has changes pending; answers
+  // whether the program may close. Closing then is closeAll().
+  bool exitQuery();
+  void closeAll();
+
+  // The tree picked a node of this model: it becomes the active one.
+  void enableModel(TgpssModel& model);
+
+  // --- State ---
+  const std::vector<TgpssModel*>& models() const { return order_; }
+  TgpssModel* activeModel() const { return active_; }
+  const std::string& modelName(const TgpssModel& model) const;
+  // The main window's caption.
+  std::string caption() const;
+  // Whether the command of the main window with this identifier may be used.
+  bool commandEnabled(std::string_view id) const;
+
+  TWorkspace& workspace() { return workspace_; }
+  TSystemModelFactory& factory() { return *factory_; }
+  IMessageDialog& dialog() { return dialog_; }
+  IFileDialogs& files() { return files_; }
+
+  // The modules last cut or copied: outlives the model they came from.
+  std::string& clipboard() { return clipboard_; }
+
+  // The list of names as the dialogs join them: CR LF and "- " before each.
+  static std::string joinedNames(const std::vector<std::string>& names);
+
+ private:
+  struct Entry;
+  Entry* entryOf(const TgpssModel& model) const;
+  TgpssModel* add(std::unique_ptr<TgpssModel> model, std::string name);
+  void setActive(TgpssModel* model);
+  bool writeModel(TgpssModel& model, const std::string& path);
+  void changed();
+
+  TWorkspace& workspace_;
+  IMessageDialog& dialog_;
+  IFileDialogs& files_;
+  IWorkspaceView* view_ = nullptr;
+  std::unique_ptr<TSystemModelFactory> factory_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<TgpssModel*> order_;
+  TgpssModel* active_ = nullptr;
+  std::string caption_;
+  std::string clipboard_;
+  bool started_ = false;
+};
+
+}  // namespace kavrel

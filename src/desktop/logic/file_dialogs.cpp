@@ -1,0 +1,69 @@
+#include "desktop/logic/file_dialogs.h"
+
+#include <array>
+
+#include "common/text_utils.h"
+
+namespace kavrel {
+
+namespace {
+
+// ORDER DOCUMENT FILTERS: as the model, module and class dialogs list them.
+constexpr std::array<TFileFilter, 5> kDocumentFilters{{
+    {"Archivo XML (*.xml)", "*.xml"},
+    {"Archivos de modelo (*.gmdl)", "*.gmdl"},
+    {"Archivos de modulo (*.gmod)", "*.gmod"},
+    {"Archivos de clase (*.gclass)", "*.gclass"},
+    {"Todos los archivos (*.*)", "*"},
+}};
+
+bool EndsWithIgnoringCase(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && strLike(s.substr(s.size() - end.size()), end);
+}
+
+}  // namespace
+
+std::vector<TFileFilter> FileFilters(TFileKind kind) {
+  switch (kind) {
+    case TFileKind::Model:
+    case TFileKind::Module:
+    case TFileKind::Class: return {kDocumentFilters.begin(), kDocumentFilters.end()};
+    case TFileKind::Gps: return {{"Archivo GPSS (*.GPS)", "*.gps"}};
+    case TFileKind::Svg: return {{"Gráfico vectorial SVG (*.svg)", "*.svg"}, kDocumentFilters[4]};
+    case TFileKind::Bmp: return {{"Mapa de bits de Windows (*.bmp)", "*.bmp"}, kDocumentFilters[4]};
+  }
+  return {};
+}
+
+int PreselectedFilter(TFileKind kind) {
+  switch (kind) {
+    case TFileKind::Model: return 1;  // ORDER DOCUMENT FILTERS
+    case TFileKind::Module: return 2;
+    case TFileKind::Class: return 3;
+    default: return 0;
+  }
+}
+
+std::string_view DefaultSuffix(TFileKind kind) {
+  switch (kind) {
+    case TFileKind::Model: return "gmdl";
+    case TFileKind::Module: return "gmod";
+    case TFileKind::Class: return "gclass";
+    case TFileKind::Gps: return "gps";
+    case TFileKind::Svg: return "svg";
+    case TFileKind::Bmp: return "bmp";
+  }
+  return {};
+}
+
+std::string WithSuffix(const std::string& name, TFileKind kind) {
+  const std::string suffix = "." + std::string(DefaultSuffix(kind));
+  if (EndsWithIgnoringCase(name, suffix)) return name;
+  if (kind == TFileKind::Svg || kind == TFileKind::Bmp) {
+    for (std::string_view image : {".svg", ".bmp", ".png", ".wmf"})
+      if (EndsWithIgnoringCase(name, image)) return name.substr(0, name.size() - image.size()) + suffix;
+  }
+  return name + suffix;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QTimer>
+
+#include "desktop/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kavrel"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Kavrel"));
+  QApplication::setOrganizationName(QStringLiteral("Kavrel"));
+  kavrel::TfPrincipal window(kavrel::TDataFiles::standard());
+  window.show();
+  // Models named on the command line open once every window exists.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  QTimer::singleShot(0, &window, [&window, args] {
+    if (window.startUp()) window.openFromCommandLine(args);
+  });
+  return QApplication::exec();
+}

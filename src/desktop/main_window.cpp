@@ -1,0 +1,514 @@
+#include "desktop/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QIcon>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "common/message_catalogue.h"
+#include "desktop/code_panel.h"
+#include "desktop/diagram_view.h"
+#include "desktop/help_window.h"
+#include "desktop/logic/main_commands.h"
+#include "desktop/model_tree.h"
+#include "desktop/object_inspector.h"
+#include "desktop/qt_file_dialogs.h"
+#include "desktop/qt_message_dialog.h"
+#include "desktop/qt_text.h"
+#include "desktop/search_dialog.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kLeftWidth = 209;
+constexpr int kRightWidth = 196;
+constexpr const char* kVersionText = "Kavrel v1.2020.07.28 BETA!!";
+
+// A titled frame holding one widget, as the side columns show them.
+QWidget* Titled(const QString& title, QWidget* inside, const QString& name) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  auto* label = new QLabel(title);
+  label->setObjectName(name + QStringLiteral("Title"));
+  QFont f = label->font();
+  f.setBold(true);
+  label->setFont(f);
+  layout->addWidget(label);
+  layout->addWidget(inside, 1);
+  return box;
+}
+
+}  // namespace
+
+TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs* fileDialogs)
+    : files_(std::move(files)), workspace_(std::make_unique<TWorkspace>(files_)) {
+  setObjectName(QStringLiteral("fPrincipal"));
+  if (dialog == nullptr) {
+    ownDialog_ = std::make_unique<TQtMessageDialog>(this);
+    dialog = ownDialog_.get();
+  }
+  if (fileDialogs == nullptr) {
+    ownFiles_ = std::make_unique<TQtFileDialogs>(this);
+    fileDialogs = ownFiles_.get();
+  }
+  desk_ = std::make_unique<TDesktopWorkspace>(*workspace_, *dialog, *fileDialogs);
+  setWindowTitle(qs(desk_->caption()));
+  setAcceptDrops(true);
+  buildActions();
+  buildPanels();
+  buildMenus();
+  buildToolbar();
+  buildStatusBar();
+  connectActions();
+  help_ = std::make_unique<THelpWindow>(files_);
+  desk_->setView(this);
+  updateCommandStates();
+  resize(1280, 800);
+}
+
+TfPrincipal::~TfPrincipal() {
+  diagram_->setModel(nullptr);
+  code_->setModel(nullptr);
+  desk_->closeAll();  // the tree lets go of each model as it closes
+  desk_->setView(nullptr);
+}
+
+bool TfPrincipal::startUp() {
+  const bool ok = desk_->startUp();
+  fillSystemClasses();
+  updateCommandStates();
+  return ok;
+}
+
+void TfPrincipal::openFromCommandLine(const std::vector<std::string>& args) { desk_->openFromCommandLine(args); }
+
+QAction* TfPrincipal::action(const char* id) const {
+  const auto it = actions_.find(id);
+  return it != actions_.end() ? it->second : nullptr;
+}
+
+void TfPrincipal::buildActions() {
+  for (const TCommandInfo& c : MainCommands()) {
+    auto* a = new QAction(qs(c.caption), this);
+    a->setObjectName(qs(c.id));
+    if (!c.hint.empty()) a->setStatusTip(qs(c.hint));
+    QList<QKeySequence> keys;
+    for (auto k : CommandShortcuts(c)) keys << QKeySequence(qs(k));
+    a->setShortcuts(keys);
+    a->setVisible(c.visible);
+    const std::filesystem::path icon = files_.find("icons/" + std::string(c.id) + ".svg");
+    if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
+    addAction(a);  // so that a shortcut works also without a menu
+    actions_[std::string(c.id)] = a;
+  }
+}
+
+void TfPrincipal::buildMenus() {
+  for (const TMenuInfo& m : MainMenus()) {
+    QMenu* menu = menuBar()->addMenu(qs(m.caption));
+    for (auto id : m.items) {
+      if (id == kMenuSeparator) menu->addSeparator();
+      else menu->addAction(actions_.at(std::string(id)));
+    }
+  }
+}
+
+void TfPrincipal::buildToolbar() {
+  QToolBar* bar = addToolBar(QStringLiteral("Herramientas"));
+  bar->setObjectName(QStringLiteral("mainToolbar"));
+  // Icons where there are some; a command without one shows its caption.
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setIconSize(QSize(22, 22));
+  for (auto id : MainToolbar()) {
+    if (id == kToolbarSearchBox) {
+      searchBox_ = new QLineEdit(qs(kSearchBoxText));
+      searchBox_->setObjectName(QStringLiteral("searchBox"));
+      searchBox_->setMaximumWidth(160);
+      bar->addWidget(searchBox_);
+    } else {
+      bar->addAction(actions_.at(std::string(id)));
+    }
+  }
+  connect(searchBox_, &QLineEdit::returnPressed, this, &TfPrincipal::search);
+}
+
+void TfPrincipal::buildPanels() {
+  tree_ = new TTreeViewInspector;
+  inspector_ = new TObjectInspector;
+  auto* left = new QSplitter(Qt::Vertical);
+  left->setObjectName(QStringLiteral("leftSplitter"));
+  left->addWidget(Titled(QStringLiteral("Modelos y Módulos"), tree_, QStringLiteral("treeFrame")));
+  left->addWidget(Titled(QStringLiteral("Propiedades"), inspector_, QStringLiteral("inspectorFrame")));
+  leftDock_ = new QDockWidget(this);
+  leftDock_->setObjectName(QStringLiteral("leftDock"));
+  leftDock_->setTitleBarWidget(new QWidget);
+  leftDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  leftDock_->setWidget(left);
+  addDockWidget(Qt::LeftDockWidgetArea, leftDock_);
+
+  systemClasses_ = new QListWidget;
+  systemClasses_->setObjectName(QStringLiteral("lvSysClasses"));
+  modelClasses_ = new QListWidget;
+  modelClasses_->setObjectName(QStringLiteral("lvModClasses"));
+  auto* right = new QSplitter(Qt::Vertical);
+  right->setObjectName(QStringLiteral("rightSplitter"));
+  right->addWidget(Titled(QStringLiteral("Clases del sistema"), systemClasses_, QStringLiteral("systemFrame")));
+  right->addWidget(Titled(QStringLiteral("Clases del modelo"), modelClasses_, QStringLiteral("modelFrame")));
+  rightDock_ = new QDockWidget(this);
+  rightDock_->setObjectName(QStringLiteral("rightDock"));
+  rightDock_->setTitleBarWidget(new QWidget);
+  rightDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  rightDock_->setWidget(right);
+  addDockWidget(Qt::RightDockWidgetArea, rightDock_);
+  resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
+
+  diagram_ = new TDiagramView;
+  simPanel_ = new QWidget;
+  simPanel_->setObjectName(QStringLiteral("simPanel"));
+  simPanel_->hide();
+  auto* middle = new QSplitter(Qt::Vertical);
+  middle->setObjectName(QStringLiteral("diagramSplitter"));
+  middle->addWidget(diagram_);
+  middle->addWidget(simPanel_);
+  code_ = new TGenCode(desk_->dialog(), desk_->files());
+  code_->hide();
+  centre_ = new QSplitter(Qt::Horizontal);
+  centre_->setObjectName(QStringLiteral("centreSplitter"));
+  centre_->addWidget(middle);
+  centre_->addWidget(code_);
+  centre_->setStretchFactor(0, 3);
+  centre_->setStretchFactor(1, 2);
+  setCentralWidget(centre_);
+
+  connect(tree_, &TTreeViewInspector::enableModel, this, [this](TgpssModel* m) { desk_->enableModel(*m); });
+  connect(tree_, &TTreeViewInspector::moduleSelected, this, &TfPrincipal::moduleSelected);
+  connect(tree_, &TTreeViewInspector::closeModelRequested, this, [this](TgpssModel* m) { desk_->closeModel(*m); });
+  connect(inspector_, &TObjectInspector::valueEntered, this, &TfPrincipal::inspectorValueEntered);
+  connect(diagram_, &TDiagramView::selectionChanged, this, [this] {
+    showInspector();
+    if (TgpssModel* m = desk_->activeModel()) m->notifyMonitorSelectedModule(m->getSelectedModulesLogicIDs());
+  });
+  connect(diagram_, &TDiagramView::cursorMoved, this, [this](int x, int y) {
+    status_[1]->setText(QStringLiteral("X:%1  Y:%2").arg(x).arg(y));
+  });
+  connect(code_, &TGenCode::helpRequested, this, &TfPrincipal::showHelp);
+}
+
+void TfPrincipal::buildStatusBar() {
+  // Panel 0 is the bar's own message area, where the hints show.
+  const int widths[] = {0, 90, 150, 200};
+  const QString texts[] = {QString(), QString(), QStringLiteral("No Conectado"), QString::fromLatin1(kVersionText)};
+  for (int i = 1; i < 4; ++i) {
+    status_[i] = new QLabel(texts[i]);
+    status_[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+    status_[i]->setFixedWidth(widths[i]);
+    statusBar()->addPermanentWidget(status_[i]);
+  }
+  status_[0] = nullptr;
+}
+
+void TfPrincipal::connectActions() {
+  auto on = [this](const char* id, auto f) { connect(action(id), &QAction::triggered, this, f); };
+  auto active = [this] { return desk_->activeModel(); };
+  on("acFileNew", [this] { desk_->newModel(); });
+  on("acFileOpen", [this] { desk_->openModelAsked(); });
+  on("acFileSave", [this, active] {
+    if (TgpssModel* m = active()) desk_->save(*m);
+  });
+  on("acFileSaveAs", [this, active] {
+    if (TgpssModel* m = active()) desk_->saveAs(*m);
+  });
+  on("acCloseModel", [this, active] {
+    if (TgpssModel* m = active()) desk_->closeModel(*m);
+  });
+  on("acExit", [this] { close(); });
+  on("acBuscar", [this] { search(); });
+  on("acClearMarks", [this] { clearMarks(); });
+  on("acGenerateCode", [this] { toggleCodePanel(); });
+  on("acMostrarOcultarPanels", [this] { toggleSidePanels(); });
+  on("acHelp", [this] { showHelp(kHelpContents); });
+  on("acAbout", [this] { about(); });
+  on("acUndo", [this, active] {
+    if (TgpssModel* m = active()) showEditResult(m->undo());
+  });
+  on("acRedo", [this, active] {
+    if (TgpssModel* m = active()) showEditResult(m->redo());
+  });
+  on("acFormSearch", [this] { searchAsked(); });
+  on("acSave2SVG", [this] { exportView(TFileKind::Svg); });
+  on("acSave2BMP", [this] { exportView(TFileKind::Bmp); });
+  on("acSelectAll", [this, active] {
+    if (TgpssModel* m = active()) {
+      m->selectAllOnView();
+      diagram_->rebuild();
+      showInspector();
+    }
+  });
+  on("acCut", [this] { cutOrCopy(true); });
+  on("acCopy", [this] { cutOrCopy(false); });
+  on("acPaste", [this] { paste(); });
+  on("acDelete", [this, active] {
+    TgpssModel* m = active();
+    if (m == nullptr || !diagram_->hasFocus()) return;
+    showEditResult(m->deleteSelectedObjects());
+    showInspector();
+  });
+  on("acPrintPreview", [this] { printPreview(); });
+  on("acZoomIn", [this] { diagram_->scale(1.25, 1.25); });
+  on("acZoomOut", [this] { diagram_->scale(0.8, 0.8); });
+  on("acZoomCancel", [this] { diagram_->resetTransform(); });
+}
+
+void TfPrincipal::updateCommandStates() {
+  for (const auto& [id, a] : actions_) a->setEnabled(desk_->commandEnabled(id));
+  setWindowTitle(qs(desk_->caption()));
+}
+
+void TfPrincipal::fillSystemClasses() {
+  systemClasses_->clear();
+  if (!desk_->started()) return;
+  for (const std::string& name : desk_->workspace().scFactory().getRegisteredSystemClassesNames()) {
+    auto* item = new QListWidgetItem(qs(name), systemClasses_);
+    const TgpssModel* m = desk_->activeModel();
+    // A system class the active model defines itself is greyed.
+    if (m != nullptr && m->systemClassIsHidden(name)) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+  }
+}
+
+void TfPrincipal::fillModelClasses() {
+  modelClasses_->clear();
+  if (TgpssModel* m = desk_->activeModel())
+    for (const std::string& name : m->getClasses().getModelClassesNames()) modelClasses_->addItem(qs(name));
+}
+
+void TfPrincipal::showInspector() {
+  TgpssModel* m = desk_->activeModel();
+  inspector_->setRows(m != nullptr ? m->inspectorRows() : std::vector<TInspectorRow>{});
+}
+
+void TfPrincipal::inspectorValueEntered(const QString& key, const QString& value) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  const TEditResult r = m->setActiveModulePropertySayObjectInspector(ss(key), ss(value).empty() ? "" : ss(value));
+  showEditResult(r);
+  showInspector();
+}
+
+void TfPrincipal::showEditResult(const TEditResult& r) {
+  if (!r.ok())
+    desk_->dialog().showGDlg(getMSG(errorTitleKey(r.code)), r.message, DialogKind::Error,
+                             buttonBit(DialogButton::OK), DialogButton::OK);
+  diagram_->rebuild();
+}
+
+void TfPrincipal::moduleSelected(TgpssModel* model, int id) {
+  if (model == nullptr) return;
+  model->treeViewNodeSelected(id);
+  if (model == desk_->activeModel()) {
+    diagram_->rebuild();
+    showInspector();
+  }
+}
+
+void TfPrincipal::search() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  m->markWhoHas(ss(searchBox_->text()), searchops_);
+  m->highlightModel();
+}
+
+void TfPrincipal::searchAsked() {
+  TgpssModel* m = desk_->activeModel();
+  std::vector<std::string> classes;
+  if (m != nullptr) classes = m->getLogicModel().getEntitiesValuesOf(0).getEntityClasses();
+  TSearchOptionsDialog dialog(searchBox_->text(), searchops_, classes, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  searchops_ = dialog.options();
+  searchBox_->setText(dialog.text());
+  search();
+}
+
+bool TfPrincipal::exportView(TFileKind kind) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return false;
+  const auto chosen = desk_->files().saveFile(kind, desk_->modelName(*m) + m->getActiveViewName());
+  if (!chosen) return false;
+  // A name typed without an extension gets the chosen type's.
+  const std::string path = WithSuffix(*chosen, kind);
+  if (diagram_->exportImage(qs(path), kind)) return true;
+  desk_->dialog().showGDlg(getMSG("DLG_ERROR"), "No se pudo guardar \"" + path + "\".", DialogKind::Error,
+                           buttonBit(DialogButton::OK), DialogButton::OK);
+  return false;
+}
+
+// Cut, Copy and Paste act on the diagram when it has the focus, and on the
+// focused text otherwise.
+void TfPrincipal::cutOrCopy(bool cut) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr || !diagram_->hasFocus()) {
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) cut && !edit->isReadOnly() ? edit->cut() : edit->copy();
+    else if (focused == code_->list()) code_->copySelection();
+    return;
+  }
+  if (!cut) QApplication::clipboard()->setImage(diagram_->selectionImage());
+  const std::vector<int> ids = m->getSelectedModulesLogicIDs();
+  const int owner = m->getLogicIDOfActiveView();
+  // With nothing selected the clipboard keeps what it held.
+  const TEditResult r = cut ? m->cutModules(ids, owner, desk_->clipboard(), desk_->factory())
+                            : m->copyModules(ids, owner, desk_->clipboard(), desk_->factory());
+  showEditResult(r);
+  showInspector();
+}
+
+void TfPrincipal::paste() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr || !diagram_->hasFocus()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit != nullptr && !edit->isReadOnly())
+      edit->paste();
+    return;
+  }
+  if (desk_->clipboard().empty()) return;
+  const QPointF at = diagram_->mapToScene(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
+  const bool over = diagram_->viewport()->rect().contains(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
+  TPlacement placement{std::max(0, static_cast<int>(at.x())), std::max(0, static_cast<int>(at.y())), over};
+  std::vector<int> imported;
+  const TEditResult r = m->pasteModules(desk_->clipboard(), m->getLogicIDOfActiveView(), placement, desk_->factory(),
+                                        imported);
+  showEditResult(r);
+  for (const std::string& notice : r.notices)
+    desk_->dialog().showGDlg(getMSG("DLG_INFORMATION"), notice, DialogKind::Information, buttonBit(DialogButton::OK),
+                             DialogButton::OK);
+  if (r.ok()) {
+    m->selectModulesByLogicID(imported);
+    diagram_->rebuild();
+    diagram_->setFocus();
+  }
+  showInspector();
+}
+
+void TfPrincipal::printPreview() {
+  QPrintPreviewDialog preview(this);
+  preview.setObjectName(QStringLiteral("printPreview"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+    QPainter painter(printer);
+    diagram_->scene()->render(&painter);
+  });
+  preview.exec();
+}
+
+void TfPrincipal::clearMarks() {
+  if (TgpssModel* m = desk_->activeModel()) {
+    m->resetMarks();
+    m->highlightModel();
+  }
+  searchBox_->setText(qs(kSearchBoxText));
+  code_->clearSelection();
+}
+
+void TfPrincipal::toggleCodePanel() {
+  code_->setVisible(!code_->isVisible());
+  if (code_->isVisible()) {
+    const int w = centre_->width();
+    centre_->setSizes({w * 3 / 5, w - w * 3 / 5});
+    code_->setModel(desk_->activeModel());
+  }
+}
+
+void TfPrincipal::toggleSidePanels() {
+  const bool shown = leftDock_->isVisible() && rightDock_->isVisible();
+  leftDock_->setVisible(!shown);
+  rightDock_->setVisible(!shown);
+  if (!shown) resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
+}
+
+bool TfPrincipal::showHelp(int context) { return help_->showContext(context); }
+
+void TfPrincipal::about() {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("aboutDialog"));
+  dialog.setWindowTitle(QStringLiteral("Acerca de Kavrel"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* title = new QLabel(QStringLiteral("<h2>Kavrel</h2>"));
+  layout->addWidget(title);
+  layout->addWidget(new QLabel(QStringLiteral("Generación de modelos para simulación")));
+  layout->addWidget(new QLabel(QString::fromLatin1(kVersionText)));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.exec();
+}
+
+void TfPrincipal::closeEvent(QCloseEvent* e) {
+  if (!desk_->exitQuery()) {
+    e->ignore();
+    return;
+  }
+  diagram_->setModel(nullptr);
+  code_->setModel(nullptr);
+  desk_->closeAll();
+  code_->hide();
+  help_->close();
+  e->accept();
+}
+
+void TfPrincipal::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TfPrincipal::dropEvent(QDropEvent* e) {
+  std::vector<std::string> paths;
+  for (const QUrl& u : e->mimeData()->urls())
+    if (u.isLocalFile()) paths.push_back(ss(u.toLocalFile()));
+  desk_->openFromCommandLine(paths);
+}
+
+void TfPrincipal::modelOpened(TgpssModel& model, const std::string& name) {
+  model.addMonitor(code_);
+  model.addMonitor(diagram_);
+  tree_->registerGPSSModel(model, qs(name));
+}
+
+void TfPrincipal::modelClosing(TgpssModel& model) {
+  if (diagram_->model() == &model) diagram_->setModel(nullptr);
+  if (code_->model() == &model) code_->setModel(nullptr);
+  tree_->unregisterGPSSModel(model);
+}
+
+void TfPrincipal::activeModelChanged(TgpssModel* model) {
+  diagram_->setModel(model);
+  code_->setModel(model);
+  fillSystemClasses();
+  fillModelClasses();
+  showInspector();
+  if (model != nullptr) tree_->selectModule(*model, model->getLogicIDOfActiveView());
+}
+
+void TfPrincipal::stateChanged() { updateCommandStates(); }
+
+}  // namespace kavrel

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/logic/desktop_workspace.h"
+#include "logicEngine/model/module.h"
+#include "workspace/data_files.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSplitter;
+class QDockWidget;
+
+namespace kavrel {
+
+class TDiagramView;
+class TGenCode;
+class THelpWindow;
+class TObjectInspector;
+class TTreeViewInspector;
+
+// The main window: menus, tool bar, the tree and the inspector on the left,
+// the class lists on the right, the shown diagram in the centre with the
+// generated-code panel beside it, and the status bar. Its rules live in
+// TDesktopWorkspace; the window binds the actions to it and mirrors it.
+class TfPrincipal : public QMainWindow, private IWorkspaceView {
+  Q_OBJECT
+
+ public:
+  // `dialog` and `files` replace the real dialogs (tests); the window owns
+  // neither.
+  explicit TfPrincipal(TDataFiles files, IMessageDialog* dialog = nullptr, IFileDialogs* fileDialogs = nullptr);
+  ~TfPrincipal() override;
+
+  // Reads the configuration and the classes; a failure is shown and leaves
+  // only Salir, the help and About enabled.
+  bool startUp();
+  // Opens the model files among the program's arguments.
+  void openFromCommandLine(const std::vector<std::string>& args);
+
+  TDesktopWorkspace& desk() { return *desk_; }
+  QAction* action(const char* id) const;
+  TTreeViewInspector* tree() const { return tree_; }
+  TObjectInspector* inspector() const { return inspector_; }
+  TGenCode* codePanel() const { return code_; }
+  TDiagramView* diagram() const { return diagram_; }
+  QLineEdit* searchBox() const { return searchBox_; }
+  QListWidget* systemClasses() const { return systemClasses_; }
+  QListWidget* modelClasses() const { return modelClasses_; }
+  THelpWindow* helpWindow() const { return help_.get(); }
+  QLabel* statusPanel(int i) const { return status_[i]; }
+  TSearchSetings& searchOptions() { return searchops_; }
+
+  // The commands, callable from tests as the actions call them.
+  void search();
+  void searchAsked();
+  void clearMarks();
+  bool exportView(TFileKind kind);
+  void cutOrCopy(bool cut);
+  void paste();
+  void printPreview();
+  void toggleCodePanel();
+  void toggleSidePanels();
+  bool showHelp(int context);
+  void about();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  // IWorkspaceView
+  void modelOpened(TgpssModel& model, const std::string& name) override;
+  void modelClosing(TgpssModel& model) override;
+  void activeModelChanged(TgpssModel* model) override;
+  void stateChanged() override;
+
+  void buildActions();
+  void buildMenus();
+  void buildToolbar();
+  void buildPanels();
+  void buildStatusBar();
+  void connectActions();
+  void updateCommandStates();
+  void fillSystemClasses();
+  void fillModelClasses();
+  void showInspector();
+  void inspectorValueEntered(const QString& key, const QString& value);
+  void showEditResult(const TEditResult& r);
+  void moduleSelected(TgpssModel* model, int id);
+
+  TDataFiles files_;
+  std::unique_ptr<TWorkspace> workspace_;
+  std::unique_ptr<IMessageDialog> ownDialog_;
+  std::unique_ptr<IFileDialogs> ownFiles_;
+  std::unique_ptr<TDesktopWorkspace> desk_;
+  std::map<std::string, QAction*> actions_;
+  TSearchSetings searchops_;
+
+  TTreeViewInspector* tree_ = nullptr;
+  TObjectInspector* inspector_ = nullptr;
+  TGenCode* code_ = nullptr;
+  TDiagramView* diagram_ = nullptr;
+  QLineEdit* searchBox_ = nullptr;
+  QListWidget* systemClasses_ = nullptr;
+  QListWidget* modelClasses_ = nullptr;
+  QDockWidget* leftDock_ = nullptr;
+  QDockWidget* rightDock_ = nullptr;
+  QSplitter* centre_ = nullptr;
+  QWidget* simPanel_ = nullptr;
+  QLabel* status_[4] = {};
+  std::unique_ptr<THelpWindow> help_;
+};
+
+}  // namespace kavrel

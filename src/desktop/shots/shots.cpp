@@ -1,0 +1,158 @@
+// Renders the desktop's windows as a modeller sees them, one picture per
+// scene: build/shots/NAME.png, and titles.txt with each scene's window title
+// (the X server used for pictures draws no title bars). Each scene also
+// checks that its named widgets are shown, not empty, and that their texts
+// fit; any failure makes the program answer 1.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <iostream>
+
+#include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
+#include "desktop/code_panel.h"
+#include "desktop/help_window.h"
+#include "desktop/logic/main_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/model_tree.h"
+#include "desktop/object_inspector.h"
+#include "desktop/qt_message_dialog.h"
+#include "desktop/qt_text.h"
+
+namespace {
+
+using kavrel::TfPrincipal;
+
+QString g_out;
+QStringList g_titles;
+int g_failures = 0;
+
+void Fail(const QString& scene, const QString& what) {
+  std::cerr << scene.toStdString() << ": " << what.toStdString() << "\n";
+  ++g_failures;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Grabs the whole screen, menus and modal dialogs included.
+void Grab(const QString& name, const QString& title) {
+  Settle();
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+  if (!shot.save(g_out + "/" + name + ".png")) Fail(name, "no se pudo escribir la imagen");
+  g_titles << name + ": " + title;
+}
+
+// The widget must be shown with a size, hold something, and show its text whole.
+void Check(const QString& scene, QWidget* root, const QString& objectName) {
+  auto* w = root->objectName() == objectName ? root : root->findChild<QWidget*>(objectName);
+  if (w == nullptr) return Fail(scene, objectName + " no existe");
+  if (!w->isVisible() || w->width() < 8 || w->height() < 8) return Fail(scene, objectName + " no se ve");
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (label->text().isEmpty()) Fail(scene, objectName + " vacío");
+    if (!label->wordWrap() && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+      Fail(scene, objectName + " cortado: " + label->text());
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    if (list->count() == 0) Fail(scene, objectName + " vacío");
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+    if (tree->topLevelItemCount() == 0) Fail(scene, objectName + " vacío");
+  } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    if (table->rowCount() == 0) Fail(scene, objectName + " vacío");
+  }
+}
+
+// Every button of the window shows its caption whole.
+void CheckButtons(const QString& scene, QWidget* root) {
+  for (auto* b : root->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty()) continue;
+    // A tool button that shows only its icon shows no text to cut.
+    if (auto* t = qobject_cast<QToolButton*>(b); t != nullptr && !t->icon().isNull() &&
+                                                 t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      continue;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    if (b->fontMetrics().horizontalAdvance(text) > b->width()) Fail(scene, "botón cortado: " + text);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kavrel"));
+  g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/shots");
+  const QString sample = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/models/two_servers.gmdl");
+  QDir().mkpath(g_out);
+
+  TfPrincipal window(kavrel::TDataFiles::standard());
+  window.resize(1280, 800);
+  window.move(0, 0);
+  window.show();
+  if (!window.startUp()) Fail("empty", "el arranque falló");
+
+  // 1. The empty workspace.
+  Check("empty", &window, "lvSysClasses");
+  Check("empty", &window, "statusPanel3");
+  Check("empty", &window, "statusPanel2");
+  Check("empty", &window, "treeFrameTitle");
+  Check("empty", &window, "inspectorFrameTitle");
+  Check("empty", &window, "systemFrameTitle");
+  Check("empty", &window, "modelFrameTitle");
+  Grab("empty_workspace", window.windowTitle());
+
+  // 2. A sample model with its tree, inspector and code.
+  window.desk().openModel(sample.toStdString());
+  window.toggleCodePanel();
+  Settle();
+  Check("model", &window, "tvInsp");
+  Check("model", &window, "oInspector");
+  Check("model", &window, "codeLines");
+  Check("model", &window, "diagramView");
+  CheckButtons("model", &window);
+  Grab("model_open", window.windowTitle());
+
+  // 3. The question before closing a changed model, answered Cancel.
+  window.desk().newModel();
+  QTimer::singleShot(300, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) {
+      Fail("save_question", "no hay diálogo");
+      return;
+    }
+    Check("save_question", dialog, "message");
+    CheckButtons("save_question", dialog);
+    Grab("save_question", dialog->windowTitle());
+    if (auto* cancel = dialog->findChild<QAbstractButton*>(QStringLiteral("button3"))) cancel->click();
+    else dialog->close();
+  });
+  window.desk().closeModel(*window.desk().activeModel());
+
+  // 4. The help window on its contents.
+  if (!window.showHelp(kavrel::kHelpContents)) {
+    Fail("help", "no hay páginas de ayuda");
+  } else {
+    window.helpWindow()->move(200, 100);
+    Settle();
+    Grab("help_toc", window.helpWindow()->windowTitle());
+    window.helpWindow()->close();
+  }
+
+  QFile titles(g_out + "/titles.txt");
+  if (titles.open(QIODevice::WriteOnly | QIODevice::Truncate)) QTextStream(&titles) << g_titles.join("\n") << "\n";
+  window.desk().closeAll();
+  std::cout << "shots: " << g_titles.size() << " escenas en " << g_out.toStdString()
+            << (g_failures ? ", con fallas" : "") << "\n";
+  return g_failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,240 @@
+#include "desktop/logic/desktop_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
+#include "desktop/logic/main_commands.h"
+#include "desktop/scripted_file_dialogs.h"
+
+namespace kavrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+const fs::path kSample = fs::path(KAVREL_SOURCE_DIR) / "examples/models/two_servers.gmdl";
+
+// Records what the windows would be told.
+struct TRecordingView : IWorkspaceView {
+  std::vector<std::string> events;
+  void modelOpened(TgpssModel&, const std::string& name) override { events.push_back("opened " + name); }
+  void modelClosing(TgpssModel&) override { events.push_back("closing"); }
+  void activeModelChanged(TgpssModel* m) override { events.push_back(m ? "active" : "none active"); }
+};
+
+class DesktopWorkspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kavrel_desktop_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    desk_.setView(&view_);
+    ASSERT_TRUE(desk_.startUp());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> enabledModelCommands() const {
+    std::vector<std::string> r;
+    for (const auto& c : MainCommands())
+      if (c.needs == TCommandNeeds::Model && desk_.commandEnabled(c.id)) r.emplace_back(c.id);
+    return r;
+  }
+  const THeadlessMessageDialog::Shown& lastDialog() const { return dialog_.shown().back(); }
+
+  fs::path dir_;
+  TWorkspace ws_{TDataFiles({fs::path(KAVREL_DATA_DIR)})};
+  THeadlessMessageDialog dialog_;
+  TScriptedFileDialogs files_;
+  TRecordingView view_;
+  TDesktopWorkspace desk_{ws_, dialog_, files_};
+};
+
+TEST_F(DesktopWorkspace, CommandsAndCaptionFollowTheOpenModels) {
+  EXPECT_EQ(desk_.caption(), "Kavrel - RELEASE");
+  EXPECT_TRUE(enabledModelCommands().empty());
+  EXPECT_TRUE(desk_.commandEnabled("acFileNew"));
+
+  TgpssModel* first = desk_.newModel();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(desk_.modelName(*first), "Modelo1");
+  EXPECT_EQ(desk_.caption(), "Kavrel");
+  EXPECT_EQ(enabledModelCommands().size(), 20u);
+  EXPECT_TRUE(first->changesPendingForSave()) << "a new model asks before closing";
+
+  TgpssModel* second = desk_.newModel();
+  EXPECT_EQ(desk_.modelName(*second), "Modelo2");
+  EXPECT_EQ(desk_.activeModel(), second);
+  dialog_.answerNext(DialogButton::No);
+  ASSERT_TRUE(desk_.closeModel(*first));
+  // Names count the open models, so the next one is Modelo2 again.
+  EXPECT_EQ(desk_.modelName(*desk_.newModel()), "Modelo2");
+
+  desk_.closeAll();
+  EXPECT_TRUE(desk_.models().empty());
+  EXPECT_EQ(desk_.activeModel(), nullptr);
+  EXPECT_TRUE(enabledModelCommands().empty());
+  EXPECT_EQ(desk_.caption(), "Kavrel - RELEASE");
+  EXPECT_EQ(view_.events, (std::vector<std::string>{"opened Modelo1", "active", "opened Modelo2", "active",
+                                                    "closing", "opened Modelo2", "active", "closing", "closing",
+                                                    "none active"}));
+}
+
+TEST_F(DesktopWorkspace, CloseAsksAndClosesOnlyWhenNothingIsLost) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool hasFile;
+    std::optional<std::string> saveAs;  // what the save dialog answers
+    bool closes;
+    bool written;
+  };
+  const Case cases[] = {
+      {"yes, saved under its name", dialogResult(DialogButton::Yes), true, std::nullopt, true, true},
+      {"yes, save as chosen", dialogResult(DialogButton::Yes), false, "nuevo", true, true},
+      {"yes, save as cancelled", dialogResult(DialogButton::Yes), false, std::nullopt, false, false},
+      {"no", dialogResult(DialogButton::No), true, std::nullopt, true, false},
+      {"cancel", dialogResult(DialogButton::Cancel), true, std::nullopt, false, false},
+      {"escape", kDialogEscape, true, std::nullopt, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / (c.hasFile ? "m.gmdl" : "nuevo.gmdl");
+    fs::remove(file);
+    TgpssModel* m = desk_.newModel();
+    if (c.hasFile) m->setSaveFileName(file.string());
+    if (c.saveAs) files_.answerNext((dir_ / *c.saveAs).string());
+    const size_t shown = dialog_.shown().size();
+    dialog_.answerNext(c.answer);
+    EXPECT_EQ(desk_.closeModel(*m), c.closes);
+    ASSERT_EQ(dialog_.shown().size(), shown + 1);
+    const auto& layout = lastDialog().layout;
+    EXPECT_EQ(layout.message, getMSG("MODEL_NOT_SAVED"));
+    ASSERT_EQ(layout.buttons.size(), 3u);
+    EXPECT_EQ(layout.buttons[layout.focusIndex].button, DialogButton::Yes);
+    EXPECT_EQ(desk_.models().size(), c.closes ? 0u : 1u);
+    EXPECT_EQ(fs::exists(file), c.written);
+    if (!c.closes) {
+      EXPECT_TRUE(m->changesPendingForSave());
+      EXPECT_EQ(enabledModelCommands().size(), 20u);
+      desk_.closeModel(*m, true);
+    }
+  }
+}
+
+TEST_F(DesktopWorkspace, AFailedSaveIsShownAndKeepsTheChanges) {
+  TgpssModel* m = desk_.newModel();
+  const fs::path target = dir_ / "no_such_folder" / "m.gmdl";
+  m->setSaveFileName(target.string());
+  EXPECT_FALSE(desk_.save(*m));
+  EXPECT_EQ(lastDialog().layout.kind, DialogKind::Error);
+  EXPECT_NE(lastDialog().layout.message.find("m.gmdl"), std::string::npos) << lastDialog().layout.message;
+  EXPECT_TRUE(m->changesPendingForSave());
+  // Closing with Yes now keeps the model open: the save failed again.
+  dialog_.answerNext(DialogButton::Yes);
+  EXPECT_FALSE(desk_.closeModel(*m));
+  EXPECT_EQ(desk_.models().size(), 1u);
+
+  // Save without a file name asks; cancelling writes nothing.
+  TgpssModel* blank = desk_.newModel();
+  EXPECT_FALSE(desk_.save(*blank));
+  ASSERT_FALSE(files_.calls().empty());
+  EXPECT_TRUE(files_.calls().back().save);
+  EXPECT_EQ(files_.calls().back().proposed, "Modelo2");
+  EXPECT_TRUE(blank->changesPendingForSave());
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(DesktopWorkspace, SavedModelsReadBackAndNameTheCaption) {
+  TgpssModel* m = desk_.openModel(kSample.string());
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(m->changesPendingForSave());
+  EXPECT_EQ(desk_.caption(), "Kavrel - " + kSample.string());
+  EXPECT_EQ(desk_.modelName(*m), "two_servers.gmdl");
+  files_.answerNext((dir_ / "copia").string());
+  ASSERT_TRUE(desk_.saveAs(*m));
+  EXPECT_EQ(m->getSaveFileName(), (dir_ / "copia.gmdl").string());
+  EXPECT_EQ(desk_.caption(), "Kavrel - " + (dir_ / "copia.gmdl").string());
+  EXPECT_TRUE(dialog_.shown().empty());
+  TgpssModel* again = desk_.openModel((dir_ / "copia.gmdl").string());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getCodeLines(), m->getCodeLines());
+}
+
+TEST_F(DesktopWorkspace, RefusedFilesAreExplainedAndLeaveTheWorkspaceAsItWas) {
+  // A class the system lacks.
+  std::string text = ReadAll(kSample);
+  const std::string cls = "moduleclass=\"Llegadas\"";
+  ASSERT_NE(text.find(cls), std::string::npos);
+  text.replace(text.find(cls), cls.size(), "moduleclass=\"NoExiste\"");
+  WriteAll(dir_ / "falta.gmdl", text);
+  EXPECT_EQ(desk_.openModel((dir_ / "falta.gmdl").string()), nullptr);
+  EXPECT_EQ(lastDialog().layout.message, getMSG("OPEN_MODEL_CLASSESERROR") + "\r\n- NoExiste");
+  EXPECT_EQ(lastDialog().layout.kind, DialogKind::Error);
+
+  // A file that is not there: the dialog says which and why.
+  EXPECT_EQ(desk_.openModel((dir_ / "nada.gmdl").string()), nullptr);
+  const std::string& msg = lastDialog().layout.message;
+  EXPECT_EQ(msg.rfind(getMSG("OPEN_MODEL_FATALERROR"), 0), 0u) << msg;
+  EXPECT_NE(msg.find("nada.gmdl"), std::string::npos) << msg;
+  EXPECT_TRUE(desk_.models().empty());
+  EXPECT_TRUE(enabledModelCommands().empty());
+}
+
+TEST_F(DesktopWorkspace, CommandLineOpensOnlyModelFiles) {
+  for (const char* name : {"a.gmdl", "b.GMDL", "c.txt"}) fs::copy_file(kSample, dir_ / name);
+  desk_.openFromCommandLine({(dir_ / "a.gmdl").string(), (dir_ / "b.GMDL").string(), (dir_ / "c.txt").string()});
+  ASSERT_EQ(desk_.models().size(), 1u);
+  EXPECT_EQ(desk_.models()[0]->getSaveFileName(), (dir_ / "a.gmdl").string());
+}
+
+TEST_F(DesktopWorkspace, ExitAsksOnceOnlyWhenSomethingWouldBeLost) {
+  desk_.openModel(kSample.string());
+  EXPECT_TRUE(desk_.exitQuery());
+  EXPECT_TRUE(dialog_.shown().empty());
+  desk_.newModel();
+  dialog_.answerNext(DialogButton::No);
+  EXPECT_FALSE(desk_.exitQuery());
+  EXPECT_EQ(lastDialog().layout.message, getMSG("DLG_EXIT_SYSTEM_MODEL_NOT_SAVED"));
+  EXPECT_EQ(lastDialog().layout.buttons[lastDialog().layout.focusIndex].button, DialogButton::No);
+  EXPECT_EQ(desk_.models().size(), 2u);
+  dialog_.answerNext(DialogButton::Yes);
+  EXPECT_TRUE(desk_.exitQuery());
+  desk_.closeAll();
+  EXPECT_EQ(dialog_.shown().size(), 2u) << "closing after the question asks nothing more";
+}
+
+TEST(DesktopWorkspaceStartUp, AFailedStartLeavesOnlyWhatNeedsNothing) {
+  const fs::path empty = fs::temp_directory_path() / ("kavrel_desktop_empty_" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  TWorkspace ws(TDataFiles({empty}));
+  THeadlessMessageDialog dialog;
+  TScriptedFileDialogs files;
+  TDesktopWorkspace desk(ws, dialog, files);
+  EXPECT_FALSE(desk.startUp());
+  ASSERT_EQ(dialog.shown().size(), 1u);
+  EXPECT_EQ(dialog.shown()[0].layout.kind, DialogKind::Error);
+  std::vector<std::string> enabled;
+  for (const auto& c : MainCommands())
+    if (desk.commandEnabled(c.id)) enabled.emplace_back(c.id);
+  EXPECT_EQ(enabled, (std::vector<std::string>{"acExit", "acHelp", "acAbout"}));
+  EXPECT_EQ(desk.newModel(), nullptr);
+  EXPECT_EQ(desk.openModel((fs::path(KAVREL_SOURCE_DIR) / "examples/models/queue.gmdl").string()), nullptr);
+  fs::remove_all(empty);
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,248 @@
+// The main window's widgets over the desktop rules, run offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "common/headless_message_dialog.h"
+#include "common/message_catalogue.h"
+#include "desktop/code_panel.h"
+#include "desktop/logic/main_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/model_tree.h"
+#include "desktop/object_inspector.h"
+#include "desktop/scripted_file_dialogs.h"
+
+using namespace kavrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSample = std::string(KAVREL_SOURCE_DIR) + "/examples/models/two_servers.gmdl";
+
+// The shown commands that need a model and are enabled (a hidden command is
+// never enabled in Qt's eyes).
+std::vector<std::string> EnabledModelActions(TfPrincipal& w) {
+  std::vector<std::string> r;
+  for (const auto& c : MainCommands())
+    if (c.visible && c.needs == TCommandNeeds::Model && w.action(std::string(c.id).c_str())->isEnabled())
+      r.emplace_back(c.id);
+  return r;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  THeadlessMessageDialog dialog_;
+  TScriptedFileDialogs files_;
+
+  std::unique_ptr<TfPrincipal> window() {
+    auto w = std::make_unique<TfPrincipal>(TDataFiles({fs::path(KAVREL_DATA_DIR)}), &dialog_, &files_);
+    w->show();
+    return w;
+  }
+
+ private slots:
+  void init() { dialog_ = THeadlessMessageDialog(); }
+
+  void aFreshWindowHasNoModelCommands() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel - RELEASE"));
+    QVERIFY(EnabledModelActions(*w).empty());
+    QVERIFY(w->action("acFileNew")->isEnabled());
+    QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Kavrel v1.2020.07.28 BETA!!"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("No Conectado"));
+    // The system classes in the order they were registered.
+    const auto names = w->desk().workspace().scFactory().getRegisteredSystemClassesNames();
+    QCOMPARE(w->systemClasses()->count(), static_cast<int>(names.size()));
+    QCOMPARE(w->systemClasses()->item(0)->text(), QString::fromStdString(names.front()));
+    QCOMPARE(w->modelClasses()->count(), 0);
+    QVERIFY(!w->codePanel()->isVisible());
+    // The menus follow the command table, separators included.
+    const auto menus = w->menuBar()->actions();
+    QCOMPARE(menus.size(), static_cast<qsizetype>(MainMenus().size()));
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+      QStringList got, expected;
+      for (QAction* a : menus[i]->menu()->actions()) got << (a->isSeparator() ? "|" : a->objectName());
+      for (auto id : MainMenus()[static_cast<size_t>(i)].items) expected << QString::fromUtf8(id.data(), id.size());
+      QCOMPARE(got, expected);
+    }
+    // The model commands follow the open models.
+    w->action("acFileNew")->trigger();
+    QCOMPARE(EnabledModelActions(*w).size(), size_t{19});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel"));
+    dialog_.answerNext(DialogButton::No);
+    w->action("acCloseModel")->trigger();
+    QVERIFY(EnabledModelActions(*w).empty());
+  }
+
+  void aFailedStartLeavesOnlyExitHelpAndAbout() {
+    const fs::path empty = fs::temp_directory_path() / "kavrel_desktop_qt_empty";
+    fs::create_directories(empty);
+    TfPrincipal w(TDataFiles({empty}), &dialog_, &files_);
+    QVERIFY(!w.startUp());
+    QCOMPARE(dialog_.shown().size(), size_t{1});
+    QCOMPARE(w.systemClasses()->count(), 0);
+    QVERIFY(!w.action("acFileNew")->isEnabled());
+    QVERIFY(!w.action("acFileOpen")->isEnabled());
+    QVERIFY(w.action("acExit")->isEnabled());
+    fs::remove_all(empty);
+  }
+
+  void pickingAnotherModelsNodeEnablesItFirst() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* a = w->desk().openModel(kSample);
+    TgpssModel* b = w->desk().openModel(kSample);
+    QVERIFY(a != nullptr && b != nullptr);
+    std::vector<std::string> events;
+    QObject::connect(w->tree(), &TTreeViewInspector::enableModel, [&](TgpssModel* m) {
+      events.push_back(m == a ? "enable A" : "enable B");
+    });
+    QObject::connect(w->tree(), &TTreeViewInspector::disableModel, [&](TgpssModel* m) {
+      events.push_back(m == a ? "disable A" : "disable B");
+    });
+    QObject::connect(w->tree(), &TTreeViewInspector::moduleSelected, [&](TgpssModel* m, int id) {
+      events.push_back((m == a ? "selected A " : "selected B ") + std::to_string(id));
+    });
+    w->tree()->setCurrentItem(w->tree()->itemOf(*a, 0));
+    QCOMPARE(w->desk().activeModel(), a);
+    // The composed module "Atencion" of A: same model, only the selection.
+    const int atencion = w->tree()->idOf(w->tree()->itemOf(*a, 0)->child(0));
+    w->tree()->setCurrentItem(w->tree()->itemOf(*a, atencion));
+    QCOMPARE(events, (std::vector<std::string>{"enable A", "disable B", "selected A 0",
+                                               "selected A " + std::to_string(atencion)}));
+    QCOMPARE(a->getLogicIDOfActiveView(), atencion);
+  }
+
+  void inspectorCommitsWithEveryKeyAndMovesOn() {
+    TObjectInspector grid;
+    QSignalSpy entered(&grid, &TObjectInspector::valueEntered);
+    QSignalSpy form(&grid, &TObjectInspector::formOpen);
+    TInspectorRow text{"Nombre", "Caja", TInspectorEditor::Text, {}, false, 5, "Nombre del modulo"};
+    TInspectorRow list{"Tipo", "A", TInspectorEditor::List, {"A", "B"}, false, 0, ""};
+    TInspectorRow dialogRow{"Tiempo", "10", TInspectorEditor::Expresion, {}, false, 0, ""};
+    TInspectorRow fixed{"Clase", "Servidor", TInspectorEditor::Text, {}, true, 20, ""};
+    grid.setRows({fixed, text, list, dialogRow});
+    grid.show();
+    QCOMPARE(entered.count(), 0);
+
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);  // a row made current opens its editor
+    auto* edit = grid.findChild<QLineEdit*>();
+    QVERIFY(edit != nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "abcdefgh");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(entered[0][0].toString(), QStringLiteral("Nombre"));
+    QCOMPARE(entered[0][1].toString(), QStringLiteral("abcde"));
+    QCOMPARE(grid.currentRow(), 2);
+
+    // Escape commits as well: the grid never throws typed text away.
+    QApplication::processEvents();
+    auto* combo = grid.findChild<QComboBox*>();
+    QVERIFY(combo != nullptr);
+    combo->setCurrentText(QStringLiteral("B"));
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCOMPARE(entered.count(), 2);
+    QCOMPARE(entered[1][1].toString(), QStringLiteral("B"));
+    QCOMPARE(grid.currentRow(), 3);
+
+    QApplication::processEvents();
+    auto* button = grid.findChild<QToolButton*>(QStringLiteral("formButton"));
+    QVERIFY(button != nullptr);
+    button->click();
+    QCOMPARE(form.count(), 1);
+    QCOMPARE(form[0][0].toString(), QStringLiteral("Tiempo"));
+
+    // A read-only row opens no editor.
+    QApplication::processEvents();
+    const int editors = grid.findChildren<QLineEdit*>().size();
+    grid.editItem(grid.item(0, 1));
+    QCOMPARE(grid.findChildren<QLineEdit*>().size(), editors);
+  }
+
+  void aPropertyTypedInTheInspectorReachesTheModel() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* m = w->desk().openModel(kSample);
+    QVERIFY(m != nullptr);
+    const auto& rows = w->inspector()->rows();
+    QVERIFY(!rows.empty());
+    QCOMPARE(rows[0].key, std::string("Nombre"));
+    emit w->inspector()->valueEntered(QStringLiteral("Etiqueta"), QStringLiteral("Banco"));
+    QCOMPARE(m->getLogicModel().getModuleCaption(0), std::string("Banco"));
+    QVERIFY(m->changesPendingForSave());
+    // A refused value is shown as an error and changes nothing.
+    emit w->inspector()->valueEntered(QStringLiteral("Nombre"), QStringLiteral("no valido"));
+    QVERIFY(!dialog_.shown().empty());
+    QCOMPARE(dialog_.shown().back().layout.kind, DialogKind::Error);
+    QCOMPARE(m->getLogicModel().getModuleName(0), std::string("Modelo"));
+  }
+
+  void codePanelShowsTheProgramAndMarksWhoWroteALine() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* m = w->desk().openModel(kSample);
+    w->action("acGenerateCode")->trigger();
+    QVERIFY(w->codePanel()->isVisible());
+    const auto lines = m->getCodeLines();
+    QCOMPARE(w->codePanel()->list()->count(), static_cast<int>(lines.size()));
+    QCOMPARE(w->codePanel()->list()->item(1)->text(), QString::fromStdString(lines[1]));
+    w->codePanel()->list()->item(1)->setSelected(true);
+    w->codePanel()->list()->item(2)->setSelected(true);
+    w->codePanel()->copySelection();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString::fromStdString(lines[1]) + "\n" + QString::fromStdString(lines[2]));
+    // Search marks the module, "Eliminar marcas" takes every mark away.
+    w->searchBox()->setText(QStringLiteral("Caja"));
+    w->action("acBuscar")->trigger();
+    const int caja = m->getLogicModel().getMainModule().getModule(1)->getModuleID();
+    QVERIFY(m->getLogicModel().FindModule(caja).getMark() != 0 ||
+            m->getLogicModel().FindModule(2).getMark() != 0);
+    w->action("acClearMarks")->trigger();
+    QCOMPARE(w->searchBox()->text(), QStringLiteral("<<Buscar>>"));
+    QVERIFY(w->codePanel()->list()->selectedItems().isEmpty());
+    w->action("acGenerateCode")->trigger();
+    QVERIFY(!w->codePanel()->isVisible());
+  }
+
+  void sidePanelsHideAndComeBack() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    QWidget* left = w->findChild<QWidget*>(QStringLiteral("leftDock"));
+    QVERIFY(left->isVisible());
+    w->action("acMostrarOcultarPanels")->trigger();
+    QVERIFY(!left->isVisible());
+    w->action("acMostrarOcultarPanels")->trigger();
+    QVERIFY(left->isVisible());
+  }
+
+  void closingTheWindowAsksOnceForUnsavedModels() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    w->desk().newModel();
+    dialog_.answerNext(DialogButton::No);
+    QVERIFY(!w->close());
+    QCOMPARE(w->desk().models().size(), size_t{1});
+    dialog_.answerNext(DialogButton::Yes);
+    QVERIFY(w->close());
+    QVERIFY(w->desk().models().empty());
+    QCOMPARE(dialog_.shown().size(), size_t{2});
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
