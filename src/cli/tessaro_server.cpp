@@ -330,6 +330,7 @@ int Principal(int argc, char** argv) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;
   }
+  if (!SalidasDistintasDeEntradas({o.log}, {o.script}, "kavrel-tessaro")) return 2;
   TScript script;
   std::string error;
   if (!o.script.empty() && !LeerScript(o.script, script, error)) {
