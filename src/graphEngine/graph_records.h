@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,6 +16,14 @@ namespace kavrel {
 inline constexpr int kGraphAtomic = 1;
 inline constexpr int kGraphComposed = 2;
 inline constexpr int kGraphUndefined = 255;
+
+// Positions (x, y) are stored as 32-bit unsigned numbers, of which diagrams
+// use 0 … kMaxCoordinate, so that every position is also an int. Placements
+// and moves are computed in 64 bits and refused when they leave the range.
+inline constexpr int64_t kMaxCoordinate = INT32_MAX;
+inline bool coordinateInRange(int64_t v) { return v >= 0 && v <= kMaxCoordinate; }
+// Why a placement or a move was refused.
+std::string outOfDiagramMessage();
 
 struct TInputOutputPersistentRecord {
   int id = 0;
