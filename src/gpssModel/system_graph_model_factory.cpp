@@ -175,7 +175,7 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::importModules(cons
       x += 10;
       y += 10;
     }
-    if (!inside()) throw Error(outOfDiagramMessage());
+    if (!inside()) throw TOutOfDiagram();
     r.x = static_cast<int>(x);
     r.y = static_cast<int>(y);
   }

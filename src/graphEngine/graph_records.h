@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/error.h"
+
 // The diagram side of a model as plain records: where each module's figure
 // stands, the figures of a composed module's own inputs and outputs, the bend
 // points of links and a composed module's picture. Kept without any window so
@@ -24,6 +26,10 @@ inline constexpr int64_t kMaxCoordinate = INT32_MAX;
 inline bool coordinateInRange(int64_t v) { return v >= 0 && v <= kMaxCoordinate; }
 // Why a placement or a move was refused.
 std::string outOfDiagramMessage();
+// A placement refused for that reason: the document itself was sound.
+struct TOutOfDiagram : Error {
+  TOutOfDiagram() : Error(outOfDiagramMessage()) {}
+};
 
 struct TInputOutputPersistentRecord {
   int id = 0;

@@ -205,9 +205,7 @@ TEST_F(ModuleStreams, APlacementBeyondTheDiagramIsRefusedAndChangesNothing) {
     SCOPED_TRACE(name);
     const TEditResult r = edit();
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.message.find("La posición quedaría fuera del diagrama: x e y van de 0 a 2147483647."),
-              std::string::npos)
-        << r.message;
+    EXPECT_EQ(r.message, "La posición quedaría fuera del diagrama: x e y van de 0 a 2147483647.");
     EXPECT_EQ(saved(*m), before);
   }
   fs::remove(file);
