@@ -135,8 +135,8 @@ class TLimpiezaPorSenal {
   static void Archivo(const std::string& ruta) {
     const fs::path p(ruta);
     // Only complete paths are taken: a cut one could name another file.
-    if (!Copiar(restos.carpeta, p.parent_path().string()) || !Copiar(restos.reporte, (p.parent_path() / "Reporte.txt").string()) ||
-        !Copiar(restos.archivo, ruta))
+    if (!Copiar(restos.carpeta, p.parent_path().string()) ||
+        !Copiar(restos.reporte, (p.parent_path() / "Reporte.txt").string()) || !Copiar(restos.archivo, ruta))
       restos.archivo[0] = restos.reporte[0] = restos.carpeta[0] = '\0';
   }
   static void Servidor(pid_t pid) { restos.servidor = pid; }

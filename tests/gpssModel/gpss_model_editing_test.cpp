@@ -333,7 +333,8 @@ TEST_F(FacadeEditing, APlacementOrMoveOutOfTheDiagramIsRefusedAndChangesNothing)
   };
   const std::pair<const char*, std::function<TEditResult()>> cases[] = {
       {"moved past the far edge", moved([&](const TGraphFigure&) { EXPECT_FALSE(view().moveSelection(10, 0)); })},
-      {"set below zero", moved([&](const TGraphFigure& f) { view().setModuleGeometry(f.graphic_id, 20, -1, f.width, f.height); })},
+      {"set below zero",
+       moved([&](const TGraphFigure& f) { view().setModuleGeometry(f.graphic_id, 20, -1, f.width, f.height); })},
       {"new module", [&] { return facade.CreateModule("Servidor", -1, 20); }},
       {"new composed module", [&] {
          view().mouseMove({20, -8});

@@ -345,7 +345,8 @@ std::string TEditor::SentenciaInitial(int n, std::string_view campo) {
     } else {
       const std::string motivo = MotivoFueraDeRango(p[1]);
       ErrorIndice(n, " parametro: ", 2,
-                  motivo.empty() ? " -> El parámetro B debe ser numérico." : " -> El parámetro B no es válido" + motivo);
+                  motivo.empty() ? std::string(" -> El parámetro B debe ser numérico.")
+                                 : " -> El parámetro B no es válido" + motivo);
     }
   }
   for (int i = 2; i < cantidad; ++i) Error(n, " -> Demasiados parámetros.");
