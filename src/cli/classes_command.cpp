@@ -229,6 +229,7 @@ bool readText(const std::string& path, std::vector<std::string>& lines) {
 }
 
 int newClass(TWorkspace& ws, const ClassesOptions& o) {
+  if (!SalidasDistintasDeEntradas({o.output}, {o.codeFile}, "kavrel-cli classes")) return 2;
   TClassAcceptance in;
   if (!readText(o.codeFile, in.code)) return 2;
   auto c = std::make_shared<TClassClass>(ws.env());
@@ -255,6 +256,7 @@ int exportCommand(TWorkspace& ws, const ClassesOptions& o) {
   const PClassClass c = findClass(ws, o.name);
   if (!c) return 2;
   const std::string path = o.output.empty() ? c->getClassName() + ".gclass" : o.output;
+  if (!SalidasDistintasDeEntradas({path}, {ws.classesPath()}, "kavrel-cli classes")) return 2;
   try {
     exportClasses({c}, path);
   } catch (const Error& e) {

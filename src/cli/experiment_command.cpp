@@ -187,6 +187,7 @@ int EscribirSlurm(const ExperimentOptions& o, const TExperimento& e) {
   t.hilos = o.hilos.value_or(1);
   t.confianza = o.confianza;
   const std::string guion = (carpeta / "experimento.sbatch").string();
+  if (!SalidasDistintasDeEntradas({guion}, {o.archivo})) return 2;
   std::string error;
   if (!EscribirArchivoAtomico(guion, GuionSlurm(e, t), error)) {
     Imprimir(stderr, "kavrel-cli: {}\n", error);
@@ -206,7 +207,7 @@ int Experiment(const ExperimentOptions& o) {
     Imprimir(stderr, "kavrel-cli: --slice espera i/k con 0 <= i < k\n");
     return 2;
   }
-  if (!ComprobarSalidas(o.json, o.csv)) return 2;
+  if (!ComprobarSalidas(o.json, o.csv) || !SalidasDistintasDeEntradas({o.json, o.csv}, {o.archivo})) return 2;
 
   // The program: a model's is generated once, for every replication.
   std::unique_ptr<TModeloDeArchivo> modelo;
@@ -270,6 +271,7 @@ int Merge(const MergeOptions& o) {
     return 2;
   }
   std::sort(rutas.begin(), rutas.end());
+  if (!SalidasDistintasDeEntradas({o.json, o.csv}, std::vector<std::string>(rutas.begin(), rutas.end()))) return 2;
   std::vector<std::pair<std::string, std::string>> archivos;
   for (const fs::path& p : rutas) {
     std::string texto, error;

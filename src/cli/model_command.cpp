@@ -118,6 +118,7 @@ int ProgramaAEjecutar(const std::string& archivo, std::optional<int32_t> start, 
 namespace {
 
 int Generate(const GenerateOptions& o) {
+  if (!SalidasDistintasDeEntradas({o.salida}, {o.archivo})) return 2;
   TModeloDeArchivo modelo;
   if (const int rc = modelo.Abrir(o.archivo)) return rc;
   const TModelProgram& programa = modelo.programa();

@@ -554,6 +554,8 @@ bool EscribeElModelo(const EditOptions& o, const std::vector<std::string>& linea
 }
 
 int Edit(const EditOptions& o) {
+  // The model is the document edited in place; its script is read.
+  if (!SalidasDistintasDeEntradas({o.salida}, {o.script})) return 2;
   std::ifstream script(o.script, std::ios::binary);
   if (!script) {
     Imprimir(stderr, "kavrel-cli: No se pudo leer \"{}\".\n", o.script);

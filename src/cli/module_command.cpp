@@ -30,6 +30,7 @@ void Listar(const std::vector<std::string>& nombres) {
 }
 
 int Exportar(const ModuleOptions& o) {
+  if (!SalidasDistintasDeEntradas({o.archivo}, {o.modelo}, kOrden)) return 2;
   ModeloAbierto m;
   if (const int rc = AbrirModelo(m, o.modelo, kOrden)) return rc;
   try {
@@ -44,6 +45,8 @@ int Exportar(const ModuleOptions& o) {
 }
 
 int Importar(const ModuleOptions& o) {
+  // The model itself is the document edited in place.
+  if (!SalidasDistintasDeEntradas({o.salida}, {o.archivo}, kOrden)) return 2;
   // Over the model itself: its lock from the read to the save.
   TCerrojoDeArchivo cerrojo;
   std::error_code ec;

@@ -45,12 +45,8 @@ struct RunOptions {
 // a target that cannot take its result; the program itself is never replaced.
 bool ComprobarJson(const RunOptions& o, std::string& error) {
   if (!ComprobarDestino(o.json, error)) return false;
-  std::error_code ec;
-  if (std::filesystem::equivalent(o.json, o.archivo, ec)) {
-    error = "no se puede escribir \"" + o.json + "\": es el programa que se ejecuta";
-    return false;
-  }
-  return true;
+  error = SalidaQueEsEntrada(o.json, {o.archivo});
+  return error.empty();
 }
 
 // Steps between two looks at the timer; a signal's stop request is seen

@@ -1,5 +1,7 @@
 #include "cli/salida.h"
 
+#include <sys/stat.h>
+
 #include "common/text_utils.h"
 
 namespace kavrel::cli {
@@ -14,5 +16,30 @@ void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos, std::s
 }
 
 bool SalidaCompleta(std::FILE* f) { return std::fflush(f) == 0 && !std::ferror(f); }
+
+std::string SalidaQueEsEntrada(const std::string& salida, const std::vector<std::string>& entradas) {
+  struct stat out {};
+  // Only a regular file loses its content: a device or a pipe named twice is
+  // written as it is read.
+  if (salida.empty() || ::stat(salida.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return {};
+  for (const std::string& e : entradas) {
+    struct stat in {};
+    if (e.empty() || ::stat(e.c_str(), &in) != 0 || in.st_dev != out.st_dev || in.st_ino != out.st_ino) continue;
+    return "no se puede escribir \"" + salida + "\": es también un archivo de entrada" +
+           (e == salida ? std::string() : " (\"" + e + "\")");
+  }
+  return {};
+}
+
+bool SalidasDistintasDeEntradas(const std::vector<std::string>& salidas, const std::vector<std::string>& entradas,
+                                std::string_view orden) {
+  for (const std::string& s : salidas) {
+    if (const std::string error = SalidaQueEsEntrada(s, entradas); !error.empty()) {
+      Imprimir(stderr, "{}: {}\n", orden, error);
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace kavrel::cli

@@ -27,4 +27,19 @@ void EscribirLineas(std::FILE* f, const std::vector<std::string>& textos, std::s
 // Flushes `f` and answers whether everything written to it arrived.
 bool SalidaCompleta(std::FILE* f);
 
+// The message refusing `salida` when it is the same regular file as one of
+// `entradas` (same device and inode once symbolic links are followed, so a
+// hard link is the same file too), naming the input as the user wrote it
+// when spelled otherwise; empty when it is none of them, is empty or does
+// not exist yet. Writing it would destroy the input before, or while, it is
+// read.
+std::string SalidaQueEsEntrada(const std::string& salida, const std::vector<std::string>& entradas);
+
+// Checks every non-empty output of a command against its inputs before any
+// work is done; prints the first refusal after `orden` + ": " on standard
+// error and answers false. The document a command edits in place is not
+// passed among its inputs.
+bool SalidasDistintasDeEntradas(const std::vector<std::string>& salidas, const std::vector<std::string>& entradas,
+                                std::string_view orden = "kavrel-cli");
+
 }  // namespace kavrel::cli

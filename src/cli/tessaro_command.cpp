@@ -7,10 +7,14 @@
 // this program). Exit codes: 0 the run (or the compilation) ended well,
 // 1 compile errors, 2 no conversation, a lost one, a wait that ran out or a
 // bad option, 3 a run-time error.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -76,6 +80,76 @@ class TModeloQueImprime : public IModelForSimulations {
   std::function<std::string(int)> ruta_;
 };
 
+// What SIGINT, SIGTERM or SIGHUP must not leave behind: the handed-over file,
+// the report written beside it, their private folder, and the simulator this
+// client started (with its process group). Kept in fixed buffers, since the
+// handler may only make async-signal-safe calls; it then ends the process
+// by the same signal.
+struct TRestos {
+  char archivo[4096] = {};
+  char reporte[4096] = {};
+  char carpeta[4096] = {};
+  std::atomic<pid_t> servidor{-1};
+};
+TRestos restos;
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+extern "C" void LimpiarYTerminar(int senal) {
+  if (const pid_t s = restos.servidor.load(); s > 0) ::kill(-s, SIGTERM);
+  for (const char* f : {restos.archivo, restos.reporte})
+    if (f[0]) ::unlink(f);
+  if (restos.carpeta[0]) ::rmdir(restos.carpeta);
+  ::signal(senal, SIG_DFL);
+  ::raise(senal);
+}
+
+bool Copiar(char (&destino)[4096], const std::string& texto) {
+  if (texto.size() >= sizeof destino) return false;
+  std::memcpy(destino, texto.c_str(), texto.size() + 1);
+  return true;
+}
+
+// While alive, the signals that end a session clean up first; a signal the
+// process inherited as ignored stays ignored.
+class TLimpiezaPorSenal {
+ public:
+  TLimpiezaPorSenal() {
+    for (size_t i = 0; i < kSenales.size(); ++i) {
+      struct sigaction accion {};
+      accion.sa_handler = &LimpiarYTerminar;
+      sigemptyset(&accion.sa_mask);
+      instalada_[i] = sigaction(kSenales[i], nullptr, &anterior_[i]) == 0 && anterior_[i].sa_handler != SIG_IGN &&
+                      sigaction(kSenales[i], &accion, nullptr) == 0;
+    }
+  }
+  ~TLimpiezaPorSenal() {
+    for (size_t i = 0; i < kSenales.size(); ++i)
+      if (instalada_[i]) sigaction(kSenales[i], &anterior_[i], nullptr);
+    restos.servidor = -1;
+    restos.archivo[0] = restos.reporte[0] = restos.carpeta[0] = '\0';
+  }
+  TLimpiezaPorSenal(const TLimpiezaPorSenal&) = delete;
+  TLimpiezaPorSenal& operator=(const TLimpiezaPorSenal&) = delete;
+
+  // The handed-over file: its folder and the report beside it go with it.
+  static void Archivo(const std::string& ruta) {
+    const fs::path p(ruta);
+    // Only complete paths are taken: a cut one could name another file.
+    if (!Copiar(restos.carpeta, p.parent_path().string()) ||
+        !Copiar(restos.reporte, (p.parent_path() / "Reporte.txt").string()) || !Copiar(restos.archivo, ruta))
+      restos.archivo[0] = restos.reporte[0] = restos.carpeta[0] = '\0';
+  }
+  static void Servidor(pid_t pid) { restos.servidor = pid; }
+  struct TServidor {
+    ~TServidor() { restos.servidor = -1; }
+  };
+
+ private:
+  static constexpr std::array<int, 3> kSenales = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> anterior_{};
+  std::array<bool, 3> instalada_{};
+};
+
 // The default simulator: kavrel-tessaro in this program's folder.
 std::string ServidorPorOmision() {
   std::error_code ec;
@@ -94,13 +168,19 @@ class TSesion {
   bool operator()(const std::string& ruta) {
     std::vector<std::string> comando = explode(' ', o_.server.empty() ? ServidorPorOmision() : o_.server);
     std::erase_if(comando, [](const std::string& s) { return s.empty(); });
+    TLimpiezaPorSenal::Archivo(ruta);
+    // Declared before the conversation: forgets the simulator once the
+    // conversation's end has reaped it.
+    const TLimpiezaPorSenal::TServidor olvido;
     TSocketConversation conv(comando, std::chrono::seconds(o_.timeout));
     TManualTimer timer;
     TRemoteControl rc(conv, timer, dialogo_);
     rc.setWaitLimit(std::chrono::seconds(o_.timeout));
     rc.setOnStatus([](const std::string& s) { Imprimir(stdout, "Estado: {}\n", s); });
     codigo_ = 2;
-    if (!rc.Simulate(ruta, modelo_)) {
+    const bool abierta = rc.Simulate(ruta, modelo_);
+    TLimpiezaPorSenal::Servidor(conv.getServerProcess());
+    if (!abierta) {
       if (!conv.getError().empty()) Imprimir(stderr, "kavrel-cli: {}\n", conv.getError());
       return false;
     }
@@ -144,6 +224,14 @@ class TSesion {
       const std::string r = rc.isClosed() ? "" : conv.request(kTessaroItem);
       if (r.rfind("REPORT ", 0) == 0) {
         std::string texto, error;
+        // Only a regular file: opening a FIFO would wait for a writer past
+        // any timeout.
+        std::error_code ec;
+        if (!fs::is_regular_file(r.substr(7), ec)) {
+          Imprimir(stderr, "kavrel-cli: no se pudo leer el archivo \"{}\": {}\n", r.substr(7),
+                   fs::exists(r.substr(7), ec) ? "no es un archivo regular" : "no existe");
+          return false;
+        }
         if (!LeerTextoFuente(r.substr(7), texto, error)) {
           Imprimir(stderr, "kavrel-cli: {}\n", error);
           return false;
@@ -192,6 +280,7 @@ int Tessaro(const TessaroOptions& o) {
     return 2;
   }
   THeadlessMessageDialog dialogo(&std::cout);
+  const TLimpiezaPorSenal limpieza;
   TSesion sesion(o, *modelo, dialogo);
   if (!SimulateOnTessaro(modelo.get(), dialogo, std::ref(sesion))) return 2;
   std::cout.flush();

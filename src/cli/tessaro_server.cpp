@@ -14,8 +14,10 @@
 // error or when nobody came within --idle seconds.
 #include <CLI/CLI.hpp>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -289,8 +291,16 @@ class TTessaro {
     const std::filesystem::path dir =
         o_.reportDir.empty() ? std::filesystem::path(archivo_).parent_path() : std::filesystem::path(o_.reportDir);
     const std::string ruta = (dir / "Reporte.txt").string();
-    std::string error;
-    if (EscribirArchivoAtomico(ruta, texto, error)) Responder("REPORT " + ruta);
+    // Only a regular file (or a new one): a FIFO would hold the reply until
+    // someone read it, and the client gives up before.
+    std::error_code ec;
+    const std::filesystem::file_status estado = std::filesystem::status(ruta, ec);
+    if (std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado)) {
+      Responder("ERROR F no se puede escribir \"" + ruta + "\": no es un archivo regular");
+      return;
+    }
+    std::string error = SalidaQueEsEntrada(ruta, {archivo_, o_.script});
+    if (error.empty() && EscribirArchivoAtomico(ruta, texto, error)) Responder("REPORT " + ruta);
     else Responder("ERROR F " + error);
   }
 
@@ -311,6 +321,29 @@ class TTessaro {
   bool salir_ = false;
 };
 
+// The socket file of the listener, removed when a signal ends the server
+// (async-signal-safe: a fixed buffer and unlink).
+char socketAlTerminar[256] = {};
+
+extern "C" void QuitarSocketYTerminar(int senal) {
+  if (socketAlTerminar[0]) ::unlink(socketAlTerminar);
+  ::signal(senal, SIG_DFL);
+  ::raise(senal);
+}
+
+void QuitarSocketAlTerminar(const std::string& ruta) {
+  if (ruta.size() >= sizeof socketAlTerminar) return;
+  std::memcpy(socketAlTerminar, ruta.c_str(), ruta.size() + 1);
+  for (int senal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction anterior {};
+    if (sigaction(senal, nullptr, &anterior) != 0 || anterior.sa_handler == SIG_IGN) continue;
+    struct sigaction accion {};
+    accion.sa_handler = &QuitarSocketYTerminar;
+    sigemptyset(&accion.sa_mask);
+    sigaction(senal, &accion, nullptr);
+  }
+}
+
 int Principal(int argc, char** argv) {
   CLI::App app{"Simulador externo de Kavrel, servido en un socket local", "kavrel-tessaro"};
   TOpciones o;
@@ -330,6 +363,7 @@ int Principal(int argc, char** argv) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;
   }
+  if (!SalidasDistintasDeEntradas({o.log}, {o.script}, "kavrel-tessaro")) return 2;
   TScript script;
   std::string error;
   if (!o.script.empty() && !LeerScript(o.script, script, error)) {
@@ -346,6 +380,7 @@ int Principal(int argc, char** argv) {
     Imprimir(stderr, "kavrel-tessaro: {}\n", error);
     return 2;
   }
+  QuitarSocketAlTerminar(escucha.getPath());
   const int fd = escucha.Accept(milliseconds(o.idle * 1000));
   if (fd < 0) {
     Imprimir(stderr, "kavrel-tessaro: nadie inició una conversación en {} segundos\n", o.idle);

@@ -13,6 +13,10 @@ namespace {
 
 TPoint placeFor(const TGraphModel& view, bool useCursor) { return useCursor ? view.cursorPos() : view.lastPopupPos(); }
 
+bool inDiagram(TPoint p) { return coordinateInRange(p.x) && coordinateInRange(p.y); }
+
+TEditResult outOfDiagram() { return TEditResult::error(EditCode::NotValid, outOfDiagramMessage()); }
+
 // Whether id is a composed module of the model (the main one included).
 bool composedModuleExists(const TlogicModel& logic, int id) {
   const Tmodule* m = logic.getMainModule().SearchModule(id);
@@ -104,6 +108,7 @@ TEditResult TgpssModel::runCommand(std::unique_ptr<TCommand> cmd, EditCode failu
 }
 
 TEditResult TgpssModel::createModuleIn(int ownerID, const std::string& className, TPoint at) {
+  if (!inDiagram(at)) return outOfDiagram();
   treeViewNodeSelected(ownerID);
   TGraphModel& view = getActiveView();
   const PClassClass cls = classes_.getPrioritizedClassByName(className);
@@ -117,6 +122,7 @@ TEditResult TgpssModel::createModuleIn(int ownerID, const std::string& className
 }
 
 TEditResult TgpssModel::createCompositeModuleIn(int ownerID, TPoint at) {
+  if (!inDiagram(at)) return outOfDiagram();
   treeViewNodeSelected(ownerID);
   TGraphModel& view = getActiveView();
   auto cmd = std::make_unique<TCmdNewCompositeBlankModule>(view, logic_, at);
@@ -160,6 +166,7 @@ TEditResult TgpssModel::CreateCompositeBlankModule(bool useCursor) {
 }
 
 TEditResult TgpssModel::createModuleIOIn(int moduleID, bool input, TPoint at) {
+  if (!inDiagram(at)) return outOfDiagram();
   treeViewNodeSelected(moduleID);
   TGraphModel& view = getActiveView();
   if (!view.specialIOsEnabled())
@@ -300,7 +307,17 @@ void TgpssModel::BeginMoveResize() {
 }
 
 TEditResult TgpssModel::endMoveResize() {
-  getActiveView().newDrag();
+  TGraphModel& view = getActiveView();
+  bool refused = view.moveRefused();
+  for (TGraphID id : view.getSelectedModules())
+    if (const TGraphFigure* f = view.figure(id)) refused = refused || !inDiagram({f->x, f->y});
+  view.newDrag();
+  if (refused) {
+    // The positions recorded when the move began come back.
+    if (const int answer = cmdProcessor_.withdraw(); answer != 0)
+      return TEditResult::error(EditCode::Failed, cmdProcessor_.getLastError());
+    return outOfDiagram();
+  }
   return afterEdit(0, {});
 }
 

@@ -50,6 +50,15 @@ int requiredInt(const pugi::xml_node& node, const char* attribute) {
   return *v;
 }
 
+int readCoordinate(const pugi::xml_node& node, const char* attribute, bool required) {
+  if (!required && !node.attribute(attribute)) return 0;
+  const int v = requiredInt(node, attribute);
+  if (v < 0)
+    throw Error("El atributo " + std::string(attribute) + " " + placeOf(node) + " es negativo: \"" +
+                node.attribute(attribute).value() + "\".");
+  return v;
+}
+
 void TSystemAnalizer::addUniqueOrdStr(std::vector<std::string>& list, const std::string& name) {
   const std::string key = upperCase(name);
   auto it = std::lower_bound(list.begin(), list.end(), key,
@@ -122,6 +131,9 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
   if (!isMainElement(elements[0]) || normalizedKind(elements[0]) != "C")
     throw Error("El primer módulo del archivo no es el módulo principal.");
 
+  // The main module (or a stream's container) names itself or its own owner,
+  // which must be in the document as every other owner.
+  mappedId(position, elements[0], "owner");
   std::vector<int> owner(elements.size(), 0);
   for (size_t i = 1; i < elements.size(); ++i) {
     if (isMainElement(elements[i])) throw Error("El archivo tiene más de un módulo principal.");

@@ -62,5 +62,9 @@ class TSystemAnalizer {
 // The attribute as an integer; throws kavrel::Error naming element and
 // attribute when it is missing or not a whole number.
 int requiredInt(const pugi::xml_node& node, const char* attribute);
+// A position attribute (x or y): an integer of 0 … kMaxCoordinate, refused
+// like a malformed one when negative. When not `required`, a missing
+// attribute reads 0.
+int readCoordinate(const pugi::xml_node& node, const char* attribute, bool required = true);
 
 }  // namespace kavrel

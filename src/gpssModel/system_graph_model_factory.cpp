@@ -43,8 +43,8 @@ void readIOs(const pugi::xml_node& list, const char* name, bool withGeometry,
     if (withGeometry) {
       r.width = io.attribute("width").as_int();
       r.height = io.attribute("height").as_int();
-      r.x = io.attribute("x").as_int();
-      r.y = io.attribute("y").as_int();
+      r.x = readCoordinate(io, "x", false);
+      r.y = readCoordinate(io, "y", false);
     }
     out.push_back(r);
   }
@@ -98,8 +98,8 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const 
     if (r.id != rootID) {
       r.width = requiredInt(e, "width");
       r.height = requiredInt(e, "height");
-      r.x = requiredInt(e, "x");
-      r.y = requiredInt(e, "y");
+      r.x = readCoordinate(e, "x");
+      r.y = readCoordinate(e, "y");
     }
     const bool composed = r.kind == kGraphComposed;
     readIOs(e.child("inputs"), "input", composed, r.inputs);
@@ -149,33 +149,35 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::importModules(cons
 
   // The top-level figures are centred on the point when the mouse is over
   // the diagram; then each steps by (10, 10) off any figure centred exactly
-  // where it would stand.
-  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  // where it would stand. In 64 bits: a place beyond the diagram is refused.
+  int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool first = true;
   for (const TPersistentGraphModule& r : records) {
     if (r.parentID != ownerID) continue;
-    minX = first ? r.x : std::min(minX, r.x);
-    minY = first ? r.y : std::min(minY, r.y);
-    maxX = first ? r.x : std::max(maxX, r.x);
-    maxY = first ? r.y : std::max(maxY, r.y);
+    minX = first ? r.x : std::min<int64_t>(minX, r.x);
+    minY = first ? r.y : std::min<int64_t>(minY, r.y);
+    maxX = first ? r.x : std::max<int64_t>(maxX, r.x);
+    maxY = first ? r.y : std::max<int64_t>(maxY, r.y);
     first = false;
   }
-  const int halfW = (maxX - minX) / 2, halfH = (maxY - minY) / 2;
-  const int targetX = std::max(placement.x, halfW), targetY = std::max(placement.y, halfH);
-  const int shiftX = targetX - (minX + halfW), shiftY = targetY - (minY + halfH);
+  const int64_t halfW = (maxX - minX) / 2, halfH = (maxY - minY) / 2;
+  const int64_t shiftX = std::max<int64_t>(placement.x, halfW) - (minX + halfW);
+  const int64_t shiftY = std::max<int64_t>(placement.y, halfH) - (minY + halfH);
   for (TPersistentGraphModule& r : records) {
     if (r.parentID != ownerID) continue;
-    int x = r.x, y = r.y;
+    int64_t x = r.x, y = r.y;
     if (placement.mouseOverDiagram) {
-      x = std::max(0, x + shiftX);
-      y = std::max(0, y + shiftY);
+      x = std::max<int64_t>(0, x + shiftX);
+      y = std::max<int64_t>(0, y + shiftY);
     }
-    while (store.hasModuleCentredAt(ownerID, x, y)) {
+    const auto inside = [&] { return coordinateInRange(x) && coordinateInRange(y); };
+    while (inside() && store.hasModuleCentredAt(ownerID, static_cast<int>(x), static_cast<int>(y))) {
       x += 10;
       y += 10;
     }
-    r.x = x;
-    r.y = y;
+    if (!inside()) throw TOutOfDiagram();
+    r.x = static_cast<int>(x);
+    r.y = static_cast<int>(y);
   }
   return records;
 }

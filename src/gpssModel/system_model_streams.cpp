@@ -255,7 +255,8 @@ int TSystemModelFactory::importText(std::string_view text, TModelParts model, in
     if (!parsed) throw Error(std::string("XML inválido: ") + parsed.description());
     return importDocument(doc, model, ownerID, imported, placement, broughtIn);
   } catch (const std::exception& e) {
-    lastError_ = getMSG("OPEN_MODULE_FATALERROR") + " " + e.what();
+    // A place beyond the diagram is no fault of the document.
+    lastError_ = dynamic_cast<const TOutOfDiagram*>(&e) ? e.what() : getMSG("OPEN_MODULE_FATALERROR") + " " + e.what();
     if (imported) imported->clear();
     if (broughtIn) broughtIn->clear();
     return kModelFatal;

@@ -99,6 +99,16 @@ int TCommandProcessor::move(Stack& from, Stack& to, bool undoing) {
 
 int TCommandProcessor::undo() { return move(stackDone, stackRedo, true); }
 
+int TCommandProcessor::withdraw() {
+  if (executing || stackDone.empty()) return 0;
+  if (const int answer = undo(); answer != 0) return answer;
+  const TState before = state();
+  stackRedo.back()->unregisterObservers();
+  stackRedo.pop_back();
+  changedFrom(before);
+  return 0;
+}
+
 int TCommandProcessor::redo() { return move(stackRedo, stackDone, false); }
 
 std::string TCommandProcessor::nextDescription(const Stack& s) const {

@@ -47,6 +47,9 @@ class TCommandProcessor : public TCommandObserver {
   int executeCommand();
   int undo();
   int redo();
+  // Undoes the last recorded command and forgets it, leaving nothing to redo
+  // (a change the model then refuses, such as a move out of the diagram).
+  int withdraw();
   int undoCount() const { return static_cast<int>(stackDone.size()); }
   int redoCount() const { return static_cast<int>(stackRedo.size()); }
   std::string getNextUndoDescription() const { return nextDescription(stackDone); }

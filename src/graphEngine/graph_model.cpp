@@ -542,7 +542,19 @@ bool TGraphModel::reportMoveResize() {
   return true;
 }
 
-void TGraphModel::moveSelection(int dx, int dy) {
+bool TGraphModel::moveSelection(int dx, int dy) {
+  const auto point = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  bool fits = true;
+  for (TGraphID id : selectedModules_)
+    if (const TGraphFigure* f = figure(id))
+      fits = fits && coordinateInRange(int64_t{f->x} + dx) && coordinateInRange(int64_t{f->y} + dy);
+  for (TGraphID id : selectedLinks_)
+    if (const TGraphLink* l = link(id))
+      for (const auto& [x, y] : l->points) fits = fits && point(int64_t{x} + dx) && point(int64_t{y} + dy);
+  if (!fits) {
+    refusedMove_ = true;
+    return false;
+  }
   for (TGraphID id : selectedModules_)
     if (TGraphFigure* f = figure(id)) {
       f->x += dx;
@@ -554,6 +566,7 @@ void TGraphModel::moveSelection(int dx, int dy) {
         x += dx;
         y += dy;
       }
+  return true;
 }
 
 }  // namespace kavrel

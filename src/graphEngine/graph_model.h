@@ -246,9 +246,16 @@ class TGraphModel {
   // once per drag and selection, never with nothing selected.
   bool reportMoveResize();
   // A new drag (or an arrow key) allows the next report.
-  void newDrag() { blockedMoveResize_ = false; }
-  // Moves every selected figure and the break points of every selected link.
-  void moveSelection(int dx, int dy);
+  void newDrag() {
+    blockedMoveResize_ = false;
+    refusedMove_ = false;
+  }
+  // Moves every selected figure and the break points of every selected link;
+  // moves nothing and answers false when a figure would leave 0 …
+  // kMaxCoordinate or a point the int range (moveRefused() then tells the
+  // end of the drag).
+  bool moveSelection(int dx, int dy);
+  bool moveRefused() const { return refusedMove_; }
 
  private:
   TGraphID nextID() { return ++UIDs_; }
@@ -269,6 +276,7 @@ class TGraphModel {
   TPoint cursor_, lastPopup_;
   int indexPoint_ = -1;
   bool blockedMoveResize_ = false;
+  bool refusedMove_ = false;
   std::vector<TGraphID> moveResizeIDs_;
 };
 

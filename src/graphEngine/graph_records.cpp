@@ -24,6 +24,10 @@ int parseInt(std::string_view s) {
 
 }  // namespace
 
+std::string outOfDiagramMessage() {
+  return "La posición quedaría fuera del diagrama: x e y van de 0 a " + std::to_string(kMaxCoordinate) + ".";
+}
+
 std::string formatBreakPoints(const TBreakPoints& points) {
   std::string out;
   for (const auto& [x, y] : points) {

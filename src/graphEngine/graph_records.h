@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/error.h"
 
 // The diagram side of a model as plain records: where each module's figure
 // stands, the figures of a composed module's own inputs and outputs, the bend
@@ -15,6 +18,18 @@ namespace kavrel {
 inline constexpr int kGraphAtomic = 1;
 inline constexpr int kGraphComposed = 2;
 inline constexpr int kGraphUndefined = 255;
+
+// Positions (x, y) are stored as 32-bit unsigned numbers, of which diagrams
+// use 0 … kMaxCoordinate, so that every position is also an int. Placements
+// and moves are computed in 64 bits and refused when they leave the range.
+inline constexpr int64_t kMaxCoordinate = INT32_MAX;
+inline bool coordinateInRange(int64_t v) { return v >= 0 && v <= kMaxCoordinate; }
+// Why a placement or a move was refused.
+std::string outOfDiagramMessage();
+// A placement refused for that reason: the document itself was sound.
+struct TOutOfDiagram : Error {
+  TOutOfDiagram() : Error(outOfDiagramMessage()) {}
+};
 
 struct TInputOutputPersistentRecord {
   int id = 0;

@@ -40,8 +40,8 @@ grep -qF '"state": "S_FIN"' "$tmp/destino.json" || falla "link: target not writt
 echo intacto >"$tmp/ro.json"
 chmod 444 "$tmp/ro.json"
 ln -s caja.gps "$tmp/al_programa.json"
-for caso in "ro.json:es de solo lectura" "caja.gps:es el programa que se ejecuta" \
-            "al_programa.json:es el programa que se ejecuta"; do
+for caso in "ro.json:es de solo lectura" "caja.gps:es también un archivo de entrada" \
+            "al_programa.json:es también un archivo de entrada (\"$tmp/caja.gps\")"; do
   destino="${caso%%:*}" motivo="${caso#*:}"
   "$cli" run "$tmp/caja.gps" --json "$tmp/$destino" >"$tmp/out" 2>"$tmp/err"; rc=$?
   [ "$rc" -eq 2 ] || falla "$destino: exit $rc"

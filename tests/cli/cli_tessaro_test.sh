@@ -81,4 +81,48 @@ has "Marca 3 en la línea 1: 1:Bloque inválido [Modelo/Fila]" model-compile-err
 
 run model-unreadable "$models/broken/truncated.gmdl" 2
 [ ! -s "$tmp/log" ] || fail "model-unreadable: the simulator was asked $(words)"
+
+# A report that is a FIFO is refused at once, by the client reading the name
+# it is given and by the simulator asked to write there.
+mkfifo "$tmp/tubo" && mkdir "$tmp/rd" && mkfifo "$tmp/rd/Reporte.txt"
+printf 'REPORT REPORT %s\n' "$tmp/tubo" >"$tmp/f.script"
+for caso in "client|-- --script $tmp/f.script" "server|-- --report-dir $tmp/rd"; do
+  IFS='|' read -r name sopts <<<"$caso"
+  inicio=$(date +%s)
+  run "fifo-$name" bien 2 --timeout 5 $sopts
+  [ $(($(date +%s) - inicio)) -lt 5 ] || fail "fifo-$name: waited for the timeout"
+  grep -qF "no es un archivo regular" "$tmp/err" || fail "fifo-$name: $(cat "$tmp/err")"
+done
+
+# A process that has not ended (a zombie whose parent is gone has ended).
+vivo() { [ -e "/proc/$1" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
+
+# A simulator that never answers is ended by the client that started it.
+printf 'echo $$ >"%s/mudo.pid"\nexec sleep 300\n' "$tmp" >"$tmp/mudo.sh"
+timeout 60 "$cli" tessaro "$tmp/bien.gps" --timeout 1 --server "$(command -v bash) $tmp/mudo.sh" >"$tmp/out" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "mute: exit code"
+grep -qF "no atendió la conversación a tiempo" "$tmp/err" || fail "mute: $(cat "$tmp/err")"
+! vivo "$(cat "$tmp/mudo.pid")" || { kill "$(cat "$tmp/mudo.pid")"; fail "mute: the simulator still runs"; }
+
+# SIGTERM to the client mid-run: the private folder goes, and so does the
+# simulator it started, which removes its socket.
+rm -f "$tmp/log"
+printf 'echo $$ >"%s/srv.pid"\nexec "%s" --idle 20 --script "%s/s.script" --log "%s/log"\n' "$tmp" "$server" "$tmp" "$tmp" \
+  >"$tmp/srv.sh"
+"$cli" tessaro "$tmp/bien.gps" --timeout 30 --server "$(command -v bash) $tmp/srv.sh" >"$tmp/out" 2>"$tmp/err" &
+cliente=$!
+for _ in $(seq 100); do [ -s "$tmp/srv.pid" ] && grep -q '^START' "$tmp/log" 2>/dev/null && break; sleep 0.1; done
+[ -n "$(ls -A "$tmp/t")" ] || fail "sigterm: no private folder while running"
+kill -TERM "$cliente"
+wait "$cliente"
+[ $? -eq 143 ] || fail "sigterm: the client was not ended by the signal"
+[ -z "$(ls -A "$tmp/t")" ] || fail "sigterm: left $(ls -AR "$tmp/t")"
+for _ in $(seq 50); do vivo "$(cat "$tmp/srv.pid")" || break; sleep 0.1; done
+! vivo "$(cat "$tmp/srv.pid")" || { kill "$(cat "$tmp/srv.pid")"; fail "sigterm: the simulator still runs"; }
+[ -z "$(ls -A "$tmp/rt/kavrel")" ] || fail "sigterm: socket left $(ls -A "$tmp/rt/kavrel")"
+
+# The simulator's log is an output: never over its script.
+"$server" --script "$tmp/s.script" --log "$tmp/s.script" 2>"$tmp/err"
+[ $? -eq 2 ] && grep -qF "es también un archivo de entrada" "$tmp/err" || fail "log over script: $(cat "$tmp/err")"
+grep -qxF 'START @silent' "$tmp/s.script" || fail "log over script: the script was written"
 echo ok

@@ -317,6 +317,47 @@ TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {
   EXPECT_EQ(view().links().size(), 1u);
 }
 
+TEST_F(FacadeEditing, APlacementOrMoveOutOfTheDiagramIsRefusedAndChangesNothing) {
+  constexpr int kEdge = INT32_MAX;
+  const int a = add("Servidor", kEdge - 5, 20);  // the last places are inside
+  const std::string before = doc();
+  const int undos = facade.getCommandProcessor().undoCount();
+  const auto moved = [&](const std::function<void(const TGraphFigure&)>& move) {
+    return [&, move] {
+      view().unselectAll();
+      view().selectModule(fig(a));
+      facade.BeginMoveResize();
+      move(*view().figure(fig(a)));
+      return facade.endMoveResize();
+    };
+  };
+  const std::pair<const char*, std::function<TEditResult()>> cases[] = {
+      {"moved past the far edge", moved([&](const TGraphFigure&) { EXPECT_FALSE(view().moveSelection(10, 0)); })},
+      {"set below zero",
+       moved([&](const TGraphFigure& f) { view().setModuleGeometry(f.graphic_id, 20, -1, f.width, f.height); })},
+      {"new module", [&] { return facade.CreateModule("Servidor", -1, 20); }},
+      {"new composed module", [&] {
+         view().mouseMove({20, -8});
+         return facade.CreateCompositeBlankModule(true);
+       }},
+  };
+  for (const auto& [name, edit] : cases) {
+    SCOPED_TRACE(name);
+    const TEditResult r = edit();
+    EXPECT_EQ(r.code, EditCode::NotValid);
+    EXPECT_EQ(r.message, "La posición quedaría fuera del diagrama: x e y van de 0 a 2147483647.");
+    EXPECT_EQ(view().figure(fig(a))->x, kEdge - 5);
+    EXPECT_EQ(view().figure(fig(a))->y, 20);
+    EXPECT_EQ(view().figures().size(), 1u);
+    EXPECT_EQ(facade.getCommandProcessor().undoCount(), undos);
+    EXPECT_EQ(facade.getCommandProcessor().redoCount(), 0);
+    EXPECT_EQ(doc(), before);
+  }
+  // A move that stays inside still goes through.
+  EXPECT_EQ(moved([&](const TGraphFigure&) { EXPECT_TRUE(view().moveSelection(5, 0)); })().code, EditCode::Done);
+  EXPECT_EQ(view().figure(fig(a))->x, kEdge);
+}
+
 TEST_F(FacadeEditing, ARecordingObserverSeesExactlyTheEventsOfEachEdit) {
   struct Recorder : TGPSSModelObserver {
     std::vector<std::string> seen;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -174,6 +175,40 @@ TEST_F(ModuleStreams, PastedModulesAreCentredOnTheMouseOrStepOffTheirSources) {
   ASSERT_EQ(m->pasteModules(clipboard, 0, TPlacement{5, 5, true}, factory, imported).code, EditCode::Done);
   EXPECT_EQ(position(*m, imported[0]), std::make_pair(0, 5));
   EXPECT_EQ(position(*m, imported[1]), std::make_pair(140, 5));
+}
+
+TEST_F(ModuleStreams, APlacementBeyondTheDiagramIsRefusedAndChangesNothing) {
+  // Modelo: Llegada(1) at (20,20) -> Caja(2) at (160,20) -> Tiempos(3) -> Salida(4)
+  auto m = open("single_server.gmdl");
+  constexpr int kEdge = INT32_MAX;
+  std::string pair, corner;
+  ASSERT_EQ(m->copyModules({1, 2}, 0, pair, factory).code, EditCode::Done);
+  // Llegada moved to the far corner, copied from there.
+  m->selectModulesByLogicID({1});
+  m->BeginMoveResize();
+  const TGraphFigure& f = m->getActiveView().figureByLogicID(1);
+  m->getActiveView().setModuleGeometry(f.graphic_id, kEdge - 5, kEdge - 5, f.width, f.height);
+  ASSERT_EQ(m->endMoveResize().code, EditCode::Done);
+  ASSERT_EQ(m->copyModules({1}, 0, corner, factory).code, EditCode::Done);
+  const std::string file = (fs::path(::testing::TempDir()) / "kavrel_borde.gmod").string();
+  m->exportModule(file, 1, factory);
+  const std::string before = saved(*m);
+  std::vector<int> imported;
+  const std::pair<const char*, std::function<TEditResult()>> cases[] = {
+      // centred on the mouse, the pair's right one would stand past the edge
+      {"paste centred", [&] { return m->pasteModules(pair, 0, TPlacement{kEdge - 10, 100, true}, factory, imported); }},
+      // kept where it was, it steps (10, 10) off its source
+      {"paste in place", [&] { return m->pasteModules(corner, 0, TPlacement{}, factory, imported); }},
+      {"import in place", [&] { return m->importModule(file, 0, TPlacement{}, factory); }},
+  };
+  for (const auto& [name, edit] : cases) {
+    SCOPED_TRACE(name);
+    const TEditResult r = edit();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message, "La posición quedaría fuera del diagrama: x e y van de 0 a 2147483647.");
+    EXPECT_EQ(saved(*m), before);
+  }
+  fs::remove(file);
 }
 
 TEST_F(ModuleStreams, CopyingNothingLeavesTheClipboardAsItWas) {

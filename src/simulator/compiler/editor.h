@@ -50,6 +50,15 @@ class TEditor {
 
   // --- Operand tests (operands are upper case) -----------------------------
   static bool EsNumerico(std::string_view texto);
+  // The engine holds every constant operand in 32 bits, truncated toward
+  // zero: a value is valid when that keeps it. A numeric constant is valid
+  // when it reads as a number whose value is valid; every numeric operand
+  // and constant the compiler passes on is judged by it.
+  static bool EnRango32(double valor) { return valor > -2147483649.0 && valor < 2147483648.0; }
+  static bool ConstanteValida(std::string_view texto);
+  // The reason appended to an invalid operand's message when it is a number
+  // too large for its field; empty otherwise.
+  static std::string MotivoFueraDeRango(std::string_view texto);
   static bool IdentificadorValido(std::string_view etiqueta);
   static bool NombreValido(std::string_view texto, bool numericoPermitido);
   static bool StringValido(std::string_view texto);

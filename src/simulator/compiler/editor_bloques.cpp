@@ -86,7 +86,9 @@ class TEditorBloques {
   int cantidad() const { return cantidad_; }
 
   void Error(std::string_view sufijo) { ed_.Error(n_, sufijo); }
-  void Invalido(int i) { Error(" -> El parámetro " + Letra(i) + " no es válido"); }
+  void Invalido(int i) {
+    Error(" -> El parámetro " + Letra(i) + " no es válido" + TEditor::MotivoFueraDeRango(i < cantidad_ ? p_[i] : ""));
+  }
   void MensajeNulo(int i, bool conIndice) {
     std::string s = " -> El parámetro " + Letra(i) + " no debe ser nulo";
     if (conIndice) ed_.ErrorIndice(n_, " parametro: ", i + 1, s);
@@ -782,13 +784,14 @@ std::string BloqueTest(B& b) {
 std::string NumeroTransfer(const std::string& op) {
   double v = 0;
   auto [ptr, ec] = std::from_chars(op.data(), op.data() + op.size(), v);
-  if (ec != std::errc() || ptr != op.data() + op.size() || !(std::fabs(v) < 1e15)) return kError;
+  if (ec != std::errc() || ptr != op.data() + op.size()) return kError;
   if (v < 1) {
     v *= 1000;
     // 0.3 * 1000 may land a hair below 300; the source meant 300.
     double r = std::round(v);
     if (std::fabs(v - r) < 1e-9) v = r;
   }
+  if (!TEditor::EnRango32(v)) return kError;
   return fmt::format("{}", static_cast<long long>(std::trunc(v)));
 }
 
@@ -803,7 +806,7 @@ std::string BloqueTransfer(B& b) {
       b.Agregar(a == "FN" ? "SNA_FNT" : a == "P" ? "SNA_PT" : "SNA_" + a);
     } else {
       std::string t = a.empty() ? std::string() : TEditor::EsNumerico(a) ? NumeroTransfer(a) : b.ed().ConvertirSNA(a);
-      if (t == kError) b.Error(" -> Párametro inválido");
+      if (t == kError) b.Error(" -> Párametro inválido" + TEditor::MotivoFueraDeRango(a));
       b.Agregar(t);
     }
   }

@@ -51,9 +51,7 @@ int64_t ValorEntero(std::string_view s) {
 
 // Digits of a number the engine holds in 32 bits, as entity numbers are: a
 // larger one would name another entity than its uses.
-bool Numero32(std::string_view s) {
-  return TodoDigitos(s) && ValorEntero(s) <= std::numeric_limits<int32_t>::max();
-}
+bool Numero32(std::string_view s) { return TodoDigitos(s) && TEditor::ConstanteValida(s); }
 
 // A numeric operand of at least 0 (an operand that is numeric but not an
 // integer ends the compilation, see ValorEntero).
@@ -210,7 +208,8 @@ std::string TEditor::SentenciaEqu(int n, const std::string& etiqueta, std::strin
   int status = 0, location = 0;
   double v = Evaluate(paraValor, status, location, false);
   v = std::trunc(v);
-  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) v = 0;
+  if (status == kEvalOk && !EnRango32(v)) Error(n, " -> El valor excede el rango de -2147483648 a 2147483647");
+  if (!EnRango32(v)) v = 0;
   int k = listas_[static_cast<size_t>(TSeccion::Equs)].InsertarValor(etiqueta, static_cast<int32_t>(v));
   if (k == 0) Registrar(TSeccion::Equs, etiqueta);  // reports the full list
   if (campo.empty()) Error(n, " -> Falta parámetro.");
@@ -340,11 +339,14 @@ std::string TEditor::SentenciaInitial(int n, std::string_view campo) {
     }
   }
   if (cantidad >= 2) {
-    if (EsNumerico(p[1]) && NumeroLegible(p[1])) {
+    if (EsNumerico(p[1]) && ConstanteValida(p[1])) {
       valor = p[1];
       conValor = true;
     } else {
-      ErrorIndice(n, " parametro: ", 2, " -> El parámetro B debe ser numérico.");
+      const std::string motivo = MotivoFueraDeRango(p[1]);
+      ErrorIndice(n, " parametro: ", 2,
+                  motivo.empty() ? std::string(" -> El parámetro B debe ser numérico.")
+                                 : " -> El parámetro B no es válido" + motivo);
     }
   }
   for (int i = 2; i < cantidad; ++i) Error(n, " -> Demasiados parámetros.");

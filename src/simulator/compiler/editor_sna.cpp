@@ -23,15 +23,6 @@ bool TodoDigitos(std::string_view s) {
   return true;
 }
 
-// A numeric operand must also read as a number: "1.2.3" and "-" pass the
-// character test but would fail when the engine loads them.
-bool NumeroLegible(std::string_view s) {
-  double v = 0;
-  const char* fin = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), fin, v);
-  return ec == std::errc() && ptr == fin;
-}
-
 size_t PrimerDigito(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i)
     if (EsDigito(s[i])) return i;
@@ -72,6 +63,22 @@ bool TEditor::EsNumerico(std::string_view texto) {
   for (char c : texto)
     if (!EsDigito(c) && c != '-' && c != '.') return false;
   return true;
+}
+
+bool TEditor::ConstanteValida(std::string_view s) {
+  double v = 0;
+  const char* fin = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), fin, v);
+  return ec == std::errc() && ptr == fin && EnRango32(v);
+}
+
+std::string TEditor::MotivoFueraDeRango(std::string_view s) {
+  if (!EsNumerico(s) || ConstanteValida(s)) return {};
+  double v = 0;
+  const char* fin = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), fin, v);
+  if (ptr != fin || (ec != std::errc() && ec != std::errc::result_out_of_range)) return {};  // not a number at all
+  return ": el número excede el rango de -2147483648 a 2147483647";
 }
 
 bool TEditor::IdentificadorValido(std::string_view etiqueta) {
@@ -185,7 +192,7 @@ int TEditor::Registrar(TSeccion kind, std::string_view nombre) {
 
 std::string TEditor::GetNroEntidad(TSeccion kind, std::string_view op) {
   if (op.empty()) return std::string();
-  if (EsDigito(op[0])) return TodoDigitos(op) ? std::string(op) : kError;
+  if (EsDigito(op[0])) return TodoDigitos(op) && ConstanteValida(op) ? std::string(op) : kError;
   const TEntidades& lista = listas_[static_cast<size_t>(kind)];
   if (int k = lista.GetIdEntidad(op); k > 0) return std::to_string(-k);
   if (GetTipoSNA(op) <= 0) {
@@ -198,20 +205,20 @@ std::string TEditor::GetNroEntidad(TSeccion kind, std::string_view op) {
 
 std::string TEditor::GetNroBloque(std::string_view op) {
   if (op.empty()) return std::string();
-  if (EsDigito(op[0])) return TodoDigitos(op) ? std::string(op) : kError;
+  if (EsDigito(op[0])) return TodoDigitos(op) && ConstanteValida(op) ? std::string(op) : kError;
   if (int b = etiquetas_.GetNroBloque(op); b > 0) return std::to_string(b);
   return ConvertirSNA(op);
 }
 
 std::string TEditor::GetValorParametro(std::string_view op) {
   if (op.empty()) return std::string();
-  if (EsDigito(op[0])) return NumeroLegible(op) ? std::string(op) : kError;
+  if (EsDigito(op[0])) return ConstanteValida(op) ? std::string(op) : kError;
   if (GetTipoSNA(op) > 0) return ConvertirSNA(op);
   return std::string();
 }
 
 std::string TEditor::GetValor(std::string_view op) {
-  if (EsNumerico(op)) return NumeroLegible(op) ? std::string(op) : kError;
+  if (EsNumerico(op)) return ConstanteValida(op) ? std::string(op) : kError;
   return ConvertirSNA(op);
 }
 
@@ -266,13 +273,13 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
       if (k == 0) k = Registrar(TSeccion::Matrixs, matriz);
       if (k == 0) return kError;
       matriz = std::to_string(-k);
-    } else if (!TodoDigitos(matriz)) {
+    } else if (!TodoDigitos(matriz) || !ConstanteValida(matriz)) {
       return kError;
     }
     // Coordinates are numbers or simple SNAs; a matrix inside a coordinate
     // cannot be held by the engine's operand.
     auto coordenada = [&](const std::string& t) -> std::string {
-      if (EsNumerico(t)) return NumeroLegible(t) ? t : kError;
+      if (EsNumerico(t)) return ConstanteValida(t) ? t : kError;
       if (t.find('(') != std::string::npos) return kError;
       return ConvertirSNA(t);
     };
@@ -285,6 +292,7 @@ std::string TEditor::ConvertirSNA(std::string_view operando) {
   // Only a matrix carries coordinates.
   if (op.find('(') != std::string::npos) return kError;
   if (!argumento.empty() && !NombreValido(argumento, !nombrado)) return kError;
+  if (!nombrado && TodoDigitos(argumento) && !ConstanteValida(argumento)) return kError;
 
   if (sna == kSnaPR) return nombrado ? kError : "SNA_PR 0";
   if (argumento.empty()) return kError;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -166,7 +167,13 @@ bool TSocketConversation::StartServer() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const int rc = ::posix_spawn(&server_, argv[0], &actions, nullptr, argv.data(), environ);
+  // A process group of its own, so that ending it reaches whatever it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const int rc = ::posix_spawn(&server_, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     server_ = -1;
@@ -198,6 +205,7 @@ bool TSocketConversation::open(const std::string& service, const std::string& to
     std::this_thread::sleep_for(Ms(20));
   }
   error_ = serverCommand_[0] + " no atendió la conversación a tiempo";
+  gaveUp_ = true;
   return false;
 }
 
@@ -209,6 +217,7 @@ bool TSocketConversation::Ask(const std::string& frame, std::string& answer) {
     answer.erase(0, 1);
     return true;
   }
+  if (r == TFrameResult::TimedOut) gaveUp_ = true;
   // A refused request ends the conversation as a closed link does: the
   // server no longer speaks the same protocol.
   close();
@@ -234,14 +243,28 @@ void TSocketConversation::close() {
   fd_ = -1;
 }
 
-// A server this conversation started ends with it; it is waited for a
-// little so that no finished process is left behind.
+// A server this conversation started ends with it. One that answered ends
+// by itself once the link is closed and is given a moment to; one that did
+// not answer in time (or does not end) is ended: SIGTERM to its process
+// group, SIGKILL a second later, and it is waited for, so that nothing it
+// started is left running.
 void TSocketConversation::ReapServer() {
   if (server_ <= 0) return;
-  for (int i = 0; i < 100; ++i) {
-    int status = 0;
-    if (::waitpid(server_, &status, WNOHANG) != 0) break;
-    std::this_thread::sleep_for(Ms(20));
+  const auto ended = [&](Ms within) {
+    for (const auto until = SteadyClock::now() + within;;) {
+      int status = 0;
+      const pid_t r = ::waitpid(server_, &status, WNOHANG);
+      if (r == server_ || (r < 0 && errno != EINTR)) return true;
+      if (SteadyClock::now() >= until) return false;
+      std::this_thread::sleep_for(Ms(20));
+    }
+  };
+  if (!ended(gaveUp_ ? Ms(0) : Ms(2000))) {
+    ::kill(-server_, SIGTERM);
+    if (!ended(Ms(1000))) {
+      ::kill(-server_, SIGKILL);
+      ended(Ms(5000));
+    }
   }
   server_ = -1;
 }

@@ -52,6 +52,9 @@ class TSocketConversation : public IDdeConversation {
 
   // Why open failed, for the caller's own messages.
   const std::string& getError() const { return error_; }
+  // The simulator this conversation started (leader of its own process
+  // group), or -1.
+  pid_t getServerProcess() const { return server_; }
 
  private:
   bool TryConnect(const std::string& path);
@@ -63,6 +66,7 @@ class TSocketConversation : public IDdeConversation {
   std::chrono::milliseconds timeout_;
   int fd_ = -1;
   pid_t server_ = -1;
+  bool gaveUp_ = false;  // an answer or the server's listening did not come in time
   std::string error_;
 };
 

@@ -228,6 +228,27 @@ TEST(EditorBloques, TransferModes) {
   for (const auto& c : casos) Revisar(c);
 }
 
+// The engine holds constant operands in 32 bits: one beyond them is refused
+// by name instead of running as the nearest value that fits.
+TEST(EditorBloques, ConstantsJustInsideAndJustOutsideTheirFields) {
+  const std::string fuera = ": el número excede el rango de -2147483648 a 2147483647";
+  const Caso casos[] = {
+      {" GENERATE 2147483647", "GENERATE,,2147483647", {}},
+      {" GENERATE 2147483648", "GENERATE,,@error@", {" -> El parámetro A no es válido" + fuera}},
+      {" GENERATE 4000000000", "GENERATE,,@error@", {" -> El parámetro A no es válido" + fuera}},
+      {" ADVANCE 2147483647.9,-2147483648", "ADVANCE,,2147483647.9,-2147483648", {}},
+      {" ADVANCE 10,-2147483649", "ADVANCE,,10,@error@", {" -> El parámetro B no es válido" + fuera}},
+      {" TERMINATE 99999999999999999999999", "TERMINATE,,@error@", {" -> El parámetro A no es válido" + fuera}},
+      {" SEIZE 2147483647", "SEIZE,,2147483647", {}},
+      {" SEIZE 2147483648", "SEIZE,,@error@", {" -> El parámetro A no es válido" + fuera}},
+      {" ADVANCE Q2147483647", "ADVANCE,,SNA_Q 2147483647", {}},
+      {" ADVANCE Q2147483648", "ADVANCE,,@error@", {" -> El parámetro A no es válido"}},
+      {" TRANSFER 2147483647,SALIDA", "TRANSFER,,2147483647,3", {}},
+      {" TRANSFER 2147483648,SALIDA", "TRANSFER,,@error@,3", {" -> Párametro inválido" + fuera}},
+  };
+  for (const Caso& c : casos) Revisar(c);
+}
+
 TEST(EditorBloques, DdeOpenWarnsAboutAMissingFileOnly) {
   auto r = Compilar(" GENERATE 1\n DDEOPEN \"/no/existe/libro.xls\"\n DDEOPEN \"CMakeLists.txt\"\n TERMINATE 1\n");
   EXPECT_TRUE(r.errores.empty());

@@ -134,6 +134,9 @@ TEST(EditorSentencias, InitialAndStart) {
        {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL MX$TAB(A,2)", "1,INITIAL,@error@", {" parametro: 1 -> El parámetro A no es válido"}},
       {"INITIAL X1,DIEZ", "1,INITIAL,X1", {" parametro: 2 -> El parámetro B debe ser numérico."}},
+      {"INITIAL X1,-2147483648", "1,INITIAL,X1,-2147483648", {}},
+      {"INITIAL X1,4000000000", "1,INITIAL,X1",
+       {" parametro: 2 -> El parámetro B no es válido: el número excede el rango de -2147483648 a 2147483647"}},
       {"INITIAL X1,1,2", "1,INITIAL,X1,1", {" -> Demasiados parámetros."}},
       {"INITIAL", "1,INITIAL,", {" -> Faltan parámetros."}},
       {"LAB INITIAL X1,5", "1,@error@", {" -> No debe tener etiqueta."}},
@@ -165,6 +168,8 @@ TEST(EditorSentencias, VariablesAndEqu) {
       {"LISTO BVARIABLE", "1,BVARIABLE,-1,@error@", {" -> Faltan parámetros."}},
       {"LIM EQU 5#2", "1,EQU,-1,5#2", {}},
       {"LIM EQU", "1,EQU,-1,", {" -> Falta parámetro."}},
+      {"LIM EQU 2147483647", "1,EQU,-1,2147483647", {}},
+      {"LIM EQU 4000000000", "1,EQU,-1,4000000000", {" -> El valor excede el rango de -2147483648 a 2147483647"}},
       {"1A EQU 5", "1,EQU,@error@", {" -> Identificador inválido."}},
       {"LIM EQU NADA", "1,EQU,-1, [@error@] ", {" -> Expresión inválida."}},
   };

@@ -42,14 +42,16 @@ TEST(Truncar32, TruncatesTowardZeroAndSaturates) {
 }
 
 // Constant operands read as whole numbers (truncated once, at load) give what
-// the same values computed at run time give.
+// the same values computed at run time give; the compiler lets through only
+// constants whose whole part fits 32 bits, so the ends of that range are the
+// largest ones.
 TEST(Truncar32, ConstantOperandsReadAsWholeNumbersLikeComputedOnes) {
   auto sim = CorrerFuente(
       "         GENERATE ,,,1\n"
       "         ASSIGN   1,2.9\n"
       "         ASSIGN   2,-2.9\n"
-      "         ASSIGN   3,5000000000\n"
-      "         ASSIGN   4,-5000000000\n"
+      "         ASSIGN   3,2147483647.9\n"
+      "         ASSIGN   4,-2147483648.9\n"
       "         SAVEVALUE 1,P1\n"
       "         SAVEVALUE 2,P2\n"
       "         SAVEVALUE 3,P3\n"
