@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/kernel/generador_random.h"
@@ -188,23 +189,41 @@ TEST(Test, ImpossibleConditionIsAnError) {
   EXPECT_EQ(sim->GetTipoError(), "Una transacción esta bloqueada en una condición imposible.");
 }
 
-TEST(Transfer, StatisticalModeDrawsBelow1001AndComparesWithTheFactor) {
+TEST(Transfer, StatisticalModeDrawsBelow1000AndSendsBelowTheFactorToC) {
   auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,250,3,5", "SAVEVALUE,,1,3", "TERMINATE,,1", "SAVEVALUE,,1,5",
                        "TERMINATE,,1"});
   Correr(*sim, 1);
   TGeneradorRandom g(1);
   g.EnteroMenorQue(1);  // GENERATE's interval draw
-  const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1001));
-  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), r > 250 ? 3 : 5);
-  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);
-  EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r > 250 ? 0 : 1);
+  const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1000));
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), r < 250 ? 5 : 3);
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r < 250 ? 0 : 1);
+  EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r < 250 ? 1 : 0);
+  EXPECT_EQ(sim->Random().Sorteos(), 2u);
 }
 
-TEST(Transfer, StatisticalModeSplitsInTheGivenProportion) {
-  auto sim = Programa({"GENERATE,,1", "TRANSFER,,250,3,4", "TERMINATE,,1", "TERMINATE,,1"});
-  Correr(*sim, 4000);
-  const double aC = sim->GetBloque(4)->cantidad_entradas / 4000.0;
-  EXPECT_NEAR(aC, 251.0 / 1001.0, 0.03);
+TEST(Transfer, StatisticalModeSendsExactlyTheShareWritten) {
+  // Every arrival passes one statistical TRANSFER per factor; its C is an
+  // unconditional TRANSFER on to the next test, whose entries count the
+  // transactions sent to C.
+  const int32_t factores[] = {0, 1, 150, 500, 999, 1000};
+  std::vector<std::string> bloques = {"GENERATE,,1"};
+  for (int32_t a : factores) {
+    const size_t k = bloques.size() + 1;  // this TRANSFER's number
+    bloques.push_back("TRANSFER,," + std::to_string(a) + "," + std::to_string(k + 2) + "," + std::to_string(k + 1));
+    bloques.push_back("TRANSFER,,," + std::to_string(k + 2));
+  }
+  bloques.push_back("TERMINATE,,1");
+  auto sim = Programa(bloques);
+  constexpr int32_t n = 1000000;
+  Correr(*sim, n);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  for (size_t i = 0; i < std::size(factores); ++i) {
+    const double p = factores[i] / 1000.0;
+    const double enC = sim->GetBloque(static_cast<int32_t>(3 + 2 * i))->cantidad_entradas;
+    const double error = std::sqrt(p * (1 - p) / n);  // 0 for a share of 0 or 1: exact
+    EXPECT_LE(std::abs(enC / n - p), 4 * error) << "factor " << factores[i] << ": " << enC << " of " << n;
+  }
 }
 
 TEST(Transfer, SubroutineCallAndReturn) {

@@ -579,10 +579,12 @@ void TSimulacion::EjecutarTransfer(TBloque& b) {
       if (!b.Tiene(1) && !b.Tiene(2)) return Error("Transfer sin operando B o C.");
       const int32_t a = Op(b, 0);
       if (ErrorEnEjecucion) return;
-      const int32_t r = random_.EnteroMenorQue(1001);
+      // A is the share sent to C in thousandths: exactly A of the 1000
+      // equally likely draws 0 … 999 fall below it.
+      const int32_t r = static_cast<int32_t>(random_.EnteroMenorQue(1000));
       int32_t d = siguiente;
-      if (r > a) d = b.Tiene(1) ? Op(b, 1) : siguiente;
-      else d = b.Tiene(2) ? Op(b, 2) : siguiente;
+      if (r < a) d = b.Tiene(2) ? Op(b, 2) : siguiente;
+      else d = b.Tiene(1) ? Op(b, 1) : siguiente;
       if (ErrorEnEjecucion) return;
       return Pasa(b, d);
     }
