@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/message_catalogue.h"
+#include "simulator/compiler/editor.h"
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/kernel/generador_random.h"
 #include "simulator/engine/read/lectura.h"
@@ -390,6 +392,64 @@ TEST(Transacciones, OnlyTheMostRecentDestroyedOnesAreKept) {
                       "anteriores."),
             base.end())
       << Unir(base);
+}
+
+// Whatever grows with a run reaches the memory ceiling as the run-time error
+// of lack of memory, with the state reached still readable; a program whose
+// matrices alone pass it does not load.
+TEST(Memoria, WhatGrowsWithTheRunReachesTheCeilingAsARunTimeError) {
+  const struct {
+    const char* que;
+    std::string fuente;
+    int64_t limite;
+  } casos[] = {
+      {"transactions that never leave", "         GENERATE 1\n         ADVANCE 1000000000\n         TERMINATE 1\n",
+       4 << 20},
+      {"copies of SPLIT", "         GENERATE ,,,1\n         SPLIT 100000,3\n         ADVANCE 1000000000\n",
+       4 << 20},
+      {"transactions with parameters",
+       "         GENERATE 1\n         ASSIGN 1,1\n         ASSIGN 2,1\n         ASSIGN 3,1\n"
+       "         ADVANCE 1000000000\n         TERMINATE 1\n",
+       4 << 20},
+      {"savevalues made by number",
+       "         GENERATE ,,,1\nOTRO     SAVEVALUE 1+,1\n         SAVEVALUE X1,1\n         TRANSFER ,OTRO\n", 1 << 20},
+      {"members of a numeric group",
+       "         GENERATE ,,,1\nOTRO     SAVEVALUE 1+,1\n         JOIN 1,X1\n         TRANSFER ,OTRO\n", 64 << 10},
+      {"queue entries of destroyed transactions",
+       "         GENERATE 1\n         QUEUE COLA\n         TERMINATE\n", 256 << 10},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    TEditor editor;
+    const TResultadoCompilacion r = editor.Compilar(c.fuente + "         START 1\n");
+    ASSERT_TRUE(r.Exito()) << r.errores;
+    TSimulacion sim;
+    sim.SetLimiteMemoria(c.limite);
+    ASSERT_TRUE(sim.Initialize(DividirLineas(c.fuente), DividirLineas(r.programa))) << Unir(sim.GetMensajeError());
+    ASSERT_TRUE(sim.Play(1));
+    sim.Correr(200'000);  // bounded, so that a ceiling never reached fails rather than hangs
+    EXPECT_EQ(sim.GetTipoError(), getMSG("SIM_OUT_OF_MEMORY"));
+    EXPECT_GT(sim.GetMemoria(), c.limite);
+    EXPECT_LT(sim.GetMemoria(), c.limite + (64 << 10));  // stopped as soon as it passed
+    EXPECT_FALSE(sim.Finalize());
+    std::vector<std::string> reporte;
+    TLecturaSimulacion(sim).GenerarReporte2(reporte);
+    EXPECT_FALSE(reporte.empty());
+  }
+
+  TEditor editor;
+  const std::string fuente = "M        MATRIX ,90,90\n         GENERATE 1\n         TERMINATE 1\n         START 1\n";
+  const TResultadoCompilacion r = editor.Compilar(fuente);
+  ASSERT_TRUE(r.Exito()) << r.errores;
+  for (const int64_t limite : {16 << 10, 64 << 10}) {
+    TSimulacion sim;
+    sim.SetLimiteMemoria(limite);
+    const bool cargado = sim.Initialize(DividirLineas(fuente), DividirLineas(r.programa));
+    EXPECT_EQ(cargado, limite > 90 * 90 * 4) << limite;
+    if (!cargado) {
+      EXPECT_EQ(sim.GetMensajeError(), std::vector<std::string>{getMSG("SIM_OUT_OF_MEMORY")});
+    }
+  }
 }
 
 }  // namespace
