@@ -277,6 +277,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     TSimulator sim;
     sim.setSemilla(e.semilla);
     sim.setSalto(SaltoEntreReplicas(e.replicaciones) * static_cast<uint64_t>(indice));
+    sim.setLimiteMemoria(e.memoria);
     sim.setDialogo(&dialogo);
     if (!sim.inicialize(programa)) {
       r.estado = NombreEstado(S_ERR_EXE);
@@ -543,9 +544,10 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   s += fmt::format("#SBATCH --output={}/parte_%a.log\n", t.carpeta);
   s += "set -eu\n";
   s += fmt::format(
-      "exec {} experiment {} --replications {} --seed {} --start {} --jobs {} --confidence {} \\\n"
+      "exec {} experiment {} --replications {} --seed {} --start {} --jobs {} --confidence {}{} \\\n"
       "  --slice \"$SLURM_ARRAY_TASK_ID/{}\" --json {}/parte_\"$SLURM_ARRAY_TASK_ID\".json\n",
-      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.start, t.hilos, t.confianza, t.tareas, carpeta);
+      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.start, t.hilos, t.confianza,
+      e.memoria > 0 ? fmt::format(" --max-memory {}", e.memoria) : std::string(), t.tareas, carpeta);
   return s;
 }
 

@@ -17,6 +17,7 @@ struct TExperimento {
   int64_t replicaciones = 0;
   uint32_t semilla = 1;
   int32_t start = 0;
+  int64_t memoria = 0;  // ceiling on each replication's memory, bytes; 0 the engine's default
 };
 
 // One figure of a replication's final report, named "KIND ENTITY FIELD"
