@@ -550,13 +550,18 @@ class TSimulacion {
   }
   // A map node: the value, three links and a colour, and the allocator's header.
   static constexpr size_t kBytesNodoMapa = 4 * sizeof(void*) + 16;
+  // What the report of the state reached takes to show one transaction (its
+  // record, its line in the chain listings and their lists), measured on a
+  // run stopped with millions of transactions waiting: counted with the
+  // transaction, so that the ceiling leaves room for that report.
+  static constexpr int64_t kBytesListadoTransaccion = 704;
   // A transaction record with what indexes it: its place among the records
   // (two lists of pointers), about three cells of the live index (kept
   // between a quarter and half full), its place in the future events chain
-  // (a place and a heap node) and one chain node.
+  // (a place and a heap node) and one chain node; and its share of the report.
   static constexpr int64_t kBytesTransaccion = sizeof(TTransaccion) + 2 * sizeof(TTransaccion*) +
                                                3 * sizeof(std::pair<int32_t, TTransaccion*>) + 8 + 16 +
-                                               sizeof(TUnidadAlmacenamiento);
+                                               sizeof(TUnidadAlmacenamiento) + kBytesListadoTransaccion;
   int64_t memoria_ = 0;
   int64_t limite_memoria_ = LimiteMemoriaPorDefecto();
 
