@@ -35,6 +35,8 @@ bool TSimulacion::SinMemoria() {
   return false;
 }
 
+bool TSimulacion::ReservarTransaccion() { return Reservar(kBytesTransaccion); }
+
 int64_t TSimulacion::LimiteMemoriaPorDefecto() {
   static const int64_t limite = [] {
     const long paginas = sysconf(_SC_PHYS_PAGES), tamano = sysconf(_SC_PAGE_SIZE);

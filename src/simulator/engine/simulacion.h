@@ -533,8 +533,10 @@ class TSimulacion {
   void ReservarEntidad(const M&, size_t extra = 0) {
     Reservar(static_cast<int64_t>(sizeof(typename M::value_type) + kBytesNodoMapa + extra));
   }
-  // Before a transaction is made: only a new record adds to the account.
-  bool HayLugarParaTransaccion() { return registros_tx_.HayLibres() || Reservar(kBytesTransaccion); }
+  // Before a transaction is made: only a new record adds to the account, out
+  // of line so that the blocks that make transactions stay as they were.
+  bool HayLugarParaTransaccion() { return registros_tx_.HayLibres() || ReservarTransaccion(); }
+  [[gnu::noinline]] bool ReservarTransaccion();
   // A transaction's parameter p or its entry of queue `cola`, made if missing.
   TParametroTransaccion& ParametroContado(TTransaccion& t, int32_t p) {
     const size_t antes = t.parametros.capacity();
