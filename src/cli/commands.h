@@ -29,4 +29,9 @@ std::pair<CLI::App*, Action> addModelEditCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app);
 std::pair<CLI::App*, Action> addExperimentMergeCommand(CLI::App& app);
 
+// --max-memory SIZE on `sub` (`run`, `experiment`): the ceiling on the memory
+// of each run, `que` ("corrida", "réplica"), in bytes, with the suffixes K, M,
+// G (powers of 1024); 0 when not given, the engine's default.
+void addMaxMemoryOption(CLI::App& sub, int64_t& bytes, const char* que);
+
 }  // namespace kavrel::cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/salida.h"
 #include "common/message_catalogue.h"
 #include "simulator/frontend/report.h"
@@ -55,6 +56,16 @@ std::vector<std::string> LineasDeError(const TSimulator& sim) {
   // A failed Reset has already put the engine's text among the messages.
   if (!tipo.empty() && std::find(errores.begin(), errores.end(), tipo) == errores.end()) errores.push_back(tipo);
   return errores;
+}
+
+void addMaxMemoryOption(CLI::App& sub, int64_t& bytes, const char* que) {
+  sub.add_option("--max-memory", bytes,
+                 fmt::format("Techo de la memoria de cada {} (por ejemplo 512M o 4G; por defecto, la mitad de la "
+                             "memoria física); al alcanzarlo termina con el error de ejecución \"Memoria insuficiente\"",
+                             que))
+      ->option_text("SIZE")
+      ->transform(CLI::AsSizeValue(false))
+      ->check(CLI::Range(int64_t{1}, INT64_MAX));
 }
 
 int CodigoDeSalida(int32_t estado) { return estado == S_FIN ? 0 : estado == S_STO ? 4 : 3; }

@@ -335,6 +335,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     TSimulator sim;
     sim.setSemilla(e.semilla);
     sim.setSalto(InicioDeReplica(e, indice));
+    sim.setLimiteMemoria(e.memoria);
     sim.setDialogo(&dialogo);
     if (!sim.inicialize(programa)) {
       r.estado = NombreEstado(S_ERR_EXE);
@@ -625,10 +626,10 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   s += fmt::format("#SBATCH --output={}/parte_%a.log\n", t.carpeta);
   s += "set -eu\n";
   s += fmt::format(
-      "exec {} experiment {} --replications {} --seed {} --warmup {} --start {} --jobs {} --confidence {} \\\n"
+      "exec {} experiment {} --replications {} --seed {} --warmup {} --start {} --jobs {} --confidence {}{} \\\n"
       "  --slice \"$SLURM_ARRAY_TASK_ID/{}\" --json {}/parte_\"$SLURM_ARRAY_TASK_ID\".json\n",
       Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.calentamiento, e.start, t.hilos, t.confianza,
-      t.tareas, carpeta);
+      e.memoria > 0 ? fmt::format(" --max-memory {}", e.memoria) : std::string(), t.tareas, carpeta);
   return s;
 }
 

@@ -31,6 +31,7 @@ struct TExperimento {
   // The fingerprint of the program that ran (HuellaDePrograma).
   std::string programa{};
   uint64_t salto = kSaltoDorado;
+  int64_t memoria = 0;  // ceiling on each replication's memory, bytes; 0 the engine's default
 };
 
 // One figure of a replication's final report, named "KIND ENTITY FIELD"

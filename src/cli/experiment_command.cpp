@@ -50,6 +50,7 @@ struct ExperimentOptions {
   int64_t tareas = 0;
   bool submit = false;
   std::string slice;
+  int64_t memoria = 0;
 };
 
 struct MergeOptions {
@@ -223,6 +224,7 @@ int Experiment(const ExperimentOptions& o) {
   e.semilla = o.semilla;
   e.calentamiento = o.calentamiento;
   e.programa = HuellaDePrograma(programa);
+  e.memoria = o.memoria;
   {
     TSimulator prueba;
     const bool cargado = prueba.inicialize(programa);
@@ -313,6 +315,7 @@ std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app) {
   sub->add_option("--jobs", o->hilos, "Réplicas simultáneas (por defecto, los núcleos de la máquina)")
       ->check(CLI::Range(1, 4096));
   sub->add_option("--confidence", o->confianza, "Nivel de los intervalos de confianza (por defecto 0.95)");
+  addMaxMemoryOption(*sub, o->memoria, "réplica");
   sub->add_option("--json", o->json, "Escribe el resumen y las cifras de cada réplica en JSON");
   sub->add_option("--csv", o->csv, "Escribe las cifras de cada réplica en CSV");
   sub->add_option("--slurm", o->slurm,

@@ -39,6 +39,7 @@ struct RunOptions {
   std::string json;
   bool counts = false;
   bool marks = false;
+  int64_t memoria = 0;
 };
 
 // The JSON target is checked before the run, so that a run is never lost to
@@ -92,6 +93,7 @@ int Run(const RunOptions& o) {
   TManualTimer timer;
   TSimController control(timer, dialogo);
   control.simulator().setSemilla(o.semilla);
+  control.simulator().setLimiteMemoria(o.memoria);
   control.setPaintTransactions(false);
   control.setStepBudget(kPasosPorTramo);
   TProgramModel programa(o.archivo, lineas);
@@ -177,6 +179,7 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
   AgregarCalentamiento(*sub, o->calentamiento);
   sub->add_option("--seed", o->semilla, "Semilla del generador de números aleatorios (por defecto 1; RMULT la reemplaza)");
   sub->add_flag("--quiet", o->quiet, "No escribe el reporte");
+  addMaxMemoryOption(*sub, o->memoria, "corrida");
   sub->add_option("--json", o->json, "Escribe además en JSON los registros de la última foto (entidades, bloques, reloj)");
   sub->add_flag("--counts", o->counts,
                 "Modelo: escribe al final, por módulo, las transacciones presentes y las entradas (\"ruta: actual|entradas\")");

@@ -90,6 +90,22 @@ printf '          GENERATE  ,,,2\n          TERMINATE 1\n' >"$tmp/corto.gps"
 [ "$rc" -eq 3 ] && [ "$(grep -c 'FEC y ésta estaba vacía' "$tmp/err")" -eq 1 ] ||
   falla "run with a warm-up past the end: exit $rc $(cat "$tmp/err")"
 
+# The memory ceiling holds for each replication, not the process: the same
+# replications reach it at the same point whatever the workers; a job array
+# passes it on to its tasks.
+printf '         GENERATE 10,9\n         ADVANCE  1000000000\n         TERMINATE 1\n         START 1\n' >"$tmp/pila.gps"
+for j in 1 2; do
+  "$cli" experiment "$tmp/pila.gps" --replications 4 --jobs $j --max-memory 8M --json "$tmp/pila$j.json" \
+    >"$tmp/pila$j" 2>/dev/null
+  echo "exit $?" >>"$tmp/pila$j"
+done
+cmp -s "$tmp/pila1" "$tmp/pila2" || falla "memory ceiling: jobs 1 and 2 differ: $(diff "$tmp/pila1" "$tmp/pila2")"
+cmp -s "$tmp/pila1.json" "$tmp/pila2.json" || falla "memory ceiling: the JSON of jobs 1 and 2 differ"
+[ "$(grep -c 'Memoria insuficiente' "$tmp/pila1")" -eq 4 ] && grep -qx 'exit 3' "$tmp/pila1" ||
+  falla "memory ceiling: $(cat "$tmp/pila1")"
+"$cli" experiment "$tmp/pila.gps" --replications 4 --max-memory 8M --slurm "$tmp/slurm_pila" >/dev/null 2>&1
+grep -qF -- '--max-memory 8388608' "$tmp/slurm_pila/experimento.sbatch" || falla "script without --max-memory"
+
 # A model; a replication that fails names itself and the command exits 3.
 "$cli" experiment examples/models/single_server.gmdl --start 20 --replications 3 >"$tmp/out" 2>"$tmp/err"; rc=$?
 [ "$rc" -eq 0 ] && grep -q '^END_TIME ' "$tmp/out" || falla "model: exit $rc $(cat "$tmp/err")"

@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "common/message_catalogue.h"
 #include "simulator/engine/kernel/aritmetica.h"
 #include "simulator/compiler/vocabulario.h"
@@ -27,6 +29,22 @@ void TSimulacion::Error(const std::string& texto) {
 }
 
 void TSimulacion::Error(const char* texto) { Error(std::string(texto)); }
+
+bool TSimulacion::SinMemoria() {
+  if (!ErrorEnEjecucion) Error(getMSG("SIM_OUT_OF_MEMORY"));
+  return false;
+}
+
+bool TSimulacion::ReservarTransaccion() { return Reservar(kBytesTransaccion); }
+
+int64_t TSimulacion::LimiteMemoriaPorDefecto() {
+  static const int64_t limite = [] {
+    const long paginas = sysconf(_SC_PHYS_PAGES), tamano = sysconf(_SC_PAGE_SIZE);
+    if (paginas <= 0 || tamano <= 0) return INT64_MAX;
+    return static_cast<int64_t>(paginas) * tamano / 2;
+  }();
+  return limite;
+}
 
 void TSimulacion::ErrorDesborde(int32_t bloque) { Error(getMSG("SIM_DESBORDE") + std::to_string(bloque) + ")."); }
 
@@ -71,7 +89,8 @@ void TSimulacion::SetTransaccionActiva(int32_t n) {
 }
 
 void TSimulacion::SetParametro(TTransaccion& t, int32_t p, int32_t v, int op) {
-  TParametroTransaccion& par = t.Parametro(p);
+  TParametroTransaccion& par = ParametroContado(t, p);
+  if (ErrorEnEjecucion) return;
   if (op == 0 || op == 1) {
     if (!Sumar(par.valor, op == 0 ? static_cast<int64_t>(v) : -static_cast<int64_t>(v))) return;
   } else {
@@ -319,7 +338,10 @@ const TBloque* TSimulacion::GetBloque(int32_t n) const {
 
 TFacility& TSimulacion::FacilityEnMapa(int32_t n) {
   auto it = facilitys.find(n);
-  if (it == facilitys.end()) it = facilitys.emplace(n, std::make_unique<TFacility>(n, pool_)).first;
+  if (it == facilitys.end()) {
+    it = facilitys.emplace(n, std::make_unique<TFacility>(n, pool_)).first;
+    ReservarEntidad(facilitys, sizeof(TFacility));
+  }
   facilities_directas_.Poner(n, it->second.get());
   return *it->second;
 }
@@ -350,6 +372,7 @@ TEntidadQueue& TSimulacion::QueueEnMapa(int32_t n) {
   auto it = colas.find(n);
   if (it == colas.end()) {
     it = colas.emplace(n, TEntidadQueue{}).first;
+    ReservarEntidad(colas);
     it->second.id_cola = n;
   }
   colas_directas_.Poner(n, &it->second);
@@ -383,6 +406,7 @@ TLogicswitch& TSimulacion::Logicswitch(int32_t n, bool estadoInicial) {
   auto it = logicswitchs.find(n);
   if (it == logicswitchs.end()) {
     it = logicswitchs.emplace(n, TLogicswitch{}).first;
+    ReservarEntidad(logicswitchs);
     it->second.id_logicswitch = n;
     it->second.estado = estadoInicial;
   }
@@ -393,6 +417,7 @@ TEntidadSavevalue& TSimulacion::Savevalue(int32_t n) {
   auto it = savevalues.find(n);
   if (it == savevalues.end()) {
     it = savevalues.emplace(n, TEntidadSavevalue{}).first;
+    ReservarEntidad(savevalues);
     it->second.id_savevalue = n;
   }
   return it->second;
@@ -403,6 +428,7 @@ TGrupo& TSimulacion::Grupo(int32_t n, bool transacciones) {
   auto it = m.find(n);
   if (it == m.end()) {
     it = m.emplace(n, TGrupo{}).first;
+    ReservarEntidad(m);
     it->second.id_grupo = n;
   }
   return it->second;
@@ -412,6 +438,7 @@ TUserChain& TSimulacion::UserChain(int32_t n) {
   auto it = userchains.find(n);
   if (it == userchains.end()) {
     it = userchains.emplace(n, TUserChain{}).first;
+    ReservarEntidad(userchains);
     it->second.id_userchain = n;
   }
   return it->second;

@@ -53,6 +53,17 @@ class TSimulacion {
   // Dialog through which MSGBOX and failed assertions are shown (not owned);
   // without one the texts go to standard error.
   void SetDialogo(IMessageDialog* d) { dialogo_ = d; }
+  // Ceiling on the memory a run holds, in bytes: its transactions with their
+  // parameters, queue entries and places in the chains, the entities and
+  // group members made while it runs, its matrices. Reaching it is the
+  // run-time error of lack of memory, or a load error for a program whose
+  // matrices alone pass it. The same ceiling gives the same result whatever
+  // else the process holds.
+  void SetLimiteMemoria(int64_t bytes) { limite_memoria_ = bytes; }
+  // Half the machine's physical memory.
+  static int64_t LimiteMemoriaPorDefecto();
+  // What the run holds now by that account.
+  int64_t GetMemoria() const { return memoria_; }
 
   // --- loading (the engine's life cycle: create, load, run, clear) -------
   bool Initialize(const std::vector<std::string>& fuente, const std::vector<std::string>& compilado,
@@ -499,6 +510,62 @@ class TSimulacion {
 
   void SetParametro(TTransaccion& t, int32_t p, int32_t v, int op = -1);  // op 0 add, 1 subtract
   void SetPrioridad(TTransaccion& t, int32_t p);
+
+  // The memory account (SetLimiteMemoria). Records, nodes and list capacity
+  // are kept for reuse until the run is cleared, so what is counted is what
+  // was made, never given back: the account follows the real memory.
+  // Reservar adds bytes; false, with the run-time error raised, past the
+  // ceiling. The block that made the thing finishes and the run ends at the
+  // next step.
+  bool Reservar(int64_t bytes) {
+    memoria_ += bytes;
+    return memoria_ <= limite_memoria_ || SinMemoria();
+  }
+  [[gnu::cold, gnu::noinline]] bool SinMemoria();
+  // A list that may just have grown from capacity `antes`.
+  template <typename V>
+  bool ReservarCrecimiento(const V& v, size_t antes) {
+    if (v.capacity() == antes) [[likely]] return true;
+    return Reservar(static_cast<int64_t>((v.capacity() - antes) * sizeof(typename V::value_type)));
+  }
+  // An entity just made in map m, beside `extra` bytes of its own.
+  template <typename M>
+  void ReservarEntidad(const M&, size_t extra = 0) {
+    Reservar(static_cast<int64_t>(sizeof(typename M::value_type) + kBytesNodoMapa + extra));
+  }
+  // Before a transaction is made: only a new record adds to the account, out
+  // of line so that the blocks that make transactions stay as they were.
+  bool HayLugarParaTransaccion() { return registros_tx_.HayLibres() || ReservarTransaccion(); }
+  [[gnu::noinline]] bool ReservarTransaccion();
+  // A transaction's parameter p or its entry of queue `cola`, made if missing.
+  TParametroTransaccion& ParametroContado(TTransaccion& t, int32_t p) {
+    const size_t antes = t.parametros.capacity();
+    TParametroTransaccion& par = t.Parametro(p);
+    ReservarCrecimiento(t.parametros, antes);
+    return par;
+  }
+  TTiempoCola& TiempoColaContada(TTransaccion& t, int32_t cola) {
+    const size_t antes = t.TiempoQueueChain.capacity();
+    TTiempoCola& tc = t.TiempoCola(cola);
+    ReservarCrecimiento(t.TiempoQueueChain, antes);
+    return tc;
+  }
+  // A map node: the value, three links and a colour, and the allocator's header.
+  static constexpr size_t kBytesNodoMapa = 4 * sizeof(void*) + 16;
+  // What the report of the state reached takes to show one transaction (its
+  // record, its line in the chain listings and their lists), measured on a
+  // run stopped with millions of transactions waiting: counted with the
+  // transaction, so that the ceiling leaves room for that report.
+  static constexpr int64_t kBytesListadoTransaccion = 704;
+  // A transaction record with what indexes it: its place among the records
+  // (two lists of pointers), about three cells of the live index (kept
+  // between a quarter and half full), its place in the future events chain
+  // (a place and a heap node) and one chain node; and its share of the report.
+  static constexpr int64_t kBytesTransaccion = sizeof(TTransaccion) + 2 * sizeof(TTransaccion*) +
+                                               3 * sizeof(std::pair<int32_t, TTransaccion*>) + 8 + 16 +
+                                               sizeof(TUnidadAlmacenamiento) + kBytesListadoTransaccion;
+  int64_t memoria_ = 0;
+  int64_t limite_memoria_ = LimiteMemoriaPorDefecto();
 
   // Chains and transactions. A transaction is made and destroyed by the blocks
   // of bloques_flujo.cpp alone, which take these inline at every customer.

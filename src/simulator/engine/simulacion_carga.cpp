@@ -83,6 +83,7 @@ void TSimulacion::Clear() {
     if (f.handle) std::fclose(f.handle);
   archivos.clear();
   registros_tx_.Limpiar();
+  memoria_ = 0;
   vivas_.Limpiar();
   eliminadas_.Limpiar();
   cabeza_ = cola_ = nullptr;
@@ -293,6 +294,10 @@ void TSimulacion::CargarMatrix(const TSentenciaCargada& s) {
   m.cant_filas = Entero(s.Campo(2));
   m.cant_columnas = Entero(s.Campo(3));
   if (m.cant_filas < 0 || m.cant_columnas < 0) throw CampoInvalido(s.registro);
+  const int64_t celdas = static_cast<int64_t>(m.cant_filas) * m.cant_columnas;
+  // Past the ceiling the load fails as when memory runs out (the run-time error is not raised).
+  memoria_ += celdas * static_cast<int64_t>(sizeof(int32_t)) + static_cast<int64_t>(kBytesNodoMapa + sizeof(m));
+  if (memoria_ > limite_memoria_) throw std::bad_alloc();
   m.elementos.assign(static_cast<size_t>(m.cant_filas) * static_cast<size_t>(m.cant_columnas), 0);
   matrices[m.id_matriz] = std::move(m);
 }

@@ -55,22 +55,19 @@ TSimulacion& TSimulator::clearSim() {
     Simulacion->Clear();
     Simulacion.reset();
   }
+  return NuevaSimulacion();
+}
+
+TSimulacion& TSimulator::NuevaSimulacion() {
   Simulacion = std::make_unique<TSimulacion>();
   Simulacion->SetSemilla(semilla_);
   Simulacion->SetSalto(salto_);
+  if (limite_memoria_ > 0) Simulacion->SetLimiteMemoria(limite_memoria_);
   Simulacion->SetDialogo(dialogo_);
   return *Simulacion;
 }
 
-TSimulacion& TSimulator::sim() {
-  if (!Simulacion) {
-    Simulacion = std::make_unique<TSimulacion>();
-    Simulacion->SetSemilla(semilla_);
-    Simulacion->SetSalto(salto_);
-    Simulacion->SetDialogo(dialogo_);
-  }
-  return *Simulacion;
-}
+TSimulacion& TSimulator::sim() { return Simulacion ? *Simulacion : NuevaSimulacion(); }
 
 bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
   if (!canInicialize()) return false;

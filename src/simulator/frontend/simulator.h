@@ -59,6 +59,9 @@ class TSimulator {
   // Starts the generator that many draws after the seed (or RMULT), so that
   // replications of one program get disjoint streams; 0 by default.
   void setSalto(uint64_t sorteos) { salto_ = sorteos; }
+  // Ceiling on each run's memory, in bytes (TSimulacion::SetLimiteMemoria);
+  // 0, the default, leaves the engine's own.
+  void setLimiteMemoria(int64_t bytes) { limite_memoria_ = bytes; }
   void setDialogo(IMessageDialog* dialogo) { dialogo_ = dialogo; }
 
   // --- predicates ----------------------------------------------------------
@@ -193,6 +196,8 @@ class TSimulator {
   bool errorCompilacion_ = false;
   uint32_t semilla_ = 1;
   uint64_t salto_ = 0;
+  int64_t limite_memoria_ = 0;
+  TSimulacion& NuevaSimulacion();  // a fresh engine with the settings above
   IMessageDialog* dialogo_ = nullptr;
   Reloj::time_point (*ahora_)() = &Reloj::now;
 };

@@ -43,6 +43,21 @@ rm -f "$json"
 grep -q 'Reporte' "$out" || fail "overflow: report missing"
 grep -q 'excede el rango de los valores enteros. (Bloque: 3)' "$err" || fail "overflow text missing"
 
+# Transactions that never leave reach the memory ceiling with no address-space
+# limit: the run-time error, its report and its JSON, as any other.
+pila=$(mktemp); json=$(mktemp)
+printf '         GENERATE 1\n         ADVANCE  1000000000\n         TERMINATE 1\n         START 1\n' >"$pila"
+"$cli" run "$pila" --max-memory 64M --json "$json" >"$out" 2>"$err"; rc=$?
+grep -q '"state": "S_ERR_EXE"' "$json"; estado=$?
+grep -q '"Memoria insuficiente: la simulación no puede continuar."' "$json"; texto=$?
+"$cli" run "$pila" --max-memory 12X >/dev/null 2>&1; rc_tamano=$?
+rm -f "$pila" "$json"
+[ $rc -eq 3 ] || fail "memory ceiling exit $rc"
+grep -q 'Reporte' "$out" || fail "memory ceiling: report missing"
+grep -qx 'Memoria insuficiente: la simulación no puede continuar.' "$err" || fail "memory ceiling text missing"
+[ $estado -eq 0 ] && [ $texto -eq 0 ] || fail "memory ceiling: JSON without the error state and text"
+[ $rc_tamano -eq 2 ] || fail "--max-memory 12X exit $rc_tamano"
+
 "$cli" run "$data/no_existe.gps" >"$out" 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "missing file exit $rc"
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/message_catalogue.h"
+#include "simulator/compiler/editor.h"
 #include "simulator/engine/programa_compilado.h"
 #include "simulator/engine/kernel/generador_random.h"
 #include "simulator/engine/read/lectura.h"
@@ -188,23 +191,41 @@ TEST(Test, ImpossibleConditionIsAnError) {
   EXPECT_EQ(sim->GetTipoError(), "Una transacción esta bloqueada en una condición imposible.");
 }
 
-TEST(Transfer, StatisticalModeDrawsBelow1001AndComparesWithTheFactor) {
+TEST(Transfer, StatisticalModeDrawsBelow1000AndSendsBelowTheFactorToC) {
   auto sim = Programa({"GENERATE,,,,,1", "TRANSFER,,250,3,5", "SAVEVALUE,,1,3", "TERMINATE,,1", "SAVEVALUE,,1,5",
                        "TERMINATE,,1"});
   Correr(*sim, 1);
   TGeneradorRandom g(1);
   g.EnteroMenorQue(1);  // GENERATE's interval draw
-  const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1001));
-  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), r > 250 ? 3 : 5);
-  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r > 250 ? 1 : 0);
-  EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r > 250 ? 0 : 1);
+  const int32_t r = static_cast<int32_t>(g.EnteroMenorQue(1000));
+  EXPECT_EQ(test::Peer(*sim).GetSavevalue(1), r < 250 ? 5 : 3);
+  EXPECT_EQ(sim->GetBloque(3)->cantidad_entradas, r < 250 ? 0 : 1);
+  EXPECT_EQ(sim->GetBloque(5)->cantidad_entradas, r < 250 ? 1 : 0);
+  EXPECT_EQ(sim->Random().Sorteos(), 2u);
 }
 
-TEST(Transfer, StatisticalModeSplitsInTheGivenProportion) {
-  auto sim = Programa({"GENERATE,,1", "TRANSFER,,250,3,4", "TERMINATE,,1", "TERMINATE,,1"});
-  Correr(*sim, 4000);
-  const double aC = sim->GetBloque(4)->cantidad_entradas / 4000.0;
-  EXPECT_NEAR(aC, 251.0 / 1001.0, 0.03);
+TEST(Transfer, StatisticalModeSendsExactlyTheShareWritten) {
+  // Every arrival passes one statistical TRANSFER per factor; its C is an
+  // unconditional TRANSFER on to the next test, whose entries count the
+  // transactions sent to C.
+  const int32_t factores[] = {0, 1, 150, 500, 999, 1000};
+  std::vector<std::string> bloques = {"GENERATE,,1"};
+  for (int32_t a : factores) {
+    const size_t k = bloques.size() + 1;  // this TRANSFER's number
+    bloques.push_back("TRANSFER,," + std::to_string(a) + "," + std::to_string(k + 2) + "," + std::to_string(k + 1));
+    bloques.push_back("TRANSFER,,," + std::to_string(k + 2));
+  }
+  bloques.push_back("TERMINATE,,1");
+  auto sim = Programa(bloques);
+  constexpr int32_t n = 1000000;
+  Correr(*sim, n);
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  for (size_t i = 0; i < std::size(factores); ++i) {
+    const double p = factores[i] / 1000.0;
+    const double enC = sim->GetBloque(static_cast<int32_t>(3 + 2 * i))->cantidad_entradas;
+    const double error = std::sqrt(p * (1 - p) / n);  // 0 for a share of 0 or 1: exact
+    EXPECT_LE(std::abs(enC / n - p), 4 * error) << "factor " << factores[i] << ": " << enC << " of " << n;
+  }
 }
 
 TEST(Transfer, SubroutineCallAndReturn) {
@@ -371,6 +392,64 @@ TEST(Transacciones, OnlyTheMostRecentDestroyedOnesAreKept) {
                       "anteriores."),
             base.end())
       << Unir(base);
+}
+
+// Whatever grows with a run reaches the memory ceiling as the run-time error
+// of lack of memory, with the state reached still readable; a program whose
+// matrices alone pass it does not load.
+TEST(Memoria, WhatGrowsWithTheRunReachesTheCeilingAsARunTimeError) {
+  const struct {
+    const char* que;
+    std::string fuente;
+    int64_t limite;
+  } casos[] = {
+      {"transactions that never leave", "         GENERATE 1\n         ADVANCE 1000000000\n         TERMINATE 1\n",
+       4 << 20},
+      {"copies of SPLIT", "         GENERATE ,,,1\n         SPLIT 100000,3\n         ADVANCE 1000000000\n",
+       4 << 20},
+      {"transactions with parameters",
+       "         GENERATE 1\n         ASSIGN 1,1\n         ASSIGN 2,1\n         ASSIGN 3,1\n"
+       "         ADVANCE 1000000000\n         TERMINATE 1\n",
+       4 << 20},
+      {"savevalues made by number",
+       "         GENERATE ,,,1\nOTRO     SAVEVALUE 1+,1\n         SAVEVALUE X1,1\n         TRANSFER ,OTRO\n", 1 << 20},
+      {"members of a numeric group",
+       "         GENERATE ,,,1\nOTRO     SAVEVALUE 1+,1\n         JOIN 1,X1\n         TRANSFER ,OTRO\n", 64 << 10},
+      {"queue entries of destroyed transactions",
+       "         GENERATE 1\n         QUEUE COLA\n         TERMINATE\n", 256 << 10},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    TEditor editor;
+    const TResultadoCompilacion r = editor.Compilar(c.fuente + "         START 1\n");
+    ASSERT_TRUE(r.Exito()) << r.errores;
+    TSimulacion sim;
+    sim.SetLimiteMemoria(c.limite);
+    ASSERT_TRUE(sim.Initialize(DividirLineas(c.fuente), DividirLineas(r.programa))) << Unir(sim.GetMensajeError());
+    ASSERT_TRUE(sim.Play(1));
+    sim.Correr(200'000);  // bounded, so that a ceiling never reached fails rather than hangs
+    EXPECT_EQ(sim.GetTipoError(), getMSG("SIM_OUT_OF_MEMORY"));
+    EXPECT_GT(sim.GetMemoria(), c.limite);
+    EXPECT_LT(sim.GetMemoria(), c.limite + (64 << 10));  // stopped as soon as it passed
+    EXPECT_FALSE(sim.Finalize());
+    std::vector<std::string> reporte;
+    TLecturaSimulacion(sim).GenerarReporte2(reporte);
+    EXPECT_FALSE(reporte.empty());
+  }
+
+  TEditor editor;
+  const std::string fuente = "M        MATRIX ,90,90\n         GENERATE 1\n         TERMINATE 1\n         START 1\n";
+  const TResultadoCompilacion r = editor.Compilar(fuente);
+  ASSERT_TRUE(r.Exito()) << r.errores;
+  for (const int64_t limite : {16 << 10, 64 << 10}) {
+    TSimulacion sim;
+    sim.SetLimiteMemoria(limite);
+    const bool cargado = sim.Initialize(DividirLineas(fuente), DividirLineas(r.programa));
+    EXPECT_EQ(cargado, limite > 90 * 90 * 4) << limite;
+    if (!cargado) {
+      EXPECT_EQ(sim.GetMensajeError(), std::vector<std::string>{getMSG("SIM_OUT_OF_MEMORY")});
+    }
+  }
 }
 
 }  // namespace

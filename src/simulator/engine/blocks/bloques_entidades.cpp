@@ -364,7 +364,7 @@ void TSimulacion::EjecutarSunavail(TBloque& b) {
   q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
   q.inicio = c1;
   if (transaccion_activa) {
-    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    TTiempoCola& tc = TiempoColaContada(*transaccion_activa, q.id_cola);
     tc.tiempo = tiempo_simulacion_absoluto;
     tc.relativo = c1;
     tc.encolada = true;
@@ -378,7 +378,7 @@ void TSimulacion::EjecutarSunavail(TBloque& b) {
   if (!Sumar(q.contenido_actual, -static_cast<int64_t>(n))) return;
   TTiempo t = 0;
   if (transaccion_activa) {
-    TTiempoCola& tc = transaccion_activa->TiempoCola(q.id_cola);
+    TTiempoCola& tc = TiempoColaContada(*transaccion_activa, q.id_cola);
     entrada = tc.tiempo;
     if (tc.encolada) t = tc.relativo;
     tc.encolada = false;

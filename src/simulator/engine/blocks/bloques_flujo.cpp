@@ -164,7 +164,12 @@ void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
   for (const TTiempoCola& tc : t->TiempoQueueChain)
     if (tc.encolada) {
       auto q = colas.find(tc.cola);
-      if (q != colas.end()) q->second.miembros_eliminados.emplace_back(n, tc.relativo);
+      if (q != colas.end()) {
+        auto& m = q->second.miembros_eliminados;
+        const size_t antes = m.capacity();
+        m.emplace_back(n, tc.relativo);
+        ReservarCrecimiento(m, antes);
+      }
     }
   eliminadas_.Agregar(*t);
   vivas_.Quitar(n);
@@ -205,6 +210,7 @@ void TSimulacion::EjecutarGenerate(TBloque& b) {
   if (llegada > kTiempoMaximo) return ErrorTiempoExcedido(b.numero_bloque);
   // Transaction numbers are 32-bit and never reused (a set never outnumbers them).
   if (numero_ultima_transaccion == INT32_MAX) return ErrorDesborde(b.numero_bloque);
+  if (!HayLugarParaTransaccion()) return;
   TTransaccion& t = InsertarTransaccion(prioridad, ++numero_ultimo_assembleset, b.numero_bloque, llegada);
   FEC.InsertarElemento(t.registro, t.id_transaccion, llegada);
   ++b.cantidad_entradas;
@@ -579,10 +585,12 @@ void TSimulacion::EjecutarTransfer(TBloque& b) {
       if (!b.Tiene(1) && !b.Tiene(2)) return Error("Transfer sin operando B o C.");
       const int32_t a = Op(b, 0);
       if (ErrorEnEjecucion) return;
-      const int32_t r = random_.EnteroMenorQue(1001);
+      // A is the share sent to C in thousandths: exactly A of the 1000
+      // equally likely draws 0 … 999 fall below it.
+      const int32_t r = static_cast<int32_t>(random_.EnteroMenorQue(1000));
       int32_t d = siguiente;
-      if (r > a) d = b.Tiene(1) ? Op(b, 1) : siguiente;
-      else d = b.Tiene(2) ? Op(b, 2) : siguiente;
+      if (r < a) d = b.Tiene(2) ? Op(b, 2) : siguiente;
+      else d = b.Tiene(1) ? Op(b, 1) : siguiente;
       if (ErrorEnEjecucion) return;
       return Pasa(b, d);
     }
@@ -608,8 +616,9 @@ void TSimulacion::EjecutarSplit(TBloque& b) {
     if (n > 0 && static_cast<int64_t>(p) + n > INT32_MAX) return ErrorDesborde(b.numero_bloque);
   }
   for (int32_t i = 1; i <= n; ++i) {
+    if (!HayLugarParaTransaccion()) return;
     TTransaccion& c = InsertarTransaccion(padre.prioridad, padre.id_assembleset, destino, padre.nacimiento);
-    for (const TParametroTransaccion& par : padre.parametros) c.Parametro(par.identificador).valor = par.valor;
+    for (const TParametroTransaccion& par : padre.parametros) ParametroContado(c, par.identificador).valor = par.valor;
     if (b.Tiene(2)) SetParametro(c, pc, p + i);
     CEC.InsertarAtras(c.id_transaccion, c.prioridad);
   }

@@ -44,8 +44,10 @@ void TSimulacion::EjecutarJoin(TBloque& b) {
   if (ErrorEnEjecucion) return;
   TGrupo& g = Grupo(n, !numerico);
   if (std::find(g.cadena.begin(), g.cadena.end(), miembro) == g.cadena.end()) {
+    const size_t antes = g.cadena.capacity();
     g.cadena.push_back(miembro);
     if (!numerico) ++miembros_grupos_tx_;
+    if (!ReservarCrecimiento(g.cadena, antes)) return;
   }
   VaciarRetrysVinculadas(g.retry_chain);
   Pasa(b);

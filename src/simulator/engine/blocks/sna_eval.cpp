@@ -288,7 +288,7 @@ void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransacci
       VincularRetry(bloques[static_cast<size_t>(n - 1)]->retry_chain, r);
       break;
     case SNA_MP:
-      if (t) VincularRetry(t->Parametro(n).retry_chain, r);
+      if (t) VincularRetry(ParametroContado(*t, n).retry_chain, r);
       VincularRetry(retry_chain_AC1, r);
       break;
     case SNA_MX: {
@@ -305,7 +305,7 @@ void TSimulacion::VincularPorKind(int32_t kind, int32_t n, int32_t r, TTransacci
       VincularRetry(retry_chain_AC1, r);
       break;
     case SNA_P:
-      if (t) VincularRetry(t->Parametro(n).retry_chain, r);
+      if (t) VincularRetry(ParametroContado(*t, n).retry_chain, r);
       break;
     case SNA_PR: case SNA_XN1:
       if (t) VincularRetry(t->retry_chain, r);

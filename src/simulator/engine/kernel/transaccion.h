@@ -92,6 +92,8 @@ class TRegistrosTransaccion {
     return t;
   }
   void Liberar(TTransaccion& t) { libres_.push_back(&t); }
+  // Whether Tomar reuses a record rather than making one.
+  bool HayLibres() const { return !libres_.empty(); }
   TTransaccion& operator[](uint32_t registro) { return *por_numero_[registro]; }
   void Limpiar();
 
