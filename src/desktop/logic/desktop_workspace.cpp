@@ -290,8 +290,8 @@ void TDesktopWorkspace::recoverAutosaved() {
   for (const TAutosaved& f : found) names.push_back(f.original.empty() ? f.name : f.name + " (" + f.original + ")");
   const int answer = dialog_.showGDlg(
       getMSG("DLG_INFORMATION"),
-      "Se encontraron modelos guardados automáticamente que no llegaron a guardarse antes de cerrarse el "
-      "programa:" + joinedNames(names) + "\r\n\r\n¿Desea recuperarlos?",
+      "Se encontraron modelos guardados automáticamente de una sesión del programa que no terminó "
+      "normalmente:" + joinedNames(names) + "\r\n\r\n¿Desea recuperarlos?",
       DialogKind::Confirmation, DialogButton::Yes | DialogButton::No, DialogButton::Yes);
   if (answer == kDialogEscape) return;
   for (const TAutosaved& f : found) {

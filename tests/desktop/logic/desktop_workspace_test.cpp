@@ -307,8 +307,8 @@ TEST_F(DesktopWorkspace, ModelsLeftByAnEndedRunAreOfferedBack) {
     desk_.recoverAutosaved();
     ASSERT_GT(dialog_.shown().size(), shown);
     const auto& question = dialog_.shown()[shown].layout;
-    EXPECT_EQ(question.message, "Se encontraron modelos guardados automáticamente que no llegaron a guardarse antes "
-                                "de cerrarse el programa:\r\n- two_servers.gmdl (" + kSample.string() +
+    EXPECT_EQ(question.message, "Se encontraron modelos guardados automáticamente de una sesión del programa que no "
+                                "terminó normalmente:\r\n- two_servers.gmdl (" + kSample.string() +
                                     ")\r\n- Modelo2\r\n\r\n¿Desea recuperarlos?");
     EXPECT_EQ(desk_.models().size(), c.opened);
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator())), c.left);
