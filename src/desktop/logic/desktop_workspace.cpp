@@ -178,7 +178,7 @@ void TDesktopWorkspace::remember(Entry& entry, const std::string& path) {
 }
 
 bool TDesktopWorkspace::save(TgpssModel& model) {
-  const std::string& path = model.getSaveFileName();
+  const std::string path = model.getSaveFileName();
   if (trim(path).empty()) return saveAs(model);
   const Entry* e = entryOf(model);
   // A file that went away is simply written again: nothing there to lose.
