@@ -269,8 +269,14 @@ void TDesktopWorkspace::autosaveNow() {
       continue;
     }
     std::string error;
-    if (autosave_->write(e->serial, e->name, e->model->getSaveFileName(), factory_->saveToText(e->model->parts()),
-                         error)) {
+    bool written = false;
+    try {
+      written = autosave_->write(e->serial, e->name, e->model->getSaveFileName(),
+                                 factory_->saveToText(e->model->parts()), error);
+    } catch (const Error& x) {
+      error = x.what();
+    }
+    if (written) {
       autosaveFailureShown_ = false;
     } else if (!autosaveFailureShown_) {
       autosaveFailureShown_ = true;
