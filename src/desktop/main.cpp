@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
 
 #include "desktop/main_window.h"
@@ -9,12 +10,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Kavrel"));
   QApplication::setOrganizationName(QStringLiteral("Kavrel"));
   kavrel::TfPrincipal window(kavrel::TDataFiles::standard());
+  window.useSettings();
   window.show();
   // Models named on the command line open once every window exists.
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   QTimer::singleShot(0, &window, [&window, args] {
-    if (window.startUp()) window.openFromCommandLine(args);
+    if (!window.startUp()) return;
+    // Minutes between autosaves; 0 turns autosave off.
+    const int minutes = QSettings().value(QStringLiteral("autosave/minutes"), 5).toInt();
+    window.startAutosave(kavrel::TAutosaveStore::standardFolder(), minutes);
+    window.openFromCommandLine(args);
   });
   return QApplication::exec();
 }

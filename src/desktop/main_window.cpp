@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -35,6 +36,7 @@
 #include "desktop/object_inspector.h"
 #include "desktop/qt_file_dialogs.h"
 #include "desktop/qt_message_dialog.h"
+#include "desktop/qt_one_shot_timer.h"
 #include "desktop/qt_text.h"
 #include "desktop/search_dialog.h"
 
@@ -45,6 +47,8 @@ namespace {
 constexpr int kLeftWidth = 209;
 constexpr int kRightWidth = 196;
 constexpr const char* kVersionText = "Kavrel v1.2020.07.28 BETA!!";
+// The splitters whose sizes the settings keep, by object name.
+constexpr const char* kKeptSplitters[] = {"leftSplitter", "rightSplitter", "diagramSplitter", "centreSplitter"};
 
 // A titled frame holding one widget, as the side columns show them.
 QWidget* Titled(const QString& title, QWidget* inside, const QString& name) {
@@ -95,7 +99,40 @@ TfPrincipal::~TfPrincipal() {
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
   desk_->closeAll();  // the tree lets go of each model as it closes
+  desk_->setAutosave(nullptr, nullptr, 0);
   desk_->setView(nullptr);
+}
+
+void TfPrincipal::useSettings() {
+  settings_ = true;
+  QSettings settings;
+  restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+  restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+  for (const char* name : kKeptSplitters)
+    if (auto* s = findChild<QSplitter*>(QString::fromLatin1(name)))
+      s->restoreState(settings.value(QStringLiteral("window/") + name).toByteArray());
+  std::vector<std::string> recent;
+  for (const QString& p : settings.value(QStringLiteral("recentFiles")).toStringList()) recent.push_back(ss(p));
+  desk_->setRecentFiles(TRecentFiles(recent));
+  updateCommandStates();
+}
+
+void TfPrincipal::saveLayout() {
+  if (!settings_) return;
+  QSettings settings;
+  settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  settings.setValue(QStringLiteral("window/state"), saveState());
+  for (const char* name : kKeptSplitters)
+    if (auto* s = findChild<QSplitter*>(QString::fromLatin1(name)))
+      settings.setValue(QStringLiteral("window/") + name, s->saveState());
+}
+
+void TfPrincipal::startAutosave(const std::string& folder, int minutes) {
+  if (!desk_->started() || folder.empty()) return;
+  autosaveStore_ = std::make_unique<TAutosaveStore>(folder);
+  if (!autosaveTimer_) autosaveTimer_ = std::make_unique<TQtOneShotTimer>([this] { desk_->autosaveNow(); });
+  desk_->setAutosave(autosaveStore_.get(), autosaveTimer_.get(), minutes);
+  desk_->recoverAutosaved();
 }
 
 bool TfPrincipal::startUp() {
@@ -132,8 +169,15 @@ void TfPrincipal::buildMenus() {
   for (const TMenuInfo& m : MainMenus()) {
     QMenu* menu = menuBar()->addMenu(qs(m.caption));
     for (auto id : m.items) {
-      if (id == kMenuSeparator) menu->addSeparator();
-      else menu->addAction(actions_.at(std::string(id)));
+      if (id == kMenuSeparator) {
+        menu->addSeparator();
+      } else if (id == kMenuRecentFiles) {
+        recentMenu_ = menu->addMenu(qs(kRecentFilesCaption));
+        recentMenu_->menuAction()->setObjectName(qs(kMenuRecentFiles));
+        connect(recentMenu_, &QMenu::aboutToShow, this, &TfPrincipal::fillRecentFilesMenu);
+      } else {
+        menu->addAction(actions_.at(std::string(id)));
+      }
     }
   }
 }
@@ -284,8 +328,29 @@ void TfPrincipal::connectActions() {
   on("acZoomCancel", [this] { diagram_->resetTransform(); });
 }
 
+void TfPrincipal::fillRecentFilesMenu() {
+  desk_->dropMissingRecentFiles();  // a file gone since is not offered
+  recentMenu_->clear();
+  const auto& paths = desk_->recentFiles().paths();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string path = paths[i];
+    QAction* a = recentMenu_->addAction(qs(RecentFileCaption(i, path)));
+    connect(a, &QAction::triggered, this, [this, path] { desk_->openModel(path); });
+  }
+  if (paths.empty()) recentMenu_->addAction(QStringLiteral("(vacío)"))->setEnabled(false);
+}
+
+void TfPrincipal::recentFilesChanged() {
+  updateCommandStates();
+  if (!settings_) return;
+  QStringList paths;
+  for (const std::string& p : desk_->recentFiles().paths()) paths << qs(p);
+  QSettings().setValue(QStringLiteral("recentFiles"), paths);
+}
+
 void TfPrincipal::updateCommandStates() {
   for (const auto& [id, a] : actions_) a->setEnabled(desk_->commandEnabled(id));
+  recentMenu_->menuAction()->setEnabled(desk_->commandEnabled("acFileOpen") && !desk_->recentFiles().paths().empty());
   setWindowTitle(qs(desk_->caption()));
 }
 
@@ -469,6 +534,7 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  saveLayout();
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
   desk_->closeAll();

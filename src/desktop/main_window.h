@@ -11,6 +11,7 @@
 #include "workspace/data_files.h"
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
@@ -22,6 +23,7 @@ class TDiagramView;
 class TGenCode;
 class THelpWindow;
 class TObjectInspector;
+class TQtOneShotTimer;
 class TTreeViewInspector;
 
 // The main window: menus, tool bar, the tree and the inspector on the left,
@@ -42,6 +44,16 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   bool startUp();
   // Opens the model files among the program's arguments.
   void openFromCommandLine(const std::vector<std::string>& args);
+  // Keeps the user's settings (QSettings): restores now the window's
+  // layout, its docks, splitters and tool bar, and the recent files; writes
+  // the layout back on close and the recent files as they change. A window
+  // without it (tests, screenshots) reads and writes no settings.
+  void useSettings();
+  // Autosaves the models with changes pending into `folder` every `minutes`
+  // (none when 0), after offering back what an earlier run left there.
+  // Call after a sound startUp.
+  void startAutosave(const std::string& folder, int minutes);
+  QMenu* recentFilesMenu() const { return recentMenu_; }
 
   TDesktopWorkspace& desk() { return *desk_; }
   QAction* action(const char* id) const;
@@ -80,6 +92,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void modelClosing(TgpssModel& model) override;
   void activeModelChanged(TgpssModel* model) override;
   void stateChanged() override;
+  void recentFilesChanged() override;
 
   void buildActions();
   void buildMenus();
@@ -87,6 +100,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void buildPanels();
   void buildStatusBar();
   void connectActions();
+  void fillRecentFilesMenu();
+  void saveLayout();
   void updateCommandStates();
   void fillSystemClasses();
   void fillModelClasses();
@@ -99,6 +114,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   std::unique_ptr<TWorkspace> workspace_;
   std::unique_ptr<IMessageDialog> ownDialog_;
   std::unique_ptr<IFileDialogs> ownFiles_;
+  // Declared before desk_, which writes through them until it is destroyed.
+  std::unique_ptr<TAutosaveStore> autosaveStore_;
+  std::unique_ptr<TQtOneShotTimer> autosaveTimer_;
   std::unique_ptr<TDesktopWorkspace> desk_;
   std::map<std::string, QAction*> actions_;
   TSearchSetings searchops_;
@@ -113,6 +131,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   QDockWidget* leftDock_ = nullptr;
   QDockWidget* rightDock_ = nullptr;
   QSplitter* centre_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  bool settings_ = false;
   QWidget* simPanel_ = nullptr;
   QLabel* status_[4] = {};
   std::unique_ptr<THelpWindow> help_;

@@ -16,8 +16,12 @@ std::optional<std::string> TQtFileDialogs::saveFile(TFileKind kind, const std::s
 }
 
 std::optional<std::string> TQtFileDialogs::run(bool save, TFileKind kind, const std::string& proposed) {
+  // Each kind of file starts in the folder last used for that kind, else in
+  // the last folder used for any.
   QSettings settings;
-  const QString folder = settings.value(QStringLiteral("dialogs/lastFolder"), QDir::homePath()).toString();
+  const QString anyKey = QStringLiteral("dialogs/lastFolder");
+  const QString kindKey = QStringLiteral("dialogs/lastFolders/") + qs(DefaultSuffix(kind));
+  const QString folder = settings.value(kindKey, settings.value(anyKey, QDir::homePath())).toString();
   QFileDialog dialog(parent_, save ? QStringLiteral("Guardar como") : QStringLiteral("Abrir"), folder);
   QStringList filters;
   for (const TFileFilter& f : FileFilters(kind)) filters << qs(f.caption);
@@ -29,7 +33,8 @@ std::optional<std::string> TQtFileDialogs::run(bool save, TFileKind kind, const 
   if (save && !proposed.empty()) dialog.selectFile(qs(proposed));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().first();
-  settings.setValue(QStringLiteral("dialogs/lastFolder"), QFileInfo(chosen).absolutePath());
+  settings.setValue(anyKey, QFileInfo(chosen).absolutePath());
+  settings.setValue(kindKey, QFileInfo(chosen).absolutePath());
   return ss(chosen);
 }
 

@@ -7,14 +7,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
+#include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/model_tree.h"
@@ -45,6 +53,7 @@ class MainWindowTest : public QObject {
 
   THeadlessMessageDialog dialog_;
   TScriptedFileDialogs files_;
+  QTemporaryDir settingsDir_;
 
   std::unique_ptr<TfPrincipal> window() {
     auto w = std::make_unique<TfPrincipal>(TDataFiles({fs::path(KAVREL_DATA_DIR)}), &dialog_, &files_);
@@ -53,7 +62,75 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
+  // Settings go to a folder of the test's own, never to the user's.
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("KavrelPruebas"));
+    QCoreApplication::setApplicationName(QStringLiteral("main_window_test"));
+  }
+
   void init() { dialog_ = THeadlessMessageDialog(); }
+
+  void recentFilesAndLayoutComeBackAfterARestart() {
+    QSettings().clear();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copia.gmdl"));
+    QVERIFY(QFile::copy(QString::fromStdString(kSample), copy));
+    {
+      auto w = window();
+      w->useSettings();
+      QVERIFY(w->startUp());
+      QVERIFY(!w->recentFilesMenu()->menuAction()->isEnabled());
+      QVERIFY(w->desk().openModel(kSample) != nullptr);
+      QVERIFY(w->desk().openModel(copy.toStdString()) != nullptr);
+      QVERIFY(w->recentFilesMenu()->menuAction()->isEnabled());
+      w->action("acMostrarOcultarPanels")->trigger();
+      w->resize(900, 640);
+      QVERIFY(w->close());
+    }
+    QVERIFY(QSettings().fileName().startsWith(settingsDir_.path()));
+    QVERIFY(QFile::remove(copy));
+
+    auto w = window();
+    w->useSettings();
+    QVERIFY(w->startUp());
+    QCOMPARE(w->size(), QSize(900, 640));
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("leftDock"))->isVisible());
+    // The file removed since is not offered.
+    emit w->recentFilesMenu()->aboutToShow();
+    const auto items = w->recentFilesMenu()->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0]->text(), QStringLiteral("&1 ") + QString::fromStdString(kSample));
+    items[0]->trigger();
+    QCOMPARE(w->desk().models().size(), size_t{1});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel - ") + QString::fromStdString(kSample));
+  }
+
+  void autosavedModelsAreOfferedBackAtStart() {
+    QTemporaryDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    std::ifstream in(kSample, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    QVERIFY(TAutosaveStore(dir.path().toStdString(), {static_cast<long>(child), 0})
+                .write(1, "Modelo1", "", text.str(), error));
+    auto w = window();
+    QVERIFY(w->startUp());
+    dialog_.answerNext(DialogButton::Yes);
+    w->startAutosave(dir.path().toStdString(), 5);
+    QCOMPARE(dialog_.shown().size(), size_t{1});
+    QCOMPARE(w->tree()->topLevelItemCount(), 1);
+    QCOMPARE(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Modelo1"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel"));
+    QVERIFY(w->action("acFileSave")->isEnabled());
+    QVERIFY(QDir(dir.path()).isEmpty());
+  }
 
   void aFreshWindowHasNoModelCommands() {
     auto w = window();

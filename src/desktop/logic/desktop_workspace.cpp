@@ -1,6 +1,9 @@
 #include "desktop/logic/desktop_workspace.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -18,11 +21,44 @@ constexpr std::string_view kAppName = "Kavrel";
 // the configuration or the classes.
 bool UsableWithoutStartUp(std::string_view id) { return id == "acExit" || id == "acHelp" || id == "acAbout"; }
 
+// What tells that a file was replaced or rewritten behind the program's
+// back: a save through a temporary file gives a new inode, an editor that
+// writes in place a new time or size.
+struct TFileStamp {
+  bool exists = false;
+  long long seconds = 0;
+  long long nanoseconds = 0;
+  long long size = 0;
+  unsigned long long inode = 0;
+  unsigned long long device = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true,
+          static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec),
+          static_cast<long long>(st.st_size),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_dev)};
+}
+
+std::string ChangedOnDiskText(const std::string& path) {
+  return "El archivo \"" + path +
+         "\" fue modificado en el disco desde que se abrió o se guardó por última vez.\r\n\r\n"
+         "Si: sobrescribirlo con este modelo.\r\nNo: guardar este modelo con otro nombre.\r\n"
+         "Cancelar: no guardar.";
+}
+
 }  // namespace
 
 struct TDesktopWorkspace::Entry {
   std::unique_ptr<TgpssModel> model;
   std::string name;
+  int serial = 0;    // names the model's files in the autosave folder
+  TFileStamp stamp;  // of its file when last read or written
 };
 
 TDesktopWorkspace::TDesktopWorkspace(TWorkspace& workspace, IMessageDialog& dialog, IFileDialogs& files)
@@ -46,6 +82,7 @@ TgpssModel* TDesktopWorkspace::add(std::unique_ptr<TgpssModel> model, std::strin
   auto entry = std::make_unique<Entry>();
   entry->model = std::move(model);
   entry->name = std::move(name);
+  entry->serial = nextSerial_++;
   TgpssModel* m = entry->model.get();
   entries_.push_back(std::move(entry));
   order_.push_back(m);
@@ -63,11 +100,10 @@ TgpssModel* TDesktopWorkspace::newModel() {
   return add(std::move(model), "Modelo" + std::to_string(order_.size() + 1));
 }
 
-TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
-  if (!started_) return nullptr;
-  const std::string name = trim(path);
+std::unique_ptr<TgpssModel> TDesktopWorkspace::readModel(const std::string& path,
+                                                         std::vector<std::string>& adapted) {
   auto model = std::make_unique<TgpssModel>(workspace_.env(), workspace_.scFactory());
-  const int answer = model->load(name, *factory_);
+  const int answer = model->load(path, *factory_);
   if (answer == kModelMissingClasses) {
     dialog_.showGDlg(getMSG("DLG_ERROR"), getMSG("OPEN_MODEL_CLASSESERROR") + joinedNames(factory_->getMissingClasses()),
                      DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
@@ -80,13 +116,28 @@ TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
     dialog_.showGDlg(getMSG("DLG_ERROR"), text, DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
     return nullptr;
   }
-  const std::vector<std::string> adapted = factory_->getAdaptedClasees();
+  adapted.clear();
+  if (answer == kModelAdapted) adapted = factory_->getAdaptedClasees();
+  return model;
+}
+
+void TDesktopWorkspace::showAdapted(const std::vector<std::string>& adapted) {
+  if (adapted.empty()) return;
+  dialog_.showGDlg(getMSG("DLG_INFORMATION"), getMSG("OPEN_MODEL_LOAD_ADAPTED") + joinedNames(adapted),
+                   DialogKind::Information, buttonBit(DialogButton::OK), DialogButton::OK);
+}
+
+TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
+  if (!started_) return nullptr;
+  const std::string name = trim(path);
+  std::vector<std::string> adapted;
+  auto model = readModel(name, adapted);
+  if (model == nullptr) return nullptr;
   // The tree names an opened model by its file, without the folders.
   const auto slash = name.find_last_of('/');
   TgpssModel* m = add(std::move(model), slash == std::string::npos ? name : name.substr(slash + 1));
-  if (answer == kModelAdapted)
-    dialog_.showGDlg(getMSG("DLG_INFORMATION"), getMSG("OPEN_MODEL_LOAD_ADAPTED") + joinedNames(adapted),
-                     DialogKind::Information, buttonBit(DialogButton::OK), DialogButton::OK);
+  remember(*entryOf(*m), name);
+  showAdapted(adapted);
   return m;
 }
 
@@ -112,13 +163,36 @@ bool TDesktopWorkspace::writeModel(TgpssModel& model, const std::string& path) {
     return false;
   }
   if (&model == active_) caption_ = std::string(kAppName) + " - " + path;
+  if (Entry* e = entryOf(model)) {
+    remember(*e, path);
+    if (autosave_ != nullptr) autosave_->remove(e->serial);
+  }
   changed();
   return true;
 }
 
+void TDesktopWorkspace::remember(Entry& entry, const std::string& path) {
+  entry.stamp = StampOf(path);
+  recent_.add(path);
+  if (view_ != nullptr) view_->recentFilesChanged();
+}
+
 bool TDesktopWorkspace::save(TgpssModel& model) {
-  if (trim(model.getSaveFileName()).empty()) return saveAs(model);
-  return writeModel(model, model.getSaveFileName());
+  const std::string path = model.getSaveFileName();
+  if (trim(path).empty()) return saveAs(model);
+  const Entry* e = entryOf(model);
+  // A file that went away is simply written again: nothing there to lose.
+  if (e != nullptr && e->stamp.exists) {
+    const TFileStamp now = StampOf(path);
+    if (now.exists && now != e->stamp) {
+      const int answer =
+          dialog_.showGDlg(getMSG("DLG_WARNING"), ChangedOnDiskText(path), DialogKind::Warning,
+                           DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::No);
+      if (answer == dialogResult(DialogButton::No)) return saveAs(model);
+      if (answer != dialogResult(DialogButton::Yes)) return false;
+    }
+  }
+  return writeModel(model, path);
 }
 
 bool TDesktopWorkspace::saveAs(TgpssModel& model) {
@@ -142,6 +216,7 @@ bool TDesktopWorkspace::closeModel(TgpssModel& model, bool forced) {
     }
   }
   if (view_ != nullptr) view_->modelClosing(model);
+  if (autosave_ != nullptr) autosave_->remove(entryOf(model)->serial);
   model.CloseModel();
   order_.erase(std::find(order_.begin(), order_.end(), &model));
   const bool wasActive = active_ == &model;
@@ -176,6 +251,78 @@ void TDesktopWorkspace::setActive(TgpssModel* model) {
   caption_ = file.empty() ? std::string(kAppName) : std::string(kAppName) + " - " + file;
   if (other && view_ != nullptr) view_->activeModelChanged(model);
   changed();
+}
+
+void TDesktopWorkspace::setAutosave(TAutosaveStore* store, IOneShotTimer* timer, int minutes) {
+  if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
+  autosave_ = store;
+  autosaveTimer_ = store != nullptr && minutes > 0 ? timer : nullptr;
+  autosaveMilliseconds_ = std::min(minutes, INT_MAX / 60000) * 60000;
+  if (autosaveTimer_ != nullptr) autosaveTimer_->start(autosaveMilliseconds_);
+}
+
+void TDesktopWorkspace::autosaveNow() {
+  if (autosave_ == nullptr || !started_) return;
+  for (const auto& e : entries_) {
+    if (!e->model->changesPendingForSave()) {
+      autosave_->remove(e->serial);
+      continue;
+    }
+    std::string error;
+    bool written = false;
+    try {
+      written = autosave_->write(e->serial, e->name, e->model->getSaveFileName(),
+                                 factory_->saveToText(e->model->parts()), error);
+    } catch (const Error& x) {
+      error = x.what();
+    }
+    if (written) {
+      autosaveFailureShown_ = false;
+    } else if (!autosaveFailureShown_) {
+      autosaveFailureShown_ = true;
+      dialog_.showGDlg(getMSG("DLG_WARNING"),
+                       "No se pudo guardar automáticamente el modelo \"" + e->name + "\": " + error,
+                       DialogKind::Warning, buttonBit(DialogButton::OK), DialogButton::OK);
+    }
+  }
+  if (autosaveTimer_ != nullptr) autosaveTimer_->start(autosaveMilliseconds_);
+}
+
+void TDesktopWorkspace::recoverAutosaved() {
+  if (autosave_ == nullptr || !started_) return;
+  const std::vector<TAutosaved> found = autosave_->leftovers();
+  if (found.empty()) return;
+  std::vector<std::string> names;
+  for (const TAutosaved& f : found) names.push_back(f.original.empty() ? f.name : f.name + " (" + f.original + ")");
+  const int answer = dialog_.showGDlg(
+      getMSG("DLG_INFORMATION"),
+      "Se encontraron modelos guardados automáticamente de una sesión del programa que no terminó "
+      "normalmente:" + joinedNames(names) + "\r\n\r\n¿Desea recuperarlos?",
+      DialogKind::Confirmation, DialogButton::Yes | DialogButton::No, DialogButton::Yes);
+  if (answer == kDialogEscape) return;
+  for (const TAutosaved& f : found) {
+    if (answer == dialogResult(DialogButton::Yes)) {
+      std::vector<std::string> adapted;
+      auto model = readModel(f.document, adapted);
+      if (model == nullptr) {
+        const std::string aside = TAutosaveStore::setAside(f);
+        dialog_.showGDlg(getMSG("DLG_ERROR"), "El modelo \"" + f.name + "\" no se pudo recuperar; queda en \"" +
+                                                  aside + "\".",
+                         DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+        continue;
+      }
+      // A new model under the old name: Save asks where to write it.
+      model->setSaveFileName("");
+      model->notifyChangesPendingForSave();
+      add(std::move(model), f.name);
+      showAdapted(adapted);
+    }
+    TAutosaveStore::discard(f);
+  }
+}
+
+void TDesktopWorkspace::dropMissingRecentFiles() {
+  if (recent_.dropMissing() && view_ != nullptr) view_->recentFilesChanged();
 }
 
 const std::string& TDesktopWorkspace::modelName(const TgpssModel& model) const {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/message_dialog.h"
+#include "desktop/logic/autosave.h"
 #include "desktop/logic/file_dialogs.h"
+#include "desktop/logic/recent_files.h"
 #include "gpssModel/gpss_model.h"
 #include "gpssModel/system_model_factory.h"
+#include "simulator/frontend/one_shot_timer.h"
 #include "workspace/workspace.h"
 
 namespace kavrel {
@@ -26,6 +29,8 @@ class IWorkspaceView {
   virtual void activeModelChanged(TgpssModel* /*model*/) {}
   // Something the caption or the enabling of the commands depends on changed.
   virtual void stateChanged() {}
+  // The list of recent files changed (to be kept for the next run).
+  virtual void recentFilesChanged() {}
 };
 
 // The open models of the desktop and the rules of the commands that open,
@@ -60,7 +65,10 @@ class TDesktopWorkspace {
   // exactly "gmdl" is opened, in order; the rest are ignored.
   void openFromCommandLine(const std::vector<std::string>& args);
   // Saves under the model's file name, asking for one when it has none.
-  // False when the dialog was cancelled or the write failed (the failure is
+  // When the file changed on disk since the model was read from it or last
+  // written to it (its time, size or inode differ), asks first: Yes
+  // overwrites, No saves as, Cancel or Escape save nothing.
+  // False when a dialog was cancelled or the write failed (the failure is
   // shown, and the model keeps its changes pending).
   bool save(TgpssModel& model);
   bool saveAs(TgpssModel& model);
@@ -75,6 +83,26 @@ class TDesktopWorkspace {
 
   // The tree picked a node of this model: it becomes the active one.
   void enableModel(TgpssModel& model);
+
+  // --- Autosave ---
+  // Every `minutes` (none when 0 or less) the models with changes pending
+  // are written to `store`; a model's files there go when it is saved or
+  // closed. The timer calls autosaveNow when it expires. Neither is owned;
+  // both outlive this object or are unset first.
+  void setAutosave(TAutosaveStore* store, IOneShotTimer* timer, int minutes);
+  void autosaveNow();
+  // At start-up: the models a process that ended without closing them left
+  // in the store are offered back. Yes opens each as a new model with
+  // changes pending, under its old name and without a file; Yes or No then
+  // removes them; Escape keeps them for the next start. A document that
+  // cannot be read is reported and set aside.
+  void recoverAutosaved();
+
+  // --- Recent files (opened or saved) ---
+  TRecentFiles& recentFiles() { return recent_; }
+  void setRecentFiles(TRecentFiles recent) { recent_ = std::move(recent); }
+  // Drops the files no longer there, as the menu is about to show them.
+  void dropMissingRecentFiles();
 
   // --- State ---
   const std::vector<TgpssModel*>& models() const { return order_; }
@@ -100,6 +128,10 @@ class TDesktopWorkspace {
   struct Entry;
   Entry* entryOf(const TgpssModel& model) const;
   TgpssModel* add(std::unique_ptr<TgpssModel> model, std::string name);
+  // Reads a model file; a refused one is explained and answers nullptr.
+  std::unique_ptr<TgpssModel> readModel(const std::string& path, std::vector<std::string>& adapted);
+  void showAdapted(const std::vector<std::string>& adapted);
+  void remember(Entry& entry, const std::string& path);
   void setActive(TgpssModel* model);
   bool writeModel(TgpssModel& model, const std::string& path);
   void changed();
@@ -115,6 +147,13 @@ class TDesktopWorkspace {
   std::string caption_;
   std::string clipboard_;
   bool started_ = false;
+  TRecentFiles recent_;
+  TAutosaveStore* autosave_ = nullptr;
+  IOneShotTimer* autosaveTimer_ = nullptr;
+  int autosaveMilliseconds_ = 0;
+  int nextSerial_ = 1;
+  // One failed autosave is reported; the next ones only after a success.
+  bool autosaveFailureShown_ = false;
 };
 
 }  // namespace kavrel

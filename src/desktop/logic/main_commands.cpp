@@ -79,7 +79,7 @@ std::vector<std::string_view> CommandShortcuts(const TCommandInfo& c) {
 const std::vector<TMenuInfo>& MainMenus() {
   static const std::vector<TMenuInfo> menus{
       {"&Archivo",
-       {"acFileNew", "acFileOpen", "acFileSave", "acFileSaveAs", "acCloseModel", kMenuSeparator, "acPrintPreview",
+       {"acFileNew", "acFileOpen", kMenuRecentFiles, "acFileSave", "acFileSaveAs", "acCloseModel", kMenuSeparator, "acPrintPreview",
         kMenuSeparator, "acExit"}},
       {"&Edición",
        {"acFormSearch", "acClearMarks", "acSelectAll", kMenuSeparator, "acUndo", "acRedo", kMenuSeparator, "acCut",

@@ -33,8 +33,11 @@ const TCommandInfo* FindCommand(std::string_view id);
 std::vector<std::string_view> CommandShortcuts(const TCommandInfo& c);
 
 // A menu of the menu bar: its caption and the identifiers of its commands,
-// kMenuSeparator where a separator stands.
+// kMenuSeparator where a separator stands and kMenuRecentFiles where the
+// submenu of the recent files stands (its object name in the window).
 inline constexpr std::string_view kMenuSeparator = "|";
+inline constexpr std::string_view kMenuRecentFiles = "menuRecent";
+inline constexpr std::string_view kRecentFilesCaption = "Abrir reciente";
 struct TMenuInfo {
   std::string_view caption;
   std::vector<std::string_view> items;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,14 +16,20 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
 #include "desktop/help_window.h"
+#include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/model_tree.h"
@@ -139,7 +146,38 @@ int main(int argc, char** argv) {
   });
   window.desk().closeModel(*window.desk().activeModel());
 
-  // 4. The help window on its contents.
+  // 4. The question at start when a run ended leaving autosaved models,
+  // answered No.
+  {
+    QTemporaryDir folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    std::ifstream in(sample.toStdString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const kavrel::TProcessMark ended{static_cast<long>(child), 0};
+    kavrel::TAutosaveStore left(folder.path().toStdString(), ended);
+    if (!left.write(1, "Modelo1", "", text.str(), error) ||
+        !left.write(2, "two_servers.gmdl", QFileInfo(sample).absoluteFilePath().toStdString(), text.str(), error))
+      Fail("recovery_question", QString::fromStdString(error));
+    QTimer::singleShot(300, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) {
+        Fail("recovery_question", "no hay diálogo");
+        return;
+      }
+      Check("recovery_question", dialog, "message");
+      CheckButtons("recovery_question", dialog);
+      Grab("recovery_question", dialog->windowTitle());
+      if (auto* no = dialog->findChild<QAbstractButton*>(QStringLiteral("button1"))) no->click();
+      else dialog->close();
+    });
+    window.startAutosave(folder.path().toStdString(), 0);
+  }
+
+  // 5. The help window on its contents.
   if (!window.showHelp(kavrel::kHelpContents)) {
     Fail("help", "no hay páginas de ayuda");
   } else {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,6 +175,158 @@ TEST_F(DesktopWorkspace, SavedModelsReadBackAndNameTheCaption) {
   TgpssModel* again = desk_.openModel((dir_ / "copia.gmdl").string());
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->getCodeLines(), m->getCodeLines());
+  // Opened and saved files are the recent ones, each once.
+  EXPECT_EQ(desk_.recentFiles().paths(), (std::vector<std::string>{(dir_ / "copia.gmdl").string(), kSample.string()}));
+}
+
+TEST_F(DesktopWorkspace, SaveAsksWhenTheFileChangedOnDisk) {
+  const std::string theirs = "escrito por otro programa";
+  struct Case {
+    const char* name;
+    bool changed;  // someone wrote over the file after it was opened
+    bool removed;  // someone removed it
+    int answer;
+    std::optional<std::string> saveAs;
+    bool saved;
+    bool overwritten;
+  };
+  const Case cases[] = {
+      {"unchanged", false, false, -1, std::nullopt, true, true},
+      {"removed: written again", false, true, -1, std::nullopt, true, true},
+      {"yes overwrites", true, false, dialogResult(DialogButton::Yes), std::nullopt, true, true},
+      {"no saves as", true, false, dialogResult(DialogButton::No), "otro", true, false},
+      {"no, save as cancelled", true, false, dialogResult(DialogButton::No), std::nullopt, false, false},
+      {"cancel", true, false, dialogResult(DialogButton::Cancel), std::nullopt, false, false},
+      {"escape", true, false, kDialogEscape, std::nullopt, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / "m.gmdl";
+    fs::remove(dir_ / "otro.gmdl");
+    fs::copy_file(kSample, file, fs::copy_options::overwrite_existing);
+    TgpssModel* m = desk_.openModel(file.string());
+    ASSERT_NE(m, nullptr);
+    m->notifyChangesPendingForSave();
+    if (c.changed) WriteAll(file, theirs);
+    if (c.removed) fs::remove(file);
+    if (c.saveAs) files_.answerNext((dir_ / *c.saveAs).string());
+    const size_t shown = dialog_.shown().size();
+    if (c.answer >= 0) dialog_.answerNext(c.answer);
+    EXPECT_EQ(desk_.save(*m), c.saved);
+    ASSERT_EQ(dialog_.shown().size(), shown + (c.changed ? 1 : 0));
+    if (c.changed) {
+      const auto& layout = lastDialog().layout;
+      EXPECT_EQ(layout.message.rfind("El archivo \"" + file.string() + "\" fue modificado en el disco", 0), 0u)
+          << layout.message;
+      EXPECT_EQ(layout.buttons.size(), 3u);
+      EXPECT_EQ(layout.kind, DialogKind::Warning);
+    }
+    EXPECT_EQ(ReadAll(file) != theirs, c.overwritten || !c.changed);
+    EXPECT_EQ(fs::exists(dir_ / "otro.gmdl"), c.saveAs.has_value());
+    EXPECT_EQ(m->changesPendingForSave(), !c.saved);
+    if (c.saved) {
+      // Its own save is remembered: the next one asks nothing.
+      m->notifyChangesPendingForSave();
+      EXPECT_TRUE(desk_.save(*m));
+      EXPECT_EQ(dialog_.shown().size(), shown + (c.changed ? 1 : 0));
+    }
+    desk_.closeModel(*m, true);
+  }
+}
+
+TEST_F(DesktopWorkspace, AutosaveWritesPendingModelsUntilSavedOrClosed) {
+  TAutosaveStore store((dir_ / "autosave").string());
+  TManualTimer timer;
+  desk_.setAutosave(&store, &timer, 5);
+  EXPECT_TRUE(timer.armed);
+  EXPECT_EQ(timer.interval, 5 * 60 * 1000);
+  auto written = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_ / "autosave", ec)) n += e.path().extension() == ".gmdl" ? 1 : 0;
+    return n;
+  };
+
+  desk_.openModel(kSample.string());  // nothing pending: not written
+  TgpssModel* fresh = desk_.newModel();
+  TgpssModel* other = desk_.newModel();
+  timer.armed = false;
+  desk_.autosaveNow();
+  EXPECT_TRUE(timer.armed) << "every N minutes, not once";
+  EXPECT_EQ(written(), 2u);
+
+  files_.answerNext((dir_ / "guardado").string());
+  ASSERT_TRUE(desk_.save(*fresh));
+  EXPECT_EQ(written(), 1u);
+  dialog_.answerNext(DialogButton::No);
+  ASSERT_TRUE(desk_.closeModel(*other));
+  EXPECT_EQ(written(), 0u);
+  EXPECT_TRUE(dialog_.shown().size() == 1u) << "autosave asks nothing";
+
+  // A folder that cannot be written is reported once, not at every tick.
+  WriteAll(dir_ / "bloqueo", "x");
+  TAutosaveStore blocked((dir_ / "bloqueo" / "autosave").string());
+  desk_.setAutosave(&blocked, &timer, 5);
+  desk_.newModel();
+  desk_.autosaveNow();
+  desk_.autosaveNow();
+  EXPECT_EQ(dialog_.shown().size(), 2u);
+  EXPECT_EQ(lastDialog().layout.message.rfind("No se pudo guardar automáticamente el modelo \"Modelo3\"", 0), 0u)
+      << lastDialog().layout.message;
+  desk_.setAutosave(nullptr, nullptr, 0);
+  EXPECT_FALSE(timer.armed);
+}
+
+TEST_F(DesktopWorkspace, ModelsLeftByAnEndedRunAreOfferedBack) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const TProcessMark ended{static_cast<long>(child), 0};
+  struct Case {
+    const char* name;
+    int answer;
+    size_t opened;
+    size_t left;  // files in the folder afterwards
+  };
+  const Case cases[] = {
+      {"yes", dialogResult(DialogButton::Yes), 1, 1},  // the unreadable one is set aside
+      {"no", dialogResult(DialogButton::No), 0, 0},
+      {"escape keeps them for the next start", kDialogEscape, 0, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    std::string error;
+    TAutosaveStore theirs(folder.string(), ended);
+    ASSERT_TRUE(theirs.write(1, "two_servers.gmdl", kSample.string(), ReadAll(kSample), error)) << error;
+    ASSERT_TRUE(theirs.write(2, "Modelo2", "", "no es un modelo", error)) << error;
+    TAutosaveStore mine(folder.string());
+    desk_.setAutosave(&mine, nullptr, 0);
+    const size_t shown = dialog_.shown().size();
+    dialog_.answerNext(c.answer);
+    desk_.recoverAutosaved();
+    ASSERT_GT(dialog_.shown().size(), shown);
+    const auto& question = dialog_.shown()[shown].layout;
+    EXPECT_EQ(question.message, "Se encontraron modelos guardados automáticamente de una sesión del programa que no "
+                                "terminó normalmente:\r\n- two_servers.gmdl (" + kSample.string() +
+                                    ")\r\n- Modelo2\r\n\r\n¿Desea recuperarlos?");
+    EXPECT_EQ(desk_.models().size(), c.opened);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator())), c.left);
+    if (c.opened == 1) {
+      TgpssModel* m = desk_.models()[0];
+      EXPECT_EQ(desk_.modelName(*m), "two_servers.gmdl");
+      EXPECT_TRUE(m->changesPendingForSave());
+      EXPECT_EQ(m->getSaveFileName(), "");
+      EXPECT_EQ(m->getCodeLines(), desk_.openModel(kSample.string())->getCodeLines());
+      EXPECT_EQ(lastDialog().layout.kind, DialogKind::Error) << "the unreadable one is reported";
+      EXPECT_TRUE(fs::exists(folder / (std::to_string(child) + "-2.gmdl.ilegible")));
+      // Save asks where to write it.
+      EXPECT_FALSE(desk_.save(*m));
+      EXPECT_EQ(files_.calls().back().proposed, "two_servers.gmdl");
+    }
+    desk_.setAutosave(nullptr, nullptr, 0);
+    desk_.closeAll();
+  }
 }
 
 TEST_F(DesktopWorkspace, RefusedFilesAreExplainedAndLeaveTheWorkspaceAsItWas) {

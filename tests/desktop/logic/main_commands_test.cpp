@@ -40,12 +40,17 @@ TEST(MainCommands, MenusAndToolbarNameOnlyKnownCommands) {
   for (const auto& m : MainMenus()) {
     captions.emplace_back(m.caption);
     for (auto id : m.items) {
-      if (id != kMenuSeparator) {
+      if (id != kMenuSeparator && id != kMenuRecentFiles) {
         EXPECT_NE(FindCommand(id), nullptr) << id;
       }
     }
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"&Archivo", "&Edición", "&Ver", "&Modelo", "A&yuda"}));
+  // The recent files open from a submenu right after "Abrir...".
+  EXPECT_EQ(MainMenus()[0].items,
+            (std::vector<std::string_view>{"acFileNew", "acFileOpen", kMenuRecentFiles, "acFileSave", "acFileSaveAs",
+                                           "acCloseModel", kMenuSeparator, "acPrintPreview", kMenuSeparator,
+                                           "acExit"}));
   for (auto id : MainToolbar()) {
     if (id != kToolbarSearchBox) {
       EXPECT_NE(FindCommand(id), nullptr) << id;
