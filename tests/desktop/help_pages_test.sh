@@ -33,6 +33,8 @@ comprobar() {
     n="$(grep -oiE '<h1[ >]' "$pagina" | wc -l)"
     [ "$n" -eq 1 ] || { echo "$nombre: $n <h1> elements"; malas=1; }
     grep -qi '<meta charset="utf-8">' "$pagina" || { echo "$nombre: no utf-8 charset"; malas=1; }
+    grep -qi '<link rel="stylesheet" type="text/css" href="ayuda.css">' "$pagina" ||
+      { echo "$nombre: not drawn with ayuda.css"; malas=1; }
     if grep -qiE '<script|(src|href)="[a-z]+:' "$pagina"; then
       echo "$nombre: a script or an outside resource"
       malas=1
@@ -65,7 +67,7 @@ comprobar() {
 
 # The check must be able to fail: a broken copy with a topic without page, a
 # second <h1>, a link to a missing page, a link to a missing anchor, a page
-# without its charset and without a way back to the table of contents, which
+# without its charset, its style sheet and a way back to the table of contents, which
 # leaves it out.
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -79,7 +81,8 @@ std::string_view HelpTopic(int context) {
 EOF
 pagina_de_prueba() {  # NAME H1COUNT BODY
   {
-    printf '<html><head><meta charset="utf-8"><title>%s</title></head><body>\n' "$1"
+    printf '<html><head><meta charset="utf-8"><title>%s</title>' "$1"
+    printf '<link rel="stylesheet" type="text/css" href="ayuda.css"></head><body>\n'
     for _ in $(seq "$2"); do printf '<h1>%s</h1>\n' "$1"; done
     printf '%s\n</body></html>\n' "$3"
   } >"$tmp/data/help/$1.htm"
@@ -87,7 +90,8 @@ pagina_de_prueba() {  # NAME H1COUNT BODY
 pagina_de_prueba toc 1 '<a href="uno.htm">Uno</a> <a href="uno.htm#paso">Paso</a>'
 pagina_de_prueba uno 2 '<a name="paso"></a><a href="toc.htm">Contenido</a> <a href="falta.htm">x</a> <a href="toc.htm#nada">y</a>'
 pagina_de_prueba tres 1 '<a href="uno.htm">Uno</a>'
-sed -i 's/<meta charset="utf-8">//' "$tmp/data/help/tres.htm"
+sed -i 's/<meta charset="utf-8">//; s/<link [^>]*>//' "$tmp/data/help/tres.htm"
+printf 'body { }\n' >"$tmp/data/help/ayuda.css"
 comprobar "$tmp" >"$tmp/out"
 esperadas=(
   "topic dos has no page dos.htm"
@@ -95,6 +99,7 @@ esperadas=(
   "uno.htm: link to missing page falta.htm"
   "uno.htm: link to missing anchor toc.htm#nada"
   "tres.htm: no utf-8 charset"
+  "tres.htm: not drawn with ayuda.css"
   "toc.htm does not link tres.htm"
   "tres.htm: no link back to toc.htm"
 )
