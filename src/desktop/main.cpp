@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <iostream>
 
+#include "desktop/logic/user_data.h"
 #include "desktop/main_window.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +11,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kavrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Kavrel"));
   QApplication::setOrganizationName(QStringLiteral("Kavrel"));
-  kavrel::TfPrincipal window(kavrel::TDataFiles::standard());
+  const kavrel::TDataFiles files = kavrel::TDataFiles::standard();
+  kavrel::TfPrincipal window(files);
+  // The system classes the desktop adds and deletes are the user's own copy:
+  // the shipped store is never written.
+  std::string why;
+  const auto store = kavrel::PrepareUserClasses(files.find("gClasses.xml"), kavrel::UserDataDir(), why);
+  if (!store.empty()) window.desk().workspace().overrideClassesPath(store.string());
+  else std::cerr << "kavrel: se usan las clases del sistema instaladas, sin poder cambiarlas: " << why << "\n";
   window.useSettings();
   window.show();
   // Models named on the command line open once every window exists.

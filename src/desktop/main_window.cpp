@@ -252,6 +252,24 @@ void TfPrincipal::buildPanels() {
   connect(tree_, &TTreeViewInspector::enableModel, this, [this](TgpssModel* m) { desk_->enableModel(*m); });
   connect(tree_, &TTreeViewInspector::moduleSelected, this, &TfPrincipal::moduleSelected);
   connect(tree_, &TTreeViewInspector::closeModelRequested, this, [this](TgpssModel* m) { desk_->closeModel(*m); });
+  connect(tree_, &TTreeViewInspector::exportModuleRequested, this,
+          [this](TgpssModel* m, int id) { desk_->exportModule(*m, id); });
+  systemClasses_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* exportClass = new QAction(QStringLiteral("Exportar esta clase"), systemClasses_);
+  exportClass->setObjectName(QStringLiteral("acExportSystemClass"));
+  auto* deleteClass = new QAction(QStringLiteral("Eliminar clase"), systemClasses_);
+  deleteClass->setObjectName(QStringLiteral("acDeleteSystemClass"));
+  systemClasses_->addActions({exportClass, deleteClass});
+  auto pickedClass = [this] {
+    const QListWidgetItem* item = systemClasses_->currentItem();
+    return item != nullptr ? ss(item->text()) : std::string();
+  };
+  connect(exportClass, &QAction::triggered, this, [this, pickedClass] {
+    if (const std::string name = pickedClass(); !name.empty()) desk_->exportSystemClass(name);
+  });
+  connect(deleteClass, &QAction::triggered, this, [this, pickedClass] {
+    if (const std::string name = pickedClass(); !name.empty() && desk_->deleteSystemClass(name)) fillSystemClasses();
+  });
   connect(inspector_, &TObjectInspector::valueEntered, this, &TfPrincipal::inspectorValueEntered);
   connect(diagram_, &TDiagramView::selectionChanged, this, [this] {
     showInspector();

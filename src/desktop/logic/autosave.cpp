@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "desktop/logic/user_data.h"
 
 namespace kavrel {
 
@@ -99,11 +100,8 @@ bool TProcessMark::running() const {
 TAutosaveStore::TAutosaveStore(std::string folder, TProcessMark self) : folder_(std::move(folder)), self_(self) {}
 
 std::string TAutosaveStore::standardFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return (fs::path(state) / "kavrel/autosave").string();
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return (fs::path(home) / ".local/state/kavrel/autosave").string();
-  return {};
+  const fs::path state = XdgFolder("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? std::string() : (state / "autosave").string();
 }
 
 std::string TAutosaveStore::base(int serial) const {

@@ -105,15 +105,14 @@ std::unique_ptr<TgpssModel> TDesktopWorkspace::readModel(const std::string& path
   auto model = std::make_unique<TgpssModel>(workspace_.env(), workspace_.scFactory());
   const int answer = model->load(path, *factory_);
   if (answer == kModelMissingClasses) {
-    dialog_.showGDlg(getMSG("DLG_ERROR"), getMSG("OPEN_MODEL_CLASSESERROR") + joinedNames(factory_->getMissingClasses()),
-                     DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+    showError(getMSG("OPEN_MODEL_CLASSESERROR") + joinedNames(factory_->getMissingClasses()));
     return nullptr;
   }
   if (answer != kModelLoaded && answer != kModelAdapted) {
     std::string text = getMSG("OPEN_MODEL_FATALERROR");
     // Say why, when the reader could tell: the file may simply be missing.
     if (!factory_->getLastError().empty()) text += "\r\n\r\n" + factory_->getLastError();
-    dialog_.showGDlg(getMSG("DLG_ERROR"), text, DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+    showError(text);
     return nullptr;
   }
   adapted.clear();
@@ -158,8 +157,7 @@ bool TDesktopWorkspace::writeModel(TgpssModel& model, const std::string& path) {
   try {
     model.save(path, *factory_);
   } catch (const Error& e) {
-    dialog_.showGDlg(getMSG("DLG_ERROR"), e.what(), DialogKind::Error, buttonBit(DialogButton::OK),
-                     DialogButton::OK);
+    showError(e.what());
     return false;
   }
   if (&model == active_) caption_ = std::string(kAppName) + " - " + path;
@@ -240,6 +238,60 @@ void TDesktopWorkspace::closeAll() {
   while (!order_.empty()) closeModel(*order_.front(), true);
 }
 
+bool TDesktopWorkspace::exportModule(TgpssModel& model, int id) {
+  if (entryOf(model) == nullptr) return false;
+  const auto chosen = files_.saveFile(TFileKind::Module, model.getLogicModel().getModuleName(id));
+  if (!chosen) return false;
+  try {
+    model.exportModule(WithSuffix(trim(*chosen), TFileKind::Module), id, *factory_);
+  } catch (const Error& e) {
+    showError(e.what());
+    return false;
+  }
+  return true;
+}
+
+bool TDesktopWorkspace::deleteSystemClass(const std::string& name) {
+  if (!started_) return false;
+  const bool used =
+      std::any_of(order_.begin(), order_.end(), [&](const TgpssModel* m) { return m->systemClassIsUsed(name); });
+  if (used) {
+    dialog_.showGDlg(getMSG("DLG_WARNING"), getMSG("DLG_SYSUSEDCLASS"), DialogKind::Information,
+                     buttonBit(DialogButton::OK), DialogButton::OK);
+    return false;
+  }
+  if (dialog_.showGDlg(getMSG("DLG_WARNING"), getMSG("DLG_DELSYSCLASS"), DialogKind::Warning,
+                       DialogButton::Yes | DialogButton::No, DialogButton::No) != dialogResult(DialogButton::Yes))
+    return false;
+  try {
+    if (!workspace_.scFactory().deleteClass(name)) return false;
+  } catch (const Error& e) {
+    showError(e.what());  // the store kept the class
+    return false;
+  }
+  changed();
+  return true;
+}
+
+bool TDesktopWorkspace::exportSystemClass(const std::string& name) {
+  if (!started_) return false;
+  const PClassClass c = workspace_.scFactory().getClass(name);
+  if (!c) return false;
+  const auto chosen = files_.saveFile(TFileKind::Class, c->getClassName() + ".gclass");
+  if (!chosen) return false;
+  try {
+    TSystemModelFactory::exportClasses({c}, WithSuffix(trim(*chosen), TFileKind::Class));
+  } catch (const Error& e) {
+    showError(e.what());
+    return false;
+  }
+  return true;
+}
+
+void TDesktopWorkspace::showError(const std::string& text) {
+  dialog_.showGDlg(getMSG("DLG_ERROR"), text, DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+}
+
 void TDesktopWorkspace::enableModel(TgpssModel& model) {
   if (entryOf(model) != nullptr) setActive(&model);
 }
@@ -306,9 +358,7 @@ void TDesktopWorkspace::recoverAutosaved() {
       auto model = readModel(f.document, adapted);
       if (model == nullptr) {
         const std::string aside = TAutosaveStore::setAside(f);
-        dialog_.showGDlg(getMSG("DLG_ERROR"), "El modelo \"" + f.name + "\" no se pudo recuperar; queda en \"" +
-                                                  aside + "\".",
-                         DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
+        showError("El modelo \"" + f.name + "\" no se pudo recuperar; queda en \"" + aside + "\".");
         continue;
       }
       // A new model under the old name: Save asks where to write it.

@@ -81,6 +81,15 @@ class TDesktopWorkspace {
   bool exitQuery();
   void closeAll();
 
+  // "Exportar este modulo": module `id` of the model to a module file the
+  // user names. False when cancelled or when it could not be written (shown).
+  bool exportModule(TgpssModel& model, int id);
+  // Deletes a system class: refused (and explained) while an open model uses
+  // it, asked first otherwise. Answers whether it was deleted.
+  bool deleteSystemClass(const std::string& name);
+  // Writes a system class to a class file the user names.
+  bool exportSystemClass(const std::string& name);
+
   // The tree picked a node of this model: it becomes the active one.
   void enableModel(TgpssModel& model);
 
@@ -135,6 +144,7 @@ class TDesktopWorkspace {
   void setActive(TgpssModel* model);
   bool writeModel(TgpssModel& model, const std::string& path);
   void changed();
+  void showError(const std::string& text);
 
   TWorkspace& workspace_;
   IMessageDialog& dialog_;

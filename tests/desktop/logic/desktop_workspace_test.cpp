@@ -12,6 +12,7 @@
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/logic/main_commands.h"
+#include "desktop/logic/user_data.h"
 #include "desktop/scripted_file_dialogs.h"
 
 namespace kavrel {
@@ -389,6 +390,90 @@ TEST(DesktopWorkspaceStartUp, AFailedStartLeavesOnlyWhatNeedsNothing) {
   EXPECT_EQ(desk.newModel(), nullptr);
   EXPECT_EQ(desk.openModel((fs::path(KAVREL_SOURCE_DIR) / "examples/models/queue.gmdl").string()), nullptr);
   fs::remove_all(empty);
+}
+
+}  // namespace
+}  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST(DesktopClasses, ASystemClassGoesOnlyWhenNoModelUsesItAndClassesAndModulesExportToFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("kavrel_desktop_classes_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path store = dir / "gClasses.xml";
+  fs::copy_file(fs::path(KAVREL_DATA_DIR) / "gClasses.xml", store);
+  TWorkspace ws(TDataFiles({fs::path(KAVREL_DATA_DIR)}));
+  ws.overrideClassesPath(store.string());
+  THeadlessMessageDialog dialog;
+  TScriptedFileDialogs files;
+  TDesktopWorkspace desk(ws, dialog, files);
+  ASSERT_TRUE(desk.startUp());
+  TgpssModel* m = desk.openModel(kSample.string());
+  ASSERT_NE(m, nullptr);
+  auto registered = [&](const std::string& name) {
+    const auto names = ws.scFactory().getRegisteredSystemClassesNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const std::string before = ReadAll(store);
+
+  // Used by the open model: explained, nothing deleted.
+  EXPECT_FALSE(desk.deleteSystemClass("Servidor"));
+  EXPECT_EQ(dialog.shown().back().layout.message, getMSG("DLG_SYSUSEDCLASS"));
+  // Not used: asked first, "No" keeps it.
+  dialog.answerNext(DialogButton::No);
+  EXPECT_FALSE(desk.deleteSystemClass("Contador"));
+  EXPECT_EQ(dialog.shown().back().layout.message, getMSG("DLG_DELSYSCLASS"));
+  EXPECT_TRUE(registered("Contador"));
+  EXPECT_EQ(ReadAll(store), before);
+  dialog.answerNext(DialogButton::Yes);
+  EXPECT_TRUE(desk.deleteSystemClass("Contador"));
+  EXPECT_FALSE(registered("Contador"));
+  EXPECT_NE(ReadAll(store), before);
+  EXPECT_EQ(ReadAll(fs::path(KAVREL_DATA_DIR) / "gClasses.xml"), before) << "the shipped store is never written";
+
+  // A class to a class file, a composed module to a module file.
+  files.answerNext((dir / "servidor").string());
+  ASSERT_TRUE(desk.exportSystemClass("Servidor"));
+  EXPECT_EQ(files.calls().back().proposed, "Servidor.gclass");
+  EXPECT_EQ(TSystemModelFactory::getFileClasses((dir / "servidor.gclass").string()),
+            std::vector<std::string>{"Servidor"});
+  files.answerNext((dir / "atencion").string());
+  ASSERT_TRUE(desk.exportModule(*m, 2));
+  EXPECT_EQ(files.calls().back().kind, TFileKind::Module);
+  TgpssModel other(ws.env(), ws.scFactory());
+  other.loadBlankModel();
+  const TEditResult imported = other.importModule((dir / "atencion.gmod").string(), 0, TPlacement{}, desk.factory());
+  EXPECT_TRUE(imported.ok()) << imported.message;
+  // A folder that is not there: the failure is shown.
+  const size_t shown = dialog.shown().size();
+  files.answerNext((dir / "nada" / "atencion").string());
+  EXPECT_FALSE(desk.exportModule(*m, 2));
+  ASSERT_EQ(dialog.shown().size(), shown + 1);
+  EXPECT_EQ(dialog.shown().back().layout.kind, DialogKind::Error);
+  fs::remove_all(dir);
+}
+
+TEST(DesktopClasses, TheUsersStoreIsACopyMadeOnceFromTheShippedOne) {
+  const fs::path dir = fs::temp_directory_path() / ("kavrel_desktop_user_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shipped = dir / "shipped" / "gClasses.xml";
+  fs::create_directories(shipped.parent_path());
+  WriteAll(shipped, "<classes/>");
+  std::string why;
+  const fs::path store = PrepareUserClasses(shipped, dir / "user" / "kavrel", why);
+  ASSERT_EQ(store, dir / "user" / "kavrel" / "gClasses.xml") << why;
+  EXPECT_EQ(ReadAll(store), "<classes/>");
+  // The user's own changes stay: the copy is made only once.
+  WriteAll(store, "<classes><mine/></classes>");
+  EXPECT_EQ(PrepareUserClasses(shipped, dir / "user" / "kavrel", why), store);
+  EXPECT_EQ(ReadAll(store), "<classes><mine/></classes>");
+  // Nothing to copy from: no store, and why.
+  EXPECT_TRUE(PrepareUserClasses(dir / "none.xml", dir / "other", why).empty());
+  EXPECT_NE(why.find("none.xml"), std::string::npos) << why;
+  fs::remove_all(dir);
 }
 
 }  // namespace
