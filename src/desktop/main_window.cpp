@@ -39,6 +39,7 @@
 #include "desktop/qt_one_shot_timer.h"
 #include "desktop/qt_text.h"
 #include "desktop/search_dialog.h"
+#include "desktop/sim_panel.h"
 
 namespace kavrel {
 
@@ -232,13 +233,16 @@ void TfPrincipal::buildPanels() {
   resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
 
   diagram_ = new TDiagramView;
-  simPanel_ = new QWidget;
-  simPanel_->setObjectName(QStringLiteral("simPanel"));
-  simPanel_->hide();
+  // One simulation panel per model, made when the model is first simulated.
+  simStack_ = new QStackedWidget;
+  simStack_->setObjectName(QStringLiteral("simulations"));
+  simStack_->hide();
   auto* middle = new QSplitter(Qt::Vertical);
   middle->setObjectName(QStringLiteral("diagramSplitter"));
   middle->addWidget(diagram_);
-  middle->addWidget(simPanel_);
+  middle->addWidget(simStack_);
+  middle->setStretchFactor(0, 3);
+  middle->setStretchFactor(1, 2);
   code_ = new TGenCode(desk_->dialog(), desk_->files());
   code_->hide();
   centre_ = new QSplitter(Qt::Horizontal);
@@ -312,6 +316,7 @@ void TfPrincipal::connectActions() {
   on("acBuscar", [this] { search(); });
   on("acClearMarks", [this] { clearMarks(); });
   on("acGenerateCode", [this] { toggleCodePanel(); });
+  on("acSimulate", [this] { toggleSimulation(); });
   on("acMostrarOcultarPanels", [this] { toggleSidePanels(); });
   on("acHelp", [this] { showHelp(kHelpContents); });
   on("acAbout", [this] { about(); });
@@ -523,6 +528,36 @@ void TfPrincipal::toggleCodePanel() {
   }
 }
 
+TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
+  auto it = simPanels_.find(&model);
+  if (it == simPanels_.end()) {
+    auto* panel = new TSimPanel(desk_->dialog(), simStack_);
+    simStack_->addWidget(panel);
+    it = simPanels_.emplace(&model, panel).first;
+    panel->showModel(model);
+  }
+  return it->second;
+}
+
+void TfPrincipal::toggleSimulation() {
+  if (simStack_->isVisible()) {
+    simStack_->hide();
+    return;
+  }
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) {
+    desk_->dialog().showGDlg(getMSG("DLG_ERROR"), "No se pudo generar el código completamente.", DialogKind::Error,
+                             buttonBit(DialogButton::OK), DialogButton::OK);
+    return;
+  }
+  simStack_->setCurrentWidget(simulationOf(*m));
+  simStack_->show();
+  if (auto* split = qobject_cast<QSplitter*>(simStack_->parentWidget())) {
+    const int h = split->height();
+    split->setSizes({h * 9 / 20, h - h * 9 / 20});
+  }
+}
+
 void TfPrincipal::toggleSidePanels() {
   const bool shown = leftDock_->isVisible() && rightDock_->isVisible();
   leftDock_->setVisible(!shown);
@@ -579,12 +614,21 @@ void TfPrincipal::modelOpened(TgpssModel& model, const std::string& name) {
 }
 
 void TfPrincipal::modelClosing(TgpssModel& model) {
+  // The panel goes first: its controller holds the model.
+  if (auto it = simPanels_.find(&model); it != simPanels_.end()) {
+    it->second->release();
+    delete it->second;
+    simPanels_.erase(it);
+  }
+  if (simPanels_.empty()) simStack_->hide();
   if (diagram_->model() == &model) diagram_->setModel(nullptr);
   if (code_->model() == &model) code_->setModel(nullptr);
   tree_->unregisterGPSSModel(model);
 }
 
 void TfPrincipal::activeModelChanged(TgpssModel* model) {
+  // The shown simulation follows the active model.
+  if (model != nullptr && simStack_->isVisible()) simStack_->setCurrentWidget(simulationOf(*model));
   diagram_->setModel(model);
   code_->setModel(model);
   fillSystemClasses();

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QSplitter;
 class QDockWidget;
+class QStackedWidget;
 
 namespace kavrel {
 
@@ -23,6 +24,7 @@ class TDiagramView;
 class TGenCode;
 class THelpWindow;
 class TObjectInspector;
+class TSimPanel;
 class TQtOneShotTimer;
 class TTreeViewInspector;
 
@@ -77,6 +79,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void paste();
   void printPreview();
   void toggleCodePanel();
+  void toggleSimulation();
+  // The simulation panel of a model, made and loaded on first use.
+  TSimPanel* simulationOf(TgpssModel& model);
   void toggleSidePanels();
   bool showHelp(int context);
   void about();
@@ -133,7 +138,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   QSplitter* centre_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   bool settings_ = false;
-  QWidget* simPanel_ = nullptr;
+  QStackedWidget* simStack_ = nullptr;
+  std::map<TgpssModel*, TSimPanel*> simPanels_;
   QLabel* status_[4] = {};
   std::unique_ptr<THelpWindow> help_;
 };

@@ -28,6 +28,7 @@
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
 #include "desktop/scripted_file_dialogs.h"
+#include "desktop/sim_panel.h"
 
 using namespace kavrel;
 namespace fs = std::filesystem;
@@ -294,6 +295,36 @@ class MainWindowTest : public QObject {
     QVERIFY(w->codePanel()->list()->selectedItems().isEmpty());
     w->action("acGenerateCode")->trigger();
     QVERIFY(!w->codePanel()->isVisible());
+  }
+
+  void simulatingAModelRunsItToTheReport() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    // No model: nothing to generate, said so.
+    w->action("acFileNew")->trigger();
+    dialog_.answerNext(DialogButton::No);
+    w->action("acCloseModel")->trigger();
+    const size_t before = dialog_.shown().size();
+    w->toggleSimulation();
+    QCOMPARE(dialog_.shown().size(), before + 1);
+    QCOMPARE(dialog_.shown().back().layout.message, std::string("No se pudo generar el código completamente."));
+
+    TgpssModel* m = w->desk().openModel(kSample);
+    QVERIFY(m != nullptr);
+    w->action("acSimulate")->trigger();
+    auto* panel = w->findChild<TSimPanel*>();
+    QVERIFY(panel != nullptr && panel->isVisible());
+    QVERIFY(panel->pageText(TSimPage::CodigoGPSS).contains(QStringLiteral("GENERATE")));
+    panel->startBox()->setText(QStringLiteral("50"));
+    emit panel->startBox()->textEdited(QStringLiteral("50"));
+    panel->command(TSimCommand::Play)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->controller().isRunning(), 20000);
+    QCOMPARE(panel->controller().getEndState(), S_FIN);
+    QVERIFY(panel->pageText(TSimPage::Reporte).contains(QStringLiteral("SERVIDOR")));
+    // Closing the model takes its panel with it.
+    dialog_.answerNext(DialogButton::No);
+    w->desk().closeModel(*m);
+    QVERIFY(w->findChild<TSimPanel*>() == nullptr);
   }
 
   void sidePanelsHideAndComeBack() {

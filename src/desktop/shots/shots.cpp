@@ -36,6 +36,7 @@
 #include "desktop/object_inspector.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
+#include "desktop/sim_panel.h"
 
 namespace {
 
@@ -129,6 +130,23 @@ int main(int argc, char** argv) {
   Check("model", &window, "diagramView");
   CheckButtons("model", &window);
   Grab("model_open", window.windowTitle());
+
+  // 2b. The same model simulated to the end of 100 terminations: the report.
+  window.toggleCodePanel();
+  window.toggleSimulation();
+  if (auto* panel = window.findChild<kavrel::TSimPanel*>()) {
+    panel->startBox()->setText(QStringLiteral("100"));
+    emit panel->startBox()->textEdited(QStringLiteral("100"));
+    panel->command(kavrel::TSimCommand::Play)->trigger();
+    for (int i = 0; i < 2000 && panel->controller().isRunning(); ++i) QApplication::processEvents();
+    Settle();
+    Check("simulation", &window, "simulations");
+    CheckButtons("simulation", panel);
+    Grab("simulation_report", window.windowTitle());
+  } else {
+    Fail("simulation", "no hay panel de simulación");
+  }
+  window.toggleSimulation();
 
   // 3. The question before closing a changed model, answered Cancel.
   window.desk().newModel();
