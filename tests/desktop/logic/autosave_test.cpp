@@ -9,17 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/logic/test_files.h"
+
 namespace kavrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A pid no process has any more: a child that has ended and was reaped.
 long DeadPid() {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/headless_message_dialog.h"
+#include "desktop/logic/test_files.h"
 #include "common/message_catalogue.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/logic/user_data.h"
@@ -19,15 +20,6 @@ namespace kavrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 const fs::path kSample = fs::path(KAVREL_SOURCE_DIR) / "examples/models/two_servers.gmdl";
 
