@@ -41,12 +41,7 @@ extern "C" void PedirParada(int senal) {
   if (ahora - primera < kRepeticionNs) return;
   // A later signal: the user insists, so the process ends as it would have,
   // without leaving the temporary file of a save under way.
-  BorrarTemporalesVivos();
-  struct sigaction porDefecto {};
-  porDefecto.sa_handler = SIG_DFL;
-  sigemptyset(&porDefecto.sa_mask);
-  sigaction(senal, &porDefecto, nullptr);
-  raise(senal);
+  TerminarPorSenal(senal);
 }
 
 bool Instalar(int senal, struct sigaction& anterior) {

@@ -26,6 +26,7 @@
 #include "cli/model_command.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"
+#include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"
 #include "simulator/frontend/program_model.h"
@@ -99,8 +100,7 @@ extern "C" void LimpiarYTerminar(int senal) {
   for (const char* f : {restos.archivo, restos.reporte})
     if (f[0]) ::unlink(f);
   if (restos.carpeta[0]) ::rmdir(restos.carpeta);
-  ::signal(senal, SIG_DFL);
-  ::raise(senal);
+  TerminarPorSenal(senal);
 }
 
 bool Copiar(char (&destino)[4096], const std::string& texto) {

@@ -327,8 +327,7 @@ char socketAlTerminar[256] = {};
 
 extern "C" void QuitarSocketYTerminar(int senal) {
   if (socketAlTerminar[0]) ::unlink(socketAlTerminar);
-  ::signal(senal, SIG_DFL);
-  ::raise(senal);
+  TerminarPorSenal(senal);
 }
 
 void QuitarSocketAlTerminar(const std::string& ruta) {

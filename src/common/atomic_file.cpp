@@ -174,16 +174,7 @@ int vivas = 0;
 struct sigaction anteriorInt {}, anteriorTerm {};
 bool instaladoInt = false, instaladoTerm = false;
 
-extern "C" void TerminarBorrando(int senal) {
-  BorrarTemporalesVivos();
-  // The signal is blocked while its handler runs: raised again with its
-  // default action, it ends the process as soon as the handler returns.
-  struct sigaction porDefecto {};
-  porDefecto.sa_handler = SIG_DFL;
-  sigemptyset(&porDefecto.sa_mask);
-  sigaction(senal, &porDefecto, nullptr);
-  raise(senal);
-}
+extern "C" void TerminarBorrando(int senal) { TerminarPorSenal(senal); }
 
 bool InstalarSiPorDefecto(int senal, struct sigaction& anterior) {
   if (sigaction(senal, nullptr, &anterior) != 0 || (anterior.sa_flags & SA_SIGINFO) != 0 ||
@@ -387,6 +378,17 @@ bool ComprobarDestino(const std::string& ruta, std::string& error) {
 bool EscribirArchivoAtomico(const std::string& ruta, std::string_view contenido, std::string& error) {
   TGuardadoAtomico guardado;
   return guardado.Preparar(ruta, contenido, error) && guardado.Confirmar(error);
+}
+
+void TerminarPorSenal(int senal) noexcept {
+  BorrarTemporalesVivos();
+  // Inside a handler the signal is blocked: raised again with its default
+  // action, it ends the process as soon as the handler returns.
+  struct sigaction porDefecto {};
+  porDefecto.sa_handler = SIG_DFL;
+  sigemptyset(&porDefecto.sa_mask);
+  sigaction(senal, &porDefecto, nullptr);
+  raise(senal);
 }
 
 void BorrarTemporalesVivos() noexcept {

@@ -70,6 +70,11 @@ class TGuardadoAtomico {
 // the process must call it first.
 void BorrarTemporalesVivos() noexcept;
 
+// For a signal handler that ends the process: removes the live temporary
+// files, then raises `senal` again with its default action, so the process
+// ends as that signal would have ended it. Async-signal-safe.
+void TerminarPorSenal(int senal) noexcept;
+
 // Reads the bytes of `ruta`, at most `maximo` + 1 of them (whatever size the
 // file claims: a device or a pipe has none), so that the caller can refuse
 // more than `maximo`. On failure answers false with the reason in `error`,

@@ -402,7 +402,7 @@ void TfPrincipal::showInspector() {
 void TfPrincipal::inspectorValueEntered(const QString& key, const QString& value) {
   TgpssModel* m = desk_->activeModel();
   if (m == nullptr) return;
-  const TEditResult r = m->setActiveModulePropertySayObjectInspector(ss(key), ss(value).empty() ? "" : ss(value));
+  const TEditResult r = m->setActiveModulePropertySayObjectInspector(ss(key), ss(value));
   showEditResult(r);
   showInspector();
 }
@@ -449,8 +449,7 @@ bool TfPrincipal::exportView(TFileKind kind) {
   // A name typed without an extension gets the chosen type's.
   const std::string path = WithSuffix(*chosen, kind);
   if (diagram_->exportImage(qs(path), kind)) return true;
-  desk_->dialog().showGDlg(getMSG("DLG_ERROR"), "No se pudo guardar \"" + path + "\".", DialogKind::Error,
-                           buttonBit(DialogButton::OK), DialogButton::OK);
+  desk_->showError("No se pudo guardar \"" + path + "\".");
   return false;
 }
 
@@ -482,8 +481,9 @@ void TfPrincipal::paste() {
     return;
   }
   if (desk_->clipboard().empty()) return;
-  const QPointF at = diagram_->mapToScene(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
-  const bool over = diagram_->viewport()->rect().contains(diagram_->viewport()->mapFromGlobal(QCursor::pos()));
+  const QPoint mouse = diagram_->viewport()->mapFromGlobal(QCursor::pos());
+  const QPointF at = diagram_->mapToScene(mouse);
+  const bool over = diagram_->viewport()->rect().contains(mouse);
   TPlacement placement{std::max(0, static_cast<int>(at.x())), std::max(0, static_cast<int>(at.y())), over};
   std::vector<int> imported;
   const TEditResult r = m->pasteModules(desk_->clipboard(), m->getLogicIDOfActiveView(), placement, desk_->factory(),
@@ -546,8 +546,7 @@ void TfPrincipal::toggleSimulation() {
   }
   TgpssModel* m = desk_->activeModel();
   if (m == nullptr) {
-    desk_->dialog().showGDlg(getMSG("DLG_ERROR"), "No se pudo generar el código completamente.", DialogKind::Error,
-                             buttonBit(DialogButton::OK), DialogButton::OK);
+    desk_->showError("No se pudo generar el código completamente.");
     return;
   }
   simStack_->setCurrentWidget(simulationOf(*m));

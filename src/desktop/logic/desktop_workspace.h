@@ -130,6 +130,9 @@ class TDesktopWorkspace {
   // The modules last cut or copied: outlives the model they came from.
   std::string& clipboard() { return clipboard_; }
 
+  // An error dialog with an OK button, titled as errors are.
+  void showError(const std::string& text);
+
   // The list of names as the dialogs join them: CR LF and "- " before each.
   static std::string joinedNames(const std::vector<std::string>& names);
 
@@ -144,7 +147,6 @@ class TDesktopWorkspace {
   void setActive(TgpssModel* model);
   bool writeModel(TgpssModel& model, const std::string& path);
   void changed();
-  void showError(const std::string& text);
 
   TWorkspace& workspace_;
   IMessageDialog& dialog_;
