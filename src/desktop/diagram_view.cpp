@@ -46,6 +46,7 @@ TDiagramView::TDiagramView(QWidget* parent) : QGraphicsView(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMouseTracking(true);
   setBackgroundBrush(Qt::white);
+  rebuild();
 }
 
 TDiagramView::~TDiagramView() { setModel(nullptr); }
@@ -64,7 +65,14 @@ void TDiagramView::ModelChange(TgpssModel* model) {
 void TDiagramView::rebuild() {
   QGraphicsScene* s = scene();
   s->clear();
-  if (model_ == nullptr) return;
+  if (model_ == nullptr) {
+    // An empty workspace says how to begin instead of showing a blank area.
+    auto* hint = s->addSimpleText(QStringLiteral("Ningún modelo abierto: use Archivo → Nuevo o Abrir..."));
+    hint->setBrush(QColor(0x70, 0x70, 0x70));
+    hint->setPos(20, 20);
+    s->setSceneRect(s->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+    return;
+  }
   const TGraphModel& view = model_->getActiveView();
   const TlogicModel& logic = model_->getLogicModel();
   const auto& selected = view.getSelectedModules();
