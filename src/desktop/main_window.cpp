@@ -40,6 +40,7 @@
 #include "desktop/qt_text.h"
 #include "desktop/search_dialog.h"
 #include "desktop/sim_panel.h"
+#include "desktop/text_keys.h"
 
 namespace kavrel {
 
@@ -84,6 +85,7 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
   desk_ = std::make_unique<TDesktopWorkspace>(*workspace_, *dialog, *fileDialogs);
   setWindowTitle(qs(desk_->caption()));
   setAcceptDrops(true);
+  qApp->installEventFilter(new TTextRedoKey(this));
   buildActions();
   buildPanels();
   buildMenus();

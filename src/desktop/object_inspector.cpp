@@ -1,5 +1,7 @@
 #include "desktop/object_inspector.h"
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,6 +74,7 @@ class TInspectorDelegate : public QStyledItemDelegate {
       typing->installEventFilter(const_cast<TInspectorDelegate*>(this));
     }
     typing->setProperty("row", index.row());
+    grid_.editorOpened(editor);
     return editor;
   }
 
@@ -144,6 +147,9 @@ TObjectInspector::TObjectInspector(QWidget* parent) : QTableWidget(0, 2, parent)
 }
 
 void TObjectInspector::setRows(std::vector<TInspectorRow> rows) {
+  // Rows shown again while the user types (the module changed by the value
+  // just entered) keep the keys coming to the grid.
+  const bool typing = hasFocus() || isAncestorOf(QApplication::focusWidget());
   filling_ = true;
   const int current = currentRow();
   rows_ = std::move(rows);
@@ -169,14 +175,20 @@ void TObjectInspector::setRows(std::vector<TInspectorRow> rows) {
   // The same module shown again keeps the row the user was on.
   if (current >= 0 && current < rowCount()) setCurrentCell(current, 1);
   filling_ = false;
+  if (typing) focusCurrentRow();
+}
+
+void TObjectInspector::focusCurrentRow() {
+  if (editor_ != nullptr && state() == QAbstractItemView::EditingState) editor_->setFocus();
+  else setFocus();
 }
 
 void TObjectInspector::commitRow(int row, const QString& value) {
   if (filling_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
   const QString key = qs(rows_[static_cast<size_t>(row)].key);
   const int next = std::min(row + 1, static_cast<int>(rows_.size()) - 1);
-  setCurrentCell(next, 1);
-  setFocus();
+  setCurrentCell(next, 1);  // opens the next row's editor
+  focusCurrentRow();
   emit valueEntered(key, value);
 }
 

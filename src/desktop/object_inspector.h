@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableWidget>
 #include <vector>
 
@@ -25,14 +26,21 @@ class TObjectInspector : public QTableWidget {
 
   // Reports the value in row `row` and moves to the next row.
   void commitRow(int row, const QString& value);
+  // The delegate tells the grid of each editor it opens.
+  void editorOpened(QWidget* editor) { editor_ = editor; }
 
  signals:
   void valueEntered(const QString& key, const QString& value);
   void formOpen(const QString& key);
 
  private:
+  // Gives the keys that follow to the current row's editor, or to the grid
+  // when the row has none.
+  void focusCurrentRow();
+
   std::vector<TInspectorRow> rows_;
   bool filling_ = false;
+  QPointer<QWidget> editor_;
 };
 
 }  // namespace kavrel
