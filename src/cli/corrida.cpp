@@ -72,8 +72,8 @@ int32_t CorrerStart(TSimulator& sim, int32_t cuenta) {
 void AgregarCalentamiento(CLI::App& comando, int32_t& calentamiento) {
   comando
       .add_option("--warmup", calentamiento,
-                  "Calentamiento: terminaciones que se ejecutan antes de --start; después las estadísticas se "
-                  "reinician como con RESET (el reloj sigue)")
+                  "Calentamiento: terminaciones que se ejecutan, sin reporte, antes del primer START; después "
+                  "las estadísticas se reinician como con RESET (el reloj sigue)")
       ->check(CLI::NonNegativeNumber);
 }
 

@@ -217,8 +217,8 @@ int Experiment(const ExperimentOptions& o) {
   if (const int rc = ProgramaAEjecutar(o.archivo, o.start, modelo.get(), programa)) return rc;
   auto conRuta = [&](const std::string& l) { return modelo ? modelo->MarcarErrorDeCompilacion(l) : l; };
 
-  // Compiled once here, so that compile errors are told once and the program's
-  // START is known; every replication then compiles its own copy.
+  // Compiled once here, so that compile errors and warnings are told once;
+  // every replication then compiles its own copy.
   TExperimento e;
   e.replicaciones = o.replicaciones;
   e.semilla = o.semilla;

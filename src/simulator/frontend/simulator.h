@@ -55,8 +55,8 @@ class TSimulator {
   TSimulator& operator=(const TSimulator&) = delete;
 
   // Settings applied to every engine this facade creates: the seed of the
-  // random generator (a program's RMULT overrides it) and the dialog of
-  // MSGBOX and failed assertions (not owned; may be null).
+  // random generator (a program's RMULT before its first START overrides it)
+  // and the dialog of MSGBOX and failed assertions (not owned; may be null).
   void setSemilla(uint32_t semilla) { semilla_ = semilla; }
   // Starts the generator that many draws after the seed (or RMULT), so that
   // replications of one program get disjoint streams; 0 by default.
