@@ -163,6 +163,14 @@ TEST(Experimento, ReplicationCarriesOutTheProgramsRunControl) {
   const TReplica repetida = CorrerReplica(con({" RMULT 9", " START 1", " CLEAR", " RMULT 9", " START 1"}), propio, 2);
   EXPECT_EQ(Valores(una), Valores(repetida));
   EXPECT_EQ(repetida.sorteos, una.sorteos);  // counted from the reseed
+  // An RMULT between two STARTs reseeds at its place; one before the first
+  // START is the load's, also when --warmup goes in front of that START.
+  const TReplica dos = CorrerReplica(con({" START 1", " START 1"}), propio, 2);
+  const TReplica reseed = CorrerReplica(con({" START 1", " RMULT 9", " START 1"}), propio, 2);
+  EXPECT_LT(reseed.sorteos, dos.sorteos * 3 / 4);
+  EXPECT_NE(Valores(reseed), Valores(dos));
+  ExpectMismasReplicas({CorrerReplica(con({" RMULT 9", " START 2"}), TExperimento{3, 5, std::nullopt, 1}, 2)},
+                       {CorrerReplica(con({" RMULT 9", " START 1,NP", " RESET", " START 2"}), propio, 2)});
 }
 
 TEST(Experimento, FailedReplicationsAreNamedAndLeftOutOfTheSummary) {
