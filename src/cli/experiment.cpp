@@ -17,6 +17,8 @@
 
 #include "cli/corrida.h"
 #include "cli/experiment_stats.h"
+#include "cli/salida.h"
+#include "common/message_catalogue.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/frontend/json_writer.h"
 #include "simulator/frontend/report.h"
@@ -237,6 +239,15 @@ bool Real(const TValorJson* v, double& out) {
   return Numero(v, out);
 }
 
+// START's count, or null for the program's own run control.
+bool Start(const TValorJson* v, std::optional<int32_t>& out) {
+  int32_t n = 0;
+  if (v && v->tipo == TValorJson::Nulo) out.reset();
+  else if (Numero(v, n)) out = n;
+  else return false;
+  return true;
+}
+
 bool LeerReplica(const TValorJson& v, TReplica& r) {
   const TValorJson* estado = v.Miembro("estado");
   const TValorJson* errores = v.Miembro("errores");
@@ -265,7 +276,7 @@ std::vector<std::pair<const char*, std::string>> Ajustes(const TExperimento& e, 
           {"replicaciones", std::to_string(e.replicaciones)},
           {"semilla", std::to_string(e.semilla)},
           {"calentamiento", std::to_string(e.calentamiento)},
-          {"start", std::to_string(e.start)},
+          {"start", e.start ? std::to_string(*e.start) : "null"},
           {"confianza", fmt::format("{}", confianza)},
           {"salto", std::to_string(e.salto)}};
 }
@@ -342,16 +353,21 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
       r.errores = sim.getErrorMsgs();
       return r;
     }
+    // The figures are those of the last START's report.
     std::vector<std::string> log;
     TReportManager reportes(&sim, &log);
-    const TReport* final = CorrerHastaElFin(sim, e.calentamiento, e.start, true, reportes);
-    r.estado = NombreEstado(sim.getState());
+    const TReport* final = nullptr;
+    const TFinDeControl fin = CumplirControl(
+        sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&sim](int32_t n) { return CorrerStart(sim, n); },
+        [&](const TControl&, int32_t) { final = reportes.saveReport(); });
+    if (fin.estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
+    r.estado = NombreEstado(fin.estado);
     r.sorteos = sim.getSorteos();
-    if (sim.getState() != S_FIN && sim.getState() != S_STO) {
+    if (fin.estado != S_FIN && fin.estado != S_STO) {
       r.errores = LineasDeError(sim);
       r.linea = sim.getlineaActual();
     }
-    r.figuras = Figuras(*final);
+    if (final) r.figuras = Figuras(*final);
   } catch (const std::exception& ex) {
     r.estado = NombreEstado(S_ERR_EXE);
     r.errores = {std::string("Error inesperado: ") + ex.what()};
@@ -415,9 +431,9 @@ std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double 
 std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
                                       const std::vector<TFilaResumen>& resumen) {
   std::vector<std::string> l;
-  l.push_back(fmt::format("Experimento: {} réplicas, semilla {}, {}start {}, confianza {}%", e.replicaciones,
-                          e.semilla, e.calentamiento > 0 ? fmt::format("calentamiento {}, ", e.calentamiento) : "",
-                          e.start, confianza * 100));
+  l.push_back(fmt::format("Experimento: {} réplicas, semilla {}, {}{}, confianza {}%", e.replicaciones, e.semilla,
+                          e.calentamiento > 0 ? fmt::format("calentamiento {}, ", e.calentamiento) : "",
+                          e.start ? fmt::format("start {}", *e.start) : "control del programa", confianza * 100));
   l.emplace_back();
   size_t ancho = 6;
   for (const TFilaResumen& f : resumen) ancho = std::max(ancho, f.figura.size());
@@ -457,7 +473,9 @@ std::string ExperimentoJson(const TExperimento& e, double confianza, const std::
   w.member("replicaciones", e.replicaciones);
   w.member("semilla", static_cast<int64_t>(e.semilla));
   w.member("calentamiento", e.calentamiento);
-  w.member("start", e.start);
+  w.key("start");
+  if (e.start) w.value(static_cast<int64_t>(*e.start));
+  else w.null();
   w.member("confianza", confianza);
   w.member("salto", static_cast<int64_t>(e.salto));
   w.member("programa", e.programa);
@@ -533,7 +551,7 @@ bool LeerExperimentoJson(const std::string& texto, TExperimento& e, double& conf
   const char* malo = !Numero(raiz.Miembro("replicaciones"), e.replicaciones) ? "replicaciones"
                      : !Numero(raiz.Miembro("semilla"), e.semilla)           ? "semilla"
                      : !Numero(raiz.Miembro("calentamiento"), e.calentamiento) ? "calentamiento"
-                     : !Numero(raiz.Miembro("start"), e.start)               ? "start"
+                     : !Start(raiz.Miembro("start"), e.start)                ? "start"
                      : !Numero(raiz.Miembro("confianza"), confianza)         ? "confianza"
                      : !Numero(raiz.Miembro("salto"), e.salto)               ? "salto"
                      : !programa || programa->tipo != TValorJson::Texto      ? "programa"
@@ -626,9 +644,10 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   s += fmt::format("#SBATCH --output={}/parte_%a.log\n", t.carpeta);
   s += "set -eu\n";
   s += fmt::format(
-      "exec {} experiment {} --replications {} --seed {} --warmup {} --start {} --jobs {} --confidence {}{} \\\n"
+      "exec {} experiment {} --replications {} --seed {} --warmup {}{} --jobs {} --confidence {}{} \\\n"
       "  --slice \"$SLURM_ARRAY_TASK_ID/{}\" --json {}/parte_\"$SLURM_ARRAY_TASK_ID\".json\n",
-      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.calentamiento, e.start, t.hilos, t.confianza,
+      Shell(t.cli), Shell(t.archivo), e.replicaciones, e.semilla, e.calentamiento,
+      e.start ? fmt::format(" --start {}", *e.start) : std::string(), t.hilos, t.confianza,
       e.memoria > 0 ? fmt::format(" --max-memory {}", e.memoria) : std::string(), t.tareas, carpeta);
   return s;
 }

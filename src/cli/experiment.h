@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@ inline constexpr uint64_t kSaltoDorado = 2654435769u;
 struct TExperimento {
   int64_t replicaciones = 0;
   uint32_t semilla = 1;
-  int32_t start = 0;
-  // Terminations run before the statistics are cleared as RESET does; the
-  // `start` count follows.
+  // One START of this count in place of the program's run control (START,
+  // RESET, CLEAR, RMULT); without it every replication carries out the
+  // program's own.
+  std::optional<int32_t> start;
+  // Terminations run before the first START, then the statistics cleared as
+  // RESET does.
   int32_t calentamiento = 0;
   // The fingerprint of the program that ran (HuellaDePrograma).
   std::string programa{};
@@ -70,8 +74,8 @@ uint64_t InicioDeReplica(const TExperimento& e, int64_t indice);
 uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e);
 
 // Replication `indice` of `programa` (its lines): its own facade and engine,
-// run for e.calentamiento terminations, its statistics then cleared, and run
-// for e.start terminations.
+// carrying out the run control (ControlAEjecutar); its figures are those of
+// the last START's report.
 TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice);
 
 // Replications [desde, hasta) on `hilos` worker threads, each with its own

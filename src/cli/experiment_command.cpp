@@ -217,8 +217,8 @@ int Experiment(const ExperimentOptions& o) {
   if (const int rc = ProgramaAEjecutar(o.archivo, o.start, modelo.get(), programa)) return rc;
   auto conRuta = [&](const std::string& l) { return modelo ? modelo->MarcarErrorDeCompilacion(l) : l; };
 
-  // Compiled once here, so that compile errors are told once and the program's
-  // START is known; every replication then compiles its own copy.
+  // Compiled once here, so that compile errors and warnings are told once;
+  // every replication then compiles its own copy.
   TExperimento e;
   e.replicaciones = o.replicaciones;
   e.semilla = o.semilla;
@@ -235,7 +235,7 @@ int Experiment(const ExperimentOptions& o) {
         for (const std::string& l : DividirLineas(t)) Imprimir(stderr, "{}\n", conRuta(l));
       return prueba.hasCompileErrors() ? 1 : 3;
     }
-    e.start = o.start.value_or(prueba.getStartPrograma());
+    e.start = o.start;
   }
   if (!o.slurm.empty()) return EscribirSlurm(o, e);
 
@@ -306,7 +306,8 @@ std::pair<CLI::App*, Action> addExperimentCommand(CLI::App& app) {
       ->required()
       ->check(CLI::Range(int64_t{1}, int64_t{1} << 32));
   sub->add_option("--start", o->start,
-                  "Cuenta de terminaciones (por defecto, la del START del programa; obligatoria para un modelo)")
+                  "Cuenta de terminaciones de un único START que reemplaza los START, RESET, CLEAR y RMULT del "
+                  "programa (obligatoria para un modelo)")
       ->check(CLI::NonNegativeNumber);
   sub->add_option("--seed", o->semilla,
                   "Semilla del generador (por defecto 1; RMULT la reemplaza); la réplica i empieza "

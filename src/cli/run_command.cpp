@@ -1,7 +1,8 @@
-// kavrel-cli run: compiles a GPSS program, runs it through the simulation
-// controller until the run ends, and prints the standard report; --json also
-// writes the final snapshot's records as JSON. SIGINT and SIGTERM stop the
-// run at its next step; the report of the state reached is still written.
+// kavrel-cli run: compiles a GPSS program, carries out its run control through
+// the simulation controller (each START runs until its terminations and
+// prints the standard report), or one START of --start; --json also writes
+// the last report's records as JSON. SIGINT and SIGTERM stop the run at its
+// next step; the report of the state reached is still written.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -124,32 +125,29 @@ int Run(const RunOptions& o) {
       timer.armed = false;
       control.onTimer();
     }
+    return control.getEndState();
   };
-  const int32_t start = o.start.value_or(control.simulator().getStartPrograma());
-  // A warm-up that ends normally is followed by a Reset (the clock goes on);
-  // a Reset that fails (no transaction left) ends the run in error.
-  bool sinReset = false;
-  if (o.calentamiento > 0) {
-    correr(o.calentamiento);
-    if (control.getEndState() == S_FIN) {
-      control.acReset();
-      sinReset = control.simulator().getState() != S_RES;
-    }
-  }
-  if (o.calentamiento <= 0 || (control.getEndState() == S_FIN && !sinReset)) correr(start);
-  const int32_t estado = sinReset ? S_ERR_EXE : control.getEndState();
+  // Each START writes its report (NP none, unless its run failed), a blank
+  // line between two.
+  bool primero = true;
+  const auto reporte = [&](const TControl& c, int32_t estado) {
+    if (o.quiet || (!c.reporte && estado == S_FIN)) return;
+    if (!primero) Imprimir(stdout, "\n");
+    primero = false;
+    std::vector<std::string> lineasReporte;
+    control.reports().getLast()->getStrReport(lineasReporte);
+    for (const std::string& l : lineasReporte) Imprimir(stdout, "{}\n", l);
+  };
+  const TFinDeControl fin = CumplirControl(control.simulator(), ControlAEjecutar(control.simulator(), o.start, o.calentamiento),
+                                           correr, reporte);
+  const int32_t estado = fin.estado;
   if (estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
   const TReport* final = control.reports().getLast();
-  if (!o.quiet) {
-    std::vector<std::string> reporte;
-    final->getStrReport(reporte);
-    for (const std::string& l : reporte) Imprimir(stdout, "{}\n", l);
-  }
-  SalidaCompleta(stdout);  // the report before the error lines, on a shared terminal
+  SalidaCompleta(stdout);  // the reports before the error lines, on a shared terminal
 
   std::vector<std::string> errores;
-  if (sinReset) {
-    errores = control.simulator().getErrorMsgs();
+  if (fin.fallaDelControl) {
+    errores = LineasDeError(control.simulator());
     EscribirLineas(stderr, errores);
   } else if (estado != S_FIN && estado != S_STO) {
     errores = control.getErrors();
@@ -174,13 +172,15 @@ std::pair<CLI::App*, Action> addRunCommand(CLI::App& app) {
   auto o = std::make_shared<RunOptions>();
   sub->add_option("FILE", o->archivo, "Programa GPSS (.gps), UTF-8 o Latin-1, o modelo (.gmdl)")->required();
   sub->add_option("--start", o->start,
-                  "Cuenta de terminaciones (por defecto, la del START del programa; obligatoria para un modelo)")
+                  "Cuenta de terminaciones de un único START que reemplaza los START, RESET, CLEAR y RMULT del "
+                  "programa (obligatoria para un modelo)")
       ->check(CLI::NonNegativeNumber);
   AgregarCalentamiento(*sub, o->calentamiento);
   sub->add_option("--seed", o->semilla, "Semilla del generador de números aleatorios (por defecto 1; RMULT la reemplaza)");
   sub->add_flag("--quiet", o->quiet, "No escribe el reporte");
   addMaxMemoryOption(*sub, o->memoria, "corrida");
-  sub->add_option("--json", o->json, "Escribe además en JSON los registros de la última foto (entidades, bloques, reloj)");
+  sub->add_option("--json", o->json,
+                  "Escribe además en JSON los registros del último reporte (entidades, bloques, reloj)");
   sub->add_flag("--counts", o->counts,
                 "Modelo: escribe al final, por módulo, las transacciones presentes y las entradas (\"ruta: actual|entradas\")");
   sub->add_flag("--marks", o->marks,

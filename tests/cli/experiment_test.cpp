@@ -135,6 +135,44 @@ TEST(Experimento, WarmUpClearsTheStatisticsAndKeepsTheClock) {
                                "Se intento obtener el tiempo de la primer transacción de la FEC y ésta estaba vacía."});
 }
 
+// Without --start a replication carries out the program's own run control:
+// its RESET is the warm-up (the same replication as --warmup gives), a CLEAR
+// with an RMULT repeats the measured run, and the figures are the last
+// START's.
+TEST(Experimento, ReplicationCarriesOutTheProgramsRunControl) {
+  std::vector<std::string> modelo = Ejemplo("mm1.gps");
+  modelo.pop_back();  // its START 1
+  const auto con = [&](std::vector<std::string> control) {
+    std::vector<std::string> p = modelo;
+    p.insert(p.end(), control.begin(), control.end());
+    return p;
+  };
+  const TExperimento propio{3, 5, std::nullopt};
+  const TReplica conReset = CorrerReplica(con({" START 1,NP", " RESET", " START 2"}), propio, 1);
+  const TReplica conWarmup = CorrerReplica(con({" START 2"}), TExperimento{3, 5, std::nullopt, 1}, 1);
+  ASSERT_EQ(conReset.estado, "S_FIN");
+  ExpectMismasReplicas({conReset}, {conWarmup});
+  EXPECT_EQ(Valores(conReset).at("END_TIME"), 6000000);
+  const TReplica sinReset = CorrerReplica(con({" START 3"}), propio, 1);
+  EXPECT_EQ(Valores(sinReset).at("END_TIME"), 6000000);
+  EXPECT_NE(Valores(sinReset).at("FACILITY SERVIDOR UTIL"), Valores(conReset).at("FACILITY SERVIDOR UTIL"));
+  // --start replaces the program's statements.
+  ExpectMismasReplicas({CorrerReplica(con({" START 1", " RESET", " START 2"}), TExperimento{3, 5, 3}, 1)}, {sinReset});
+  // RMULT, START, CLEAR, RMULT, START: the last report is the first one again.
+  const TReplica una = CorrerReplica(con({" RMULT 9", " START 1"}), propio, 2);
+  const TReplica repetida = CorrerReplica(con({" RMULT 9", " START 1", " CLEAR", " RMULT 9", " START 1"}), propio, 2);
+  EXPECT_EQ(Valores(una), Valores(repetida));
+  EXPECT_EQ(repetida.sorteos, una.sorteos);  // counted from the reseed
+  // An RMULT between two STARTs reseeds at its place; one before the first
+  // START is the load's, also when --warmup goes in front of that START.
+  const TReplica dos = CorrerReplica(con({" START 1", " START 1"}), propio, 2);
+  const TReplica reseed = CorrerReplica(con({" START 1", " RMULT 9", " START 1"}), propio, 2);
+  EXPECT_LT(reseed.sorteos, dos.sorteos * 3 / 4);
+  EXPECT_NE(Valores(reseed), Valores(dos));
+  ExpectMismasReplicas({CorrerReplica(con({" RMULT 9", " START 2"}), TExperimento{3, 5, std::nullopt, 1}, 2)},
+                       {CorrerReplica(con({" RMULT 9", " START 1,NP", " RESET", " START 2"}), propio, 2)});
+}
+
 TEST(Experimento, FailedReplicationsAreNamedAndLeftOutOfTheSummary) {
   // About half the runs release a facility nobody holds.
   const std::vector<std::string> programa = {
@@ -334,6 +372,7 @@ TEST(Experimento, MergeRefusesIncompleteOrMixedResults) {
       {otro([](TExperimento& x) { x.semilla = 2; }), 0.95, "\"semilla\" vale 2 y en a vale 1"},
       {otro([](TExperimento& x) { x.calentamiento = 0; }), 0.95, "\"calentamiento\" vale 0 y en a vale 100"},
       {otro([](TExperimento& x) { x.start = 6; }), 0.95, "\"start\" vale 6 y en a vale 5"},
+      {otro([](TExperimento& x) { x.start.reset(); }), 0.95, "\"start\" vale null y en a vale 5"},
       {e, 0.9, "\"confianza\" vale 0.9 y en a vale 0.95"},
       {otro([](TExperimento& x) { x.salto = 429496729; }), 0.95, "\"salto\" vale 429496729 y en a vale 2654435769"},
   };
@@ -409,6 +448,17 @@ TEST(Experimento, SlurmJobArrayScript) {
             "exec '/opt/kavrel/bin/kavrel-cli' experiment '/home/ana/el modelo'\\''s.gps' --replications 10 "
             "--seed 42 --warmup 200 --start 500 --jobs 2 --confidence 0.99 \\\n"
             "  --slice \"$SLURM_ARRAY_TASK_ID/4\" --json '/scratch/exp1'/parte_\"$SLURM_ARRAY_TASK_ID\".json\n");
+  // Without a count every task carries out the program's own run control.
+  const std::string propio = GuionSlurm(TExperimento{10, 42, std::nullopt, 200}, t);
+  EXPECT_NE(propio.find("--warmup 200 --jobs 2"), std::string::npos) << propio;
+  TExperimento leido;
+  double confianza = 0;
+  std::vector<TReplica> replicas;
+  std::string error;
+  ASSERT_TRUE(LeerExperimentoJson(ExperimentoJson(TExperimento{2, 1, std::nullopt}, 0.95, {}, {}), leido, confianza,
+                                  replicas, error))
+      << error;
+  EXPECT_FALSE(leido.start.has_value());
 }
 
 }  // namespace

@@ -102,24 +102,28 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
   std::string_view resto = Recortar(restoCrudo);
 
   if (int id = GetSentenciaID(a); id > 0) {
-    r.tipo = TSentencia::Registro;
-    if (id == kInitial) {
-      r.texto = std::string(NombreSentencia(kInitial)) + "," + SentenciaInitial(n, resto);
-    } else if (id == kStart) {
-      r.tipo = TSentencia::Start;
-      int32_t cuenta = 0;
-      r.startValido = SentenciaStart(n, resto, cuenta);
-      r.texto = std::to_string(cuenta);
-    } else if (id == kRmult) {
-      // RMULT seed[,...]: the engine seeds its generator from the first
-      // operand; nothing goes into the compiled program.
-      r.tipo = TSentencia::SinRegistro;
-      std::string_view semilla = Recortar(resto.substr(0, resto.find(',')));
-      if (semilla.empty() || semilla.find_first_not_of("0123456789") != std::string_view::npos || semilla.size() > 9)
-        Error(n, " -> El parámetro A debe ser entero positivo.");
-    } else {
-      Error(n, " -> Falta etiqueta o etiqueta no válida");
-      r.texto = "@error@";
+    // Run control writes no record: a valid statement joins the program's
+    // run-control list, a faulty one has reported its fault.
+    const auto control = [&r](bool valido) { r.tipo = valido ? TSentencia::Control : TSentencia::SinRegistro; };
+    switch (id) {
+      case kInitial:
+        r.tipo = TSentencia::Registro;
+        r.texto = std::string(NombreSentencia(kInitial)) + "," + SentenciaInitial(n, resto);
+        break;
+      case kStart: control(SentenciaStart(n, resto, r.control)); break;
+      case kRmult: control(SentenciaRmult(n, resto, r.control)); break;
+      case kReset:
+      case kClear:
+        r.control = {id == kReset ? TControl::Reset : TControl::Clear, 0, true, n};
+        control(SinOperandos(n, resto));
+        break;
+      case kSimulate: r.tipo = TSentencia::SinRegistro; break;
+      case kEnd: r.tipo = TSentencia::Fin; break;
+      default:
+        r.tipo = TSentencia::Registro;
+        Error(n, " -> Falta etiqueta o etiqueta no válida");
+        r.texto = "@error@";
+        break;
     }
     return r;
   }
@@ -194,7 +198,9 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
     int contadorBloques = 1;
 
     // Pass 1: control statements; labels; block lines and FUNCTIONs wait.
-    for (size_t i = 0; i < ubicaciones.size(); ++i) {
+    // END ends the source: nothing after it is read.
+    bool fin = false;
+    for (size_t i = 0; i < ubicaciones.size() && !fin; ++i) {
       lineaActual_ = static_cast<int32_t>(i);
       int n = static_cast<int>(i) + 1;
       const std::string_view texto = linea(i);
@@ -217,8 +223,12 @@ TResultadoCompilacion TEditor::Compilar(std::string_view fuente) {
           ubicaciones[i].bloque = 1;
           ++contadorBloques;
           break;
-        case TSentencia::Start:
-          if (s.startValido) res.start = std::stoi(s.texto);
+        case TSentencia::Control:
+          if (s.control.tipo == TControl::Start) res.start = s.control.valor;
+          res.control.push_back(s.control);
+          break;
+        case TSentencia::Fin:
+          fin = true;
           break;
         case TSentencia::Registro:
           programa.AgregarSentencia(std::to_string(n) + "," + s.texto);

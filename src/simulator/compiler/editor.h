@@ -14,8 +14,21 @@
 // The GPSS compiler. One TEditor per compilation: Compilar reads the source in
 // three passes (control statements, FUNCTION statements, blocks), collects
 // every fault as a message instead of stopping, and returns the compiled
-// program with the START count.
+// program with its run control.
 namespace kavrel {
+
+// One run-control statement of the source (START, RESET, CLEAR, RMULT). They
+// write no record: the program carries them beside the compiled text, in
+// source order, for a caller that runs the program as written.
+struct TControl {
+  enum Tipo { Start, Reset, Clear, Rmult };
+  Tipo tipo = Start;
+  int32_t valor = 0;    // START's termination count, RMULT's seed
+  bool reporte = true;  // START without NP as its B operand writes the report
+  int linea = 0;        // 1-based source line
+
+  bool operator==(const TControl&) const = default;
+};
 
 // What Compilar hands back.
 struct TResultadoCompilacion {
@@ -23,6 +36,7 @@ struct TResultadoCompilacion {
   std::string errores;    // one message per line, each ended by CR LF
   std::string warnings;   // likewise
   int32_t start = 0;      // count of the last valid START, 0 without one
+  std::vector<TControl> control;  // every valid run-control statement, in source order
   int32_t lineaActual = 0;  // 0-based source line being compiled when a failure stopped it
   // Set when the compiler itself failed: the program is empty and
   // `mensajeFallo` (also the only line of `errores`) names the source line.
@@ -108,9 +122,12 @@ class TEditor {
 
   // Result of classifying one line of pass 1 or 2.
   struct TSentencia {
-    enum Tipo { Bloque, Start, Registro, SinRegistro } tipo = Bloque;
-    std::string texto;  // record fields (Registro) or the START count text
-    bool startValido = false;
+    // Control: a valid START, RESET, CLEAR or RMULT; Fin: END, after which
+    // nothing is read; SinRegistro: a statement that writes nothing (SIMULATE,
+    // or a faulty control statement, whose fault is reported).
+    enum Tipo { Bloque, Control, Registro, SinRegistro, Fin } tipo = Bloque;
+    std::string texto;  // record fields (Registro)
+    TControl control;
   };
   TSentencia AnalizarSentencia(int n, int contadorBloques, std::string_view linea, std::string_view siguiente);
   std::string AnalizarBloque(int n, int k, std::string_view linea);
@@ -129,7 +146,12 @@ class TEditor {
   std::string SentenciaQTable(int n, const std::string& etiqueta, std::string_view campo);
   std::string SentenciaStorage(int n, const std::string& etiqueta, std::string_view campo);
   std::string SentenciaTable(int n, const std::string& etiqueta, std::string_view campo);
-  bool SentenciaStart(int n, std::string_view campo, int32_t& cuenta);
+  // START count[,NP]: false (with the messages) when it is faulty.
+  bool SentenciaStart(int n, std::string_view campo, TControl& control);
+  // RMULT seed[,...] (the first operand seeds the one generator); RESET and
+  // CLEAR take no operand.
+  bool SentenciaRmult(int n, std::string_view campo, TControl& control);
+  bool SinOperandos(int n, std::string_view campo);
   // B (1), C (2) or D (3) of TABLE and QTABLE within what the engine holds;
   // otherwise reports the limit.
   bool DentroDelLimiteDeTabla(int n, int indice, int64_t valor);

@@ -512,7 +512,7 @@ bool TEditor::DentroDelLimiteDeTabla(int n, int indice, int64_t valor) {
   return false;
 }
 
-bool TEditor::SentenciaStart(int n, std::string_view campo, int32_t& cuenta) {
+bool TEditor::SentenciaStart(int n, std::string_view campo, TControl& control) {
   TOperandos p = Parametros(campo);
   int cantidad = CantidadOperandos(p);
   bool ok = cantidad >= 1;
@@ -525,12 +525,41 @@ bool TEditor::SentenciaStart(int n, std::string_view campo, int32_t& cuenta) {
       Error(n, " -> El parámetro A debe ser entero positivo.");
       ok = false;
     } else {
-      cuenta = static_cast<int32_t>(v);
+      control = {TControl::Start, static_cast<int32_t>(v), true, n};
     }
   }
-  for (int i = 1; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  // B: NP (no printout) runs without writing the report; empty is the default.
+  if (cantidad >= 2) {
+    if (p[1] == "NP") {
+      control.reporte = false;
+    } else if (!p[1].empty()) {
+      Error(n, " -> El parámetro B debe ser NP o nulo.");
+      ok = false;
+    }
+  }
+  for (int i = 2; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
   if (cantidad == 0) Error(n, " -> Faltan parámetros.");
-  return ok;
+  return ok && cantidad <= 2;
+}
+
+bool TEditor::SentenciaRmult(int n, std::string_view campo, TControl& control) {
+  // The engine has one generator: the first operand seeds it, the others
+  // (the seeds of further generators elsewhere) are accepted and unused.
+  std::string_view semilla = Recortar(campo.substr(0, campo.find(',')));
+  if (semilla.empty() || !TodoDigitos(semilla) || semilla.size() > 9) {
+    Error(n, " -> El parámetro A debe ser entero positivo.");
+    return false;
+  }
+  int64_t v = 0;
+  EnteroNoNegativo(semilla, v);
+  control = {TControl::Rmult, static_cast<int32_t>(v), true, n};
+  return true;
+}
+
+bool TEditor::SinOperandos(int n, std::string_view campo) {
+  const int cantidad = CantidadOperandos(Parametros(campo));
+  for (int i = 0; i < cantidad; ++i) Error(n, " -> Demasiados parámetros");
+  return cantidad == 0;
 }
 
 }  // namespace kavrel

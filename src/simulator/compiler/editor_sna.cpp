@@ -2,6 +2,8 @@
 // translation of source SNAs into the compiled notation.
 #include "simulator/compiler/editor.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 #include "common/text_utils.h"
@@ -51,6 +53,13 @@ int SeccionDeSna(int sna) {
   }
   return -1;
 }
+
+// What an entity of each name list is called in a message, with its article.
+// Same order as TSeccion.
+constexpr std::string_view kEntidadEnMensaje[kCantidadSecciones] = {
+    "la variable booleana", "el EQU",       "la facility", "la función",   "el grupo",       "el logic switch",
+    "la matriz",            "el parámetro", "la QTABLE",   "la cola",      "el savevalue",   "el storage",
+    "la tabla",             "el grupo",     "la user chain", "la variable"};
 
 // The SNA as the compiled text writes it, with the blank before its argument
 // ("SNA_AC1 " for the clock code AC).
@@ -200,6 +209,15 @@ std::string TEditor::GetNroEntidad(TSeccion kind, std::string_view op) {
     int k = Registrar(kind, op);
     return k == 0 ? kError : std::to_string(-k);
   }
+  // A plain word whose letters form an SNA of the operand's own kind (QUEUE Q1)
+  // is that SNA, the entity's number read from another entity: almost always
+  // a name the writer meant, so the reading is told.
+  const size_t d = PrimerDigito(op);
+  const bool palabra = op.find_first_of("$*(") == std::string_view::npos && TodoDigitos(op.substr(d));
+  if (palabra && SeccionDeSna(GetTipoSNA(op)) == static_cast<int>(kind))
+    Warning(fmt::format("Advertencia{} -> \"{}\" se lee como el SNA {} (un valor de {} {}), no como un nombre",
+                        FormateoNroLinea(lineaMensajes_), op, op, kEntidadEnMensaje[static_cast<size_t>(kind)],
+                        op.substr(d)));
   return ConvertirSNA(op);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -45,8 +46,14 @@ class TSimulacion {
   TSimulacion& operator=(const TSimulacion&) = delete;
 
   // --- settings -----------------------------------------------------------
-  // Seed applied at load; a program's RMULT statement overrides it.
+  // Seed applied at load; a program's RMULT statement before its first START
+  // overrides it (a later one is applied by whoever carries the program's run
+  // control out).
   void SetSemilla(uint32_t semilla) { semilla_ = semilla; }
+  // The generator to load with, as it stands: the seed, RMULT and the skip do
+  // not apply. A CLEAR clears everything but the random numbers, so the
+  // program reloaded after one draws on from where the cleared run was.
+  void SetGenerador(const TGeneradorRandom& g) { generador_dado_ = g; }
   // Draws skipped at load after the seed (or RMULT) is applied: independent
   // replications of one program start their streams this far apart.
   void SetSalto(uint64_t sorteos) { salto_ = sorteos; }
@@ -650,6 +657,7 @@ class TSimulacion {
   TGeneradorRandom random_;
   uint32_t semilla_ = 1;
   uint64_t salto_ = 0;
+  std::optional<TGeneradorRandom> generador_dado_;
   IMessageDialog* dialogo_ = nullptr;
   void Mostrar(const std::string& caption, const std::string& texto, DialogKind kind);
 };

@@ -99,13 +99,21 @@ void TSimulacion::Clear() {
 }
 
 void TSimulacion::AplicarRMULT() {
+  if (generador_dado_) {
+    random_ = *generador_dado_;
+    return;
+  }
   random_.SetSemilla(semilla_);
+  // The RMULTs before the first START (or END) seed the run's start; later
+  // ones belong to the program's later runs.
   for (const std::string& linea : archivo_fuente) {
     std::string l = linea.substr(0, linea.find(';'));
     size_t i = 0;
     std::string a = Palabra(l, i);
     if (!a.empty() && (a[0] == '*')) continue;
-    if (GetSentenciaID(a) != kRmult) {
+    const int id = GetSentenciaID(a);
+    if (id == kStart || id == kEnd) break;
+    if (id != kRmult) {
       a = Palabra(l, i);
       if (GetSentenciaID(a) != kRmult) continue;
     }

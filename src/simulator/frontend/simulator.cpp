@@ -64,6 +64,7 @@ TSimulacion& TSimulator::NuevaSimulacion() {
   Simulacion->SetSalto(salto_);
   if (limite_memoria_ > 0) Simulacion->SetLimiteMemoria(limite_memoria_);
   Simulacion->SetDialogo(dialogo_);
+  if (generadorDeCarga_) Simulacion->SetGenerador(*generadorDeCarga_);
   return *Simulacion;
 }
 
@@ -77,6 +78,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
     ErrorMsg.clear();
     WarningsMsg.clear();
     startPrograma_ = 0;
+    controlPrograma_.clear();
     errorCompilacion_ = false;
 
     std::string fuente;
@@ -87,6 +89,7 @@ bool TSimulator::inicialize(const std::vector<std::string>& lineas) {
     const TResultadoCompilacion c = CompilarPrograma(fuente);
     lineaActual = c.lineaActual;
     startPrograma_ = c.start;
+    controlPrograma_ = c.control;
     if (!c.warnings.empty()) WarningsMsg.push_back(c.warnings);
     if (!c.errores.empty()) ErrorMsg.push_back(c.errores);
     if (!ErrorMsg.empty()) {
@@ -284,6 +287,31 @@ bool TSimulator::clear() {
   if (!inicialize(lineas)) return false;
   state = S_CLE;
   status = "Simulación limpia.";
+  return true;
+}
+
+TGeneradorRandom TSimulator::Sembrado(uint32_t semilla) const {
+  TGeneradorRandom g(semilla);
+  g.Saltar(salto_);
+  return g;
+}
+
+bool TSimulator::clearRun(std::optional<uint32_t> semilla) {
+  if (!canClear()) return false;
+  bool ok = false;
+  try {
+    generadorDeCarga_ = semilla ? Sembrado(*semilla) : sim().Random();
+    ok = clear();
+  } catch (...) {
+    FalloDeEjecucion("Error inesperado del simulador.", false);
+  }
+  generadorDeCarga_.reset();
+  return ok;
+}
+
+bool TSimulator::rmult(uint32_t semilla) {
+  if (!Simulacion || !canPlay() || state == S_PSA) return false;
+  Simulacion->Random() = Sembrado(semilla);
   return true;
 }
 

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/message_dialog.h"
 #include "simulator/compiler/editor.h"
+#include "simulator/engine/kernel/generador_random.h"
 #include "simulator/engine/read/registros.h"
 
 namespace kavrel {
@@ -53,8 +55,8 @@ class TSimulator {
   TSimulator& operator=(const TSimulator&) = delete;
 
   // Settings applied to every engine this facade creates: the seed of the
-  // random generator (a program's RMULT overrides it) and the dialog of
-  // MSGBOX and failed assertions (not owned; may be null).
+  // random generator (a program's RMULT before its first START overrides it)
+  // and the dialog of MSGBOX and failed assertions (not owned; may be null).
   void setSemilla(uint32_t semilla) { semilla_ = semilla; }
   // Starts the generator that many draws after the seed (or RMULT), so that
   // replications of one program get disjoint streams; 0 by default.
@@ -86,6 +88,15 @@ class TSimulator {
   bool reset();
   bool clear();
   bool refresh();
+  // CLEAR and RMULT as a program's run control writes them, refused where
+  // clear is (CLEAR) or while a run goes on (RMULT). CLEAR clears everything
+  // but the random generator: the program reloads drawing on from where this
+  // run was, or from `semilla` (an RMULT between the CLEAR and the next
+  // START, which the first arrivals of the reload then draw from). RMULT
+  // seeds the generator of the engine now. A seed is followed by this
+  // facade's skip (setSalto), as the seed of a load is.
+  bool clearRun(std::optional<uint32_t> semilla);
+  bool rmult(uint32_t semilla);
 
   // Requests that reach a run from outside the loop that steps it (a Stop or
   // Pause button, a signal handler). Each only stores into a lock-free atomic,
@@ -114,6 +125,10 @@ class TSimulator {
   // last compilation found it; play takes its count from the caller, and a
   // command line may default to this one.
   int32_t getStartPrograma() const { return startPrograma_; }
+  // The program's run control (START, RESET, CLEAR, RMULT in source order) as
+  // the last compilation found it; for a caller that runs the program as it
+  // is written.
+  const std::vector<TControl>& getControlPrograma() const { return controlPrograma_; }
   // Run time in days (0 outside S_FIN, S_STO and S_ERR) and as "hh:nn:ss.zzz".
   double getSimTime() const;
   std::string getStrSimTime() const;
@@ -192,6 +207,10 @@ class TSimulator {
   Reloj::time_point HoraFin{};
 
   int32_t startPrograma_ = 0;
+  std::vector<TControl> controlPrograma_;
+  // Set by clearRun for the engines it makes: the generator they load with.
+  std::optional<TGeneradorRandom> generadorDeCarga_;
+  TGeneradorRandom Sembrado(uint32_t semilla) const;  // a seed, then the skip
   int64_t pasos_ = 0;
   bool errorCompilacion_ = false;
   uint32_t semilla_ = 1;

@@ -120,6 +120,35 @@ TEST(EditorSna, EntityReferencesNumberEachKindApart) {
   EXPECT_EQ(ed.GetValorParametro("X3"), "SNA_X 3");
 }
 
+// An entity operand that reads as an SNA of its own kind keeps that reading
+// and is told with a warning on its line; other SNAs are meant as they read.
+TEST(EditorSna, EntityNameReadAsAnSnaOfItsKindIsWarned) {
+  struct Caso {
+    const char* bloque;
+    const char* registro;
+    const char* aviso;  // "" for none
+  };
+  const Caso casos[] = {
+      {"QUEUE Q1", "1,1,QUEUE,,SNA_Q 1", "Advertencia    1 -> \"Q1\" se lee como el SNA Q1 (un valor de la cola 1), no como un nombre"},
+      {"SEIZE FR12", "1,1,SEIZE,,SNA_FR 12",
+       "Advertencia    1 -> \"FR12\" se lee como el SNA FR12 (un valor de la facility 12), no como un nombre"},
+      {"ENTER S2", "1,1,ENTER,,SNA_S 2",
+       "Advertencia    1 -> \"S2\" se lee como el SNA S2 (un valor de el storage 2), no como un nombre"},
+      {"QUEUE P1", "1,1,QUEUE,,SNA_P 1", ""},
+      {"SEIZE Q1", "1,1,SEIZE,,SNA_Q 1", ""},
+      {"QUEUE Q$COLA", "1,1,QUEUE,,SNA_Q -1", ""},
+      {"QUEUE COLA1", "1,1,QUEUE,,-1", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bloque);
+    auto r = Compilar(std::string(" ") + c.bloque + "\n TERMINATE 1\n");
+    EXPECT_TRUE(r.errores.empty());
+    ASSERT_FALSE(r.bloques.empty());
+    EXPECT_EQ(r.bloques[0], c.registro);
+    EXPECT_EQ(r.warnings, *c.aviso ? std::vector<std::string>{c.aviso} : std::vector<std::string>{});
+  }
+}
+
 TEST(EditorSna, OperandTests) {
   EXPECT_TRUE(TEditor::EsNumerico("1.2.3"));
   EXPECT_TRUE(TEditor::EsNumerico("-"));

@@ -66,20 +66,64 @@ TEST(Editor, CommentsOnlyGiveEveryMarkerAndTheTerminateWarning) {
   EXPECT_TRUE(r.Exito());
 }
 
-TEST(Editor, StatementWordsThatAreNeverAccepted) {
-  auto r = Compilar("SIMULATE\nFIN END\n RESET\nX CLEAR\n GENERATE 1\n TERMINATE 1\n");
+// Run control is accepted only without a label: a labelled one is taken for a
+// block line and refused as an invalid block.
+TEST(Editor, LabelledRunControlIsAnInvalidBlock) {
+  auto r = Compilar("FIN END\n X CLEAR\nY RESET\nZ START 5\nW SIMULATE\nV RMULT 3\n GENERATE 1\n TERMINATE 1\n");
   EXPECT_EQ(r.errores, (std::vector<std::string>{
-                           Err(1, " -> Falta etiqueta o etiqueta no válida"),
-                           Err(3, " -> Falta etiqueta o etiqueta no válida"),
+                           Err(1, " -> Bloque inválido"),
                            Err(2, " -> Bloque inválido"),
+                           Err(3, " -> Bloque inválido"),
                            Err(4, " -> Bloque inválido"),
+                           Err(5, " -> Bloque inválido"),
+                           Err(6, " -> Bloque inválido"),
                        }));
-  EXPECT_EQ(r.sentencias, (std::vector<std::string>{"1,@error@", "3,@error@"}));
-  EXPECT_EQ(r.bloques[0], "2,Error en la linea");
-  EXPECT_EQ(r.bloques[2], "5,3,GENERATE,,1");
+  EXPECT_EQ(r.bloques[0], "1,Error en la linea");
+  EXPECT_EQ(r.bloques[6], "7,7,GENERATE,,1");
+  EXPECT_TRUE(r.resultado.control.empty());
   EXPECT_FALSE(r.resultado.Exito());
-  const std::string primera = Err(1, " -> Falta etiqueta o etiqueta no válida") + "\r\n";
-  EXPECT_EQ(r.resultado.errores.substr(0, primera.size()), primera);
+}
+
+// START, RESET, CLEAR and RMULT form the run-control list in source order;
+// SIMULATE has no effect and END ends the source.
+TEST(Editor, RunControlIsListedInSourceOrderAndEndEndsTheSource) {
+  auto r = Compilar(
+      " SIMULATE\n"
+      " RMULT 7\n"
+      " GENERATE 1\n"
+      " TERMINATE 1\n"
+      " START 100,NP\n"
+      " RESET\n"
+      " START 1000\n"
+      " CLEAR\n"
+      " RMULT 9,11\n"
+      " START 50\n"
+      " END\n"
+      " esto no es GPSS\n"
+      " START 7\n");
+  EXPECT_TRUE(r.resultado.Exito()) << r.resultado.errores;
+  EXPECT_TRUE(r.sentencias.empty());
+  EXPECT_EQ(r.bloques.size(), 2u);
+  EXPECT_EQ(r.resultado.control, (std::vector<TControl>{{TControl::Rmult, 7, true, 2},
+                                                         {TControl::Start, 100, false, 5},
+                                                         {TControl::Reset, 0, true, 6},
+                                                         {TControl::Start, 1000, true, 7},
+                                                         {TControl::Clear, 0, true, 8},
+                                                         {TControl::Rmult, 9, true, 9},
+                                                         {TControl::Start, 50, true, 10}}));
+  EXPECT_EQ(r.resultado.start, 50);
+  // A FUNCTION's data lines end at END too.
+  auto f = Compilar("DIST FUNCTION RN1,D2\n0.5,1\n1,2\n END\n0.7,3\n GENERATE FN$DIST\n");
+  EXPECT_TRUE(f.resultado.Exito()) << f.resultado.errores;
+  EXPECT_EQ(f.sentencias, (std::vector<std::string>{"1,FUNCTION,-1,SNA_RN 1,D2,0.5,1/1,2"}));
+  EXPECT_TRUE(f.bloques.empty());
+}
+
+// A faulty control statement is reported and left out of the list.
+TEST(Editor, FaultyRunControlIsLeftOutOfTheList) {
+  auto r = Compilar(" START 10\n START X\n RMULT Y\n RESET 1\n GENERATE 1\n TERMINATE 1\n");
+  EXPECT_EQ(r.errores.size(), 3u);
+  EXPECT_EQ(r.resultado.control, (std::vector<TControl>{{TControl::Start, 10, true, 1}}));
 }
 
 TEST(Editor, MatrixSizeIsJudgedOnlyWhileTheProgramIsClean) {

@@ -150,6 +150,17 @@ TEST(Initialize, RmultStatementSeedsTheGenerator) {
   otro.SetSemilla(99);
   ASSERT_TRUE(otro.Initialize({" GENERATE ,,,0", " TERMINATE 1"}, p.Lineas()));
   EXPECT_EQ(otro.Random().GetEstado(), 99u);
+  // Only the RMULTs before the first START seed the load; a given generator
+  // is taken as it stands.
+  auto tarde = test::Cargar({"         RMULT    7", " START 5", " RMULT 8", " GENERATE ,,,0", " TERMINATE 1"}, p);
+  EXPECT_EQ(tarde->Random().GetEstado(), 7u);
+  TGeneradorRandom dado(5);
+  dado.Real();
+  TSimulacion seguido;
+  seguido.SetGenerador(dado);
+  ASSERT_TRUE(seguido.Initialize({" RMULT 7", " GENERATE ,,,0", " TERMINATE 1"}, p.Lineas()));
+  EXPECT_EQ(seguido.Random().GetEstado(), dado.GetEstado());
+  EXPECT_EQ(seguido.Random().Sorteos(), 1u);
 }
 
 }  // namespace

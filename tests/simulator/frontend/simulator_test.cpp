@@ -591,5 +591,49 @@ TEST(TSimulator, RmultOverridesTheCallersSeed) {
   EXPECT_NE(reporte(false, 1), reporte(false, 2));
 }
 
+// A program's run control: CLEAR reloads the program with the generator where
+// the cleared run left it, or seeded by an RMULT that comes before the next
+// START; RMULT mid-program seeds the generator at once; the load applies only
+// the RMULTs before the first START.
+TEST(TSimulator, RunControlClearKeepsTheGeneratorAndRmultSeedsItInPlace) {
+  const std::vector<std::string> lineas = {" RMULT 7", " GENERATE 10,9", " ADVANCE 7,6", " TERMINATE 1", " START 50",
+                                           " RMULT 9"};
+  const auto reporte = [](TSimulator& s) {
+    s.play(50);
+    Correr(s);
+    EXPECT_EQ(s.getState(), S_FIN);
+    std::vector<std::string> r;
+    s.getStrReport(r);
+    return r;
+  };
+  TSimulator s;
+  EXPECT_FALSE(s.rmult(3));  // nothing loaded
+  ASSERT_TRUE(s.inicialize(lineas));
+  EXPECT_EQ(s.getControlPrograma().size(), 3u);
+  const std::vector<std::string> primero = reporte(s);
+  // Cleared and seeded as the load seeded it: the same run again.
+  ASSERT_TRUE(s.clearRun(7u));
+  EXPECT_EQ(reporte(s), primero);
+  // The generator goes on: the same program cleared draws other numbers.
+  ASSERT_TRUE(s.clearRun(std::nullopt));
+  EXPECT_EQ(s.getState(), S_CLE);
+  EXPECT_NE(reporte(s), primero);
+
+  // RMULT mid-program reseeds: a second RMULT replaces the first, and the
+  // continuation differs from one without it.
+  const auto segundo = [&](std::vector<uint32_t> semillas) {
+    TSimulator t;
+    EXPECT_TRUE(t.inicialize(lineas));
+    reporte(t);
+    for (uint32_t x : semillas) EXPECT_TRUE(t.rmult(x));
+    if (!semillas.empty()) {
+      EXPECT_EQ(t.getSorteos(), 0u);
+    }
+    return reporte(t);
+  };
+  EXPECT_EQ(segundo({8, 9}), segundo({9}));
+  EXPECT_NE(segundo({9}), segundo({}));
+}
+
 }  // namespace
 }  // namespace kavrel
