@@ -109,6 +109,20 @@ TEST(WorkspaceStartUp, TheModelFileFactoryReadsModelsOverTheSystemClasses) {
   EXPECT_EQ(ws.sysModFactory().getMissingClasses(), std::vector<std::string>{"Inexistente"});
 }
 
+TEST_F(WorkspaceTest, ANoticeIsShownWithTheStartUpMessagesOfEveryStartUp) {
+  write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="1"/>)");
+  write(dir_ / "first" / "gClasses.xml", "<gmodel><gclasses/></gmodel>");
+  TWorkspace ws(TDataFiles({dir_ / "first"}));
+  ws.addNotice("clases nuevas: Cola");
+  for (int start = 0; start < 2; ++start) {
+    THeadlessMessageDialog dlg;
+    ASSERT_TRUE(ws.startUp(&dlg));
+    EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"clases nuevas: Cola"});
+    ASSERT_EQ(dlg.shown().size(), 1u);
+    EXPECT_EQ(dlg.shown()[0].layout.kind, DialogKind::Warning);
+  }
+}
+
 TEST(DataFiles, StandardSearchFromTheBuildTreeEndsInTheSourceData) {
   const auto files = TDataFiles::standard();
   ASSERT_GE(files.dirs().size(), 2u);
