@@ -4,13 +4,15 @@
 #   scripts/kavrel.sh test   install what is missing, build with sanitizers, run every test
 #   scripts/kavrel.sh bench  install what is missing, build optimised, run the benchmarks
 #   scripts/kavrel.sh shots  install what is missing, build, render the desktop's windows to build/shots/*.png
+#   scripts/kavrel.sh package  install what is missing, build optimised, make the .deb in build/release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config libpugixml-dev libfmt-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-qpa-plugins
-          fonts-dejavu-core xvfb xauth)
+          fonts-dejavu-core xvfb xauth
+          desktop-file-utils man-db dpkg-dev)
 
 install_missing() {
   local missing=() p
@@ -74,8 +76,14 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x800x24" \
       build/test/src/desktop/kavrel-shots build/shots examples/models/two_servers.gmdl
     ;;
+  package)
+    install_missing
+    build_release
+    (cd build/release && cpack -G DEB)
+    ls build/release/kavrel_*.deb
+    ;;
   *)
-    echo "usage: $0 run|test|bench|shots" >&2
+    echo "usage: $0 run|test|bench|shots|package" >&2
     exit 2
     ;;
 esac

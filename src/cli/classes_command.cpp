@@ -22,6 +22,7 @@
 #include "logicEngine/classes/class_expansion.h"
 #include "logicEngine/classes/class_files.h"
 #include "simulator/frontend/simulator.h"
+#include "workspace/user_data.h"
 #include "workspace/workspace.h"
 
 namespace kavrel::cli {
@@ -368,12 +369,26 @@ std::pair<CLI::App*, Action> addClassesCommand(CLI::App& app) {
 
   return {sub, [o, show, exp, make, exportCmd, importCmd, del] {
             // Import and delete rewrite the store: its lock from the read to the save.
+            // Without --store they write the user's copy, never the shipped
+            // store: a copy that cannot be made stops them.
             TCerrojoDeArchivo cerrojo;
             if (importCmd->parsed() || del->parsed()) {
-              const std::string store =
-                  o->store.empty() ? TDataFiles::standard().find(TWorkspace::kClassesFile).string() : o->store;
+              if (o->store.empty()) {
+                const TDataFiles files = TDataFiles::standard();
+                const TDataFiles::Folder* where = files.whereIs(TWorkspace::kClassesFile);
+                if (where && where->source == DataSource::Current) {
+                  o->store = files.find(TWorkspace::kClassesFile).string();
+                } else {
+                  const auto user = PrepareUserClasses(files.findShipped(TWorkspace::kClassesFile), files.userDir());
+                  if (user.store.empty()) {
+                    error("no se puede cambiar el almacén de clases instalado: " + user.error);
+                    return 2;
+                  }
+                  o->store = user.store.string();
+                }
+              }
               std::string why;
-              if (!cerrojo.Tomar(store, why)) {
+              if (!cerrojo.Tomar(o->store, why)) {
                 error(why);
                 return 2;
               }

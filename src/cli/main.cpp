@@ -12,6 +12,9 @@
 #include "cli/commands.h"
 #include "cli/salida.h"
 #include "common/version.h"
+#include "workspace/data_files.h"
+#include "workspace/user_data.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -49,7 +52,15 @@ int Ejecutar(int argc, char** argv) {
     return 2;
   }
   for (auto& [sub, action] : commands) {
-    if (sub->parsed()) return action();
+    if (!sub->parsed()) continue;
+    // The first start copies the shipped classes into the user's data folder,
+    // a later version's start adds its new ones; the copy is what every
+    // command reads. Only the additions are told here: the commands that
+    // write the store report a copy that could not be made.
+    const kavrel::TDataFiles files = kavrel::TDataFiles::standard();
+    const auto user = kavrel::PrepareUserClasses(files.findShipped(kavrel::TWorkspace::kClassesFile), files.userDir());
+    if (!user.added.empty()) kavrel::cli::Imprimir(stderr, "kavrel-cli: {}\n", kavrel::UserClassesNotice(user));
+    return action();
   }
   kavrel::cli::Imprimir(stdout, app.help());
   return 0;

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <iostream>
 
-#include "desktop/logic/user_data.h"
 #include "desktop/main_window.h"
+#include "workspace/user_data.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
   kavrel::TfPrincipal window(files);
   // The system classes the desktop adds and deletes are the user's own copy:
   // the shipped store is never written.
-  std::string why;
-  const auto store = kavrel::PrepareUserClasses(files.find("gClasses.xml"), kavrel::UserDataDir(), why);
-  if (!store.empty()) window.desk().workspace().overrideClassesPath(store.string());
-  else std::cerr << "kavrel: se usan las clases del sistema instaladas, sin poder cambiarlas: " << why << "\n";
+  const auto user = kavrel::PrepareUserClasses(files.findShipped("gClasses.xml"), files.userDir());
+  if (!user.store.empty()) window.desk().workspace().overrideClassesPath(user.store.string());
+  else std::cerr << "kavrel: se usan las clases del sistema instaladas, sin poder cambiarlas: " << user.error << "\n";
+  if (const std::string notice = kavrel::UserClassesNotice(user); !notice.empty())
+    window.desk().workspace().addNotice(notice);
   window.useSettings();
   window.show();
   // Models named on the command line open once every window exists.

@@ -21,7 +21,7 @@ TWorkspace::~TWorkspace() = default;
 bool TWorkspace::startUp(IMessageDialog* dialog) {
   started_ = false;
   errorText_.clear();
-  startUpMessages_.clear();
+  startUpMessages_ = notices_;
   try {
     // ORDER STARTUP
     configPath_ = configOverride_.empty() ? files_.find(kConfigFile).string() : configOverride_;

@@ -40,6 +40,9 @@ class TWorkspace {
   // keeps the classes it could read.
   bool startUp(IMessageDialog* dialog = nullptr);
   const std::vector<std::string>& startUpMessages() const { return startUpMessages_; }
+  // A message for the user that every later start-up shows among its
+  // startUpMessages() (what the program did to the user's data before it).
+  void addNotice(std::string text) { notices_.push_back(std::move(text)); }
 
   // Reads the configuration from this path instead of searching the data
   // folders for kConfigFile.
@@ -75,6 +78,7 @@ class TWorkspace {
   std::string configPath_;
   std::string configOverride_;
   std::vector<std::string> startUpMessages_;
+  std::vector<std::string> notices_;
   std::string classesPath_;
   std::string classesOverride_;
 };

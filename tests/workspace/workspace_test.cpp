@@ -109,13 +109,73 @@ TEST(WorkspaceStartUp, TheModelFileFactoryReadsModelsOverTheSystemClasses) {
   EXPECT_EQ(ws.sysModFactory().getMissingClasses(), std::vector<std::string>{"Inexistente"});
 }
 
-TEST(DataFiles, StandardSearchEndsInTheShippedDataFolder) {
+TEST_F(WorkspaceTest, ANoticeIsShownWithTheStartUpMessagesOfEveryStartUp) {
+  write(dir_ / "first" / "gmacroconfig.gmcfg", R"(<gmgpsscongif mgpssversion="1"/>)");
+  write(dir_ / "first" / "gClasses.xml", "<gmodel><gclasses/></gmodel>");
+  TWorkspace ws(TDataFiles({dir_ / "first"}));
+  ws.addNotice("clases nuevas: Cola");
+  for (int start = 0; start < 2; ++start) {
+    THeadlessMessageDialog dlg;
+    ASSERT_TRUE(ws.startUp(&dlg));
+    EXPECT_EQ(ws.startUpMessages(), std::vector<std::string>{"clases nuevas: Cola"});
+    ASSERT_EQ(dlg.shown().size(), 1u);
+    EXPECT_EQ(dlg.shown()[0].layout.kind, DialogKind::Warning);
+  }
+}
+
+TEST(DataFiles, StandardSearchFromTheBuildTreeEndsInTheSourceData) {
   const auto files = TDataFiles::standard();
   ASSERT_GE(files.dirs().size(), 2u);
   EXPECT_EQ(files.dirs().front(), fs::path("."));
   EXPECT_EQ(files.dirs().back(), fs::path(KAVREL_DATA_DIR));
   EXPECT_TRUE(fs::is_regular_file(files.find("gmacroconfig.gmcfg")));
   EXPECT_EQ(files.find("no-such-file.xml"), fs::path("no-such-file.xml"));
+}
+
+TEST(DataFiles, StandardFoldersInOrderAndTheSourceDataOnlyInsideTheBuildTree) {
+  using S = DataSource;
+  struct Case {
+    const char* exe;
+    const char* user;
+    std::vector<std::pair<const char*, S>> want;
+  };
+  const std::vector<Case> cases{
+      {"/opt/k/bin", "/home/ana/.local/share/kavrel",
+       {{".", S::Current},
+        {"/home/ana/.local/share/kavrel", S::User},
+        {"/opt/k/share/kavrel", S::Installed},
+        {"/opt/k/bin/data", S::Beside}}},
+      {"/src/build/test/src/cli", "",
+       {{".", S::Current},
+        {"/src/build/test/src/share/kavrel", S::Installed},
+        {"/src/build/test/src/cli/data", S::Beside},
+        {"/src/data", S::BuildTree}}},
+      // A sibling whose name only starts like the build tree is not inside it.
+      {"/src/build/test-installed/bin", "", {{".", S::Current}, {"/src/build/test-installed/share/kavrel", S::Installed},
+                                             {"/src/build/test-installed/bin/data", S::Beside}}},
+      {"", "/u", {{".", S::Current}, {"/u", S::User}}},
+  };
+  for (const auto& c : cases) {
+    const auto got = StandardFolders(c.exe, c.user, "/src/build/test", "/src/data");
+    ASSERT_EQ(got.size(), c.want.size()) << c.exe;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].dir, fs::path(c.want[i].first)) << c.exe << " #" << i;
+      EXPECT_EQ(got[i].source, c.want[i].second) << c.exe << " #" << i;
+    }
+  }
+}
+
+TEST_F(WorkspaceTest, TheUsersCopyWinsOverTheShippedFileWhichStaysFindable) {
+  write(dir_ / "first" / "gClasses.xml", "user");
+  write(dir_ / "second" / "gClasses.xml", "shipped");
+  const TDataFiles files({{".", DataSource::Current}, {dir_ / "first", DataSource::User},
+                          {dir_ / "second", DataSource::Installed}});
+  EXPECT_EQ(files.find("gClasses.xml"), dir_ / "first" / "gClasses.xml");
+  ASSERT_NE(files.whereIs("gClasses.xml"), nullptr);
+  EXPECT_EQ(files.whereIs("gClasses.xml")->source, DataSource::User);
+  EXPECT_EQ(files.findShipped("gClasses.xml"), dir_ / "second" / "gClasses.xml");
+  EXPECT_EQ(files.userDir(), dir_ / "first");
+  EXPECT_EQ(files.whereIs("nothing.xml"), nullptr);
 }
 
 }  // namespace

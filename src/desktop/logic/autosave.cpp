@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
-#include "desktop/logic/user_data.h"
+#include "workspace/user_data.h"
 
 namespace kavrel {
 

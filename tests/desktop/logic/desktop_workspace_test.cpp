@@ -13,7 +13,6 @@
 #include "desktop/logic/test_files.h"
 #include "common/message_catalogue.h"
 #include "desktop/logic/main_commands.h"
-#include "desktop/logic/user_data.h"
 #include "desktop/scripted_file_dialogs.h"
 
 namespace kavrel {
@@ -444,27 +443,6 @@ TEST(DesktopClasses, ASystemClassGoesOnlyWhenNoModelUsesItAndClassesAndModulesEx
   EXPECT_FALSE(desk.exportModule(*m, 2));
   ASSERT_EQ(dialog.shown().size(), shown + 1);
   EXPECT_EQ(dialog.shown().back().layout.kind, DialogKind::Error);
-  fs::remove_all(dir);
-}
-
-TEST(DesktopClasses, TheUsersStoreIsACopyMadeOnceFromTheShippedOne) {
-  const fs::path dir = fs::temp_directory_path() / ("kavrel_desktop_user_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path shipped = dir / "shipped" / "gClasses.xml";
-  fs::create_directories(shipped.parent_path());
-  WriteAll(shipped, "<classes/>");
-  std::string why;
-  const fs::path store = PrepareUserClasses(shipped, dir / "user" / "kavrel", why);
-  ASSERT_EQ(store, dir / "user" / "kavrel" / "gClasses.xml") << why;
-  EXPECT_EQ(ReadAll(store), "<classes/>");
-  // The user's own changes stay: the copy is made only once.
-  WriteAll(store, "<classes><mine/></classes>");
-  EXPECT_EQ(PrepareUserClasses(shipped, dir / "user" / "kavrel", why), store);
-  EXPECT_EQ(ReadAll(store), "<classes><mine/></classes>");
-  // Nothing to copy from: no store, and why.
-  EXPECT_TRUE(PrepareUserClasses(dir / "none.xml", dir / "other", why).empty());
-  EXPECT_NE(why.find("none.xml"), std::string::npos) << why;
   fs::remove_all(dir);
 }
 
