@@ -102,7 +102,8 @@ class TFormOISNA : public TFormOIBase {
     entity_ = Button("&Entidad", "entityButton", this);
     body()->addWidget(entity_, 0, Qt::AlignLeft);
     connect(entities_, &QListWidget::currentRowChanged, this, &TFormOISNA::showSNAsOfKind);
-    connect(snas_, &QListWidget::itemClicked, this, [this] { setValue(snaValue(prefix(), hasEntity(), snaEntityPart(ss(value())))); });
+    connect(snas_, &QListWidget::itemClicked, this,
+            [this] { setValue(snaValue(prefix(), hasEntity(), snaEntityPart(ss(value())))); });
     connect(snas_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(entity_, &QPushButton::clicked, this, [this] {
       if (const auto used = openChained(K::EntityUse, snaEntityPart(ss(value())), kindName()))
@@ -148,7 +149,8 @@ class TFormOISNA : public TFormOIBase {
   std::string prefix() const {
     const TSNATable::EntitySNAs* snas = kindSNAs();
     const int row = snas_->currentRow();
-    if (snas != nullptr && row >= 0 && row < static_cast<int>(snas->size())) return (*snas)[static_cast<size_t>(row)].second.Prefix;
+    if (snas != nullptr && row >= 0 && row < static_cast<int>(snas->size()))
+      return (*snas)[static_cast<size_t>(row)].second.Prefix;
     return StrBefore(ss(value()) + ":", ":");
   }
 
@@ -245,13 +247,16 @@ class TFormOIGrid : public TFormOIBase {
       case TEditorGrid::Pairs:
         for (auto& [x, y] : TableCells(v)) rows.push_back({x, y});
         break;
-      default: rows = MatrixCells(v);
+      default:
+        rows = MatrixCells(v);
     }
     showRows(rows, 0, 0);
   }
 
  private:
-  int cellsPerRow() const { return shape_ == TEditorGrid::Matrix ? std::max(1, grid_->columnCount()) : shape_ == TEditorGrid::Pairs ? 2 : 1; }
+  int cellsPerRow() const {
+    return shape_ == TEditorGrid::Matrix ? std::max(1, grid_->columnCount()) : shape_ == TEditorGrid::Pairs ? 2 : 1;
+  }
 
   std::vector<TGridRow> cells() const {
     std::vector<TGridRow> rows;
@@ -275,7 +280,7 @@ class TFormOIGrid : public TFormOIBase {
     grid_->setRowCount(static_cast<int>(rows.size()));
     QStringList headers;
     for (int c = 0; c < columns; ++c)
-      headers << (shape_ == TEditorGrid::Matrix ? qs(matrixColumnName(c))
+      headers << (shape_ == TEditorGrid::Matrix  ? qs(matrixColumnName(c))
                   : shape_ == TEditorGrid::Pairs ? (c == 0 ? QStringLiteral("X") : QStringLiteral("Y"))
                                                  : QStringLiteral("Valor"));
     grid_->setHorizontalHeaderLabels(headers);
@@ -305,7 +310,8 @@ class TFormOIGrid : public TFormOIBase {
         setValue(TableText(pairs));
         break;
       }
-      default: setValue(MatrixText(rows));
+      default:
+        setValue(MatrixText(rows));
     }
   }
 
@@ -352,8 +358,10 @@ class TFormOIGrid : public TFormOIBase {
     const int r = row();
     if (r < 0) return;
     std::vector<TGridRow> rows = cells();
-    if (shape_ == TEditorGrid::Matrix) rows[r][column()].clear();
-    else rows.erase(rows.begin() + r);
+    if (shape_ == TEditorGrid::Matrix)
+      rows[r][column()].clear();
+    else
+      rows.erase(rows.begin() + r);
     change(rows, r, column());
   }
   void moveRow(int by) {
@@ -464,15 +472,22 @@ class TFormOIProperty : public TFormOIBase {
 std::unique_ptr<TFormOIBase> makeFormOI(TPropertyEditorKind kind, IMessageDialog& dialog, QWidget* parent) {
   switch (kind) {
     case K::EntityUse:
-    case K::EntityDef: return std::make_unique<TFormOIEntity>(kind, dialog, parent);
+    case K::EntityDef:
+      return std::make_unique<TFormOIEntity>(kind, dialog, parent);
     case K::Sna:
-    case K::Multi: return std::make_unique<TFormOISNA>(kind, dialog, parent);
-    case K::OrderedPair: return std::make_unique<TFormOIOrdenatedPair>(dialog, parent);
-    case K::Expresion: return std::make_unique<TFormOIExpresion>(dialog, parent);
-    case K::Property: return std::make_unique<TFormOIProperty>(dialog, parent);
+    case K::Multi:
+      return std::make_unique<TFormOISNA>(kind, dialog, parent);
+    case K::OrderedPair:
+      return std::make_unique<TFormOIOrdenatedPair>(dialog, parent);
+    case K::Expresion:
+      return std::make_unique<TFormOIExpresion>(dialog, parent);
+    case K::Property:
+      return std::make_unique<TFormOIProperty>(dialog, parent);
     case K::Float:
-    case K::FloatPercent: return std::make_unique<TFormOIBase>(kind, dialog, parent);
-    default: return std::make_unique<TFormOIGrid>(kind, dialog, parent);
+    case K::FloatPercent:
+      return std::make_unique<TFormOIBase>(kind, dialog, parent);
+    default:
+      return std::make_unique<TFormOIGrid>(kind, dialog, parent);
   }
 }
 

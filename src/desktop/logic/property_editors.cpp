@@ -1,6 +1,7 @@
 #include "desktop/logic/property_editors.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -19,7 +20,9 @@ using TCheck = bool (*)(const std::string&);
 
 bool Reference(const std::string& v) { return ValidateProperty(v); }
 // A property reference, or "*" followed by one (a parameter named by a property).
-bool StarReference(const std::string& v) { return Reference(v) || (v.size() > 1 && v[0] == '*' && Reference(v.substr(1))); }
+bool StarReference(const std::string& v) {
+  return Reference(v) || (v.size() > 1 && v[0] == '*' && Reference(v.substr(1)));
+}
 // Only ASCII letters, digits and the extra characters; at least one.
 bool OnlyOf(const std::string& v, std::string_view extra) {
   return !v.empty() && std::all_of(v.begin(), v.end(), [extra](char c) {
@@ -38,36 +41,44 @@ bool PropertyName(const std::string& v) { return ValidateIdent(v); }
 
 struct TEditorKindRow {
   K kind;
-  const char* word;          // the kind as the refusal names it
-  TInspectorEditor editor;   // the inspector row that opens it; Text when none does
-  const char* ownTitle;      // the title of a dialog no inspector row opens
+  const char* word;         // the kind as the refusal names it
+  const char* type;         // the property kind it edits, as "Tipo:" shows it
+  TInspectorEditor editor;  // the inspector row that opens it; Text when none does
+  const char* ownTitle;     // the title of a dialog no inspector row opens
   TEditorGrid grid;
-  K element;                 // the dialog of one cell of the grid
-  TCheck check;              // none: no check of its own
+  K element;     // the dialog of one cell of the grid
+  TCheck check;  // none: no check of its own
 };
 
 // ORDER: as TPropertyEditorKind.
 const TEditorKindRow kEditorKinds[] = {
-    {K::EntityUse, "EntityUse", TInspectorEditor::EntityUse, "", TEditorGrid::None, K::EntityUse, EntityUse},
-    {K::EntityDef, "EntityDef", TInspectorEditor::EntityDef, "", TEditorGrid::None, K::EntityDef, EntityDef},
-    {K::Sna, "SNA", TInspectorEditor::Sna, "", TEditorGrid::None, K::Sna, Sna},
-    {K::Multi, "MultiType", TInspectorEditor::Sna, "", TEditorGrid::None, K::Multi, Multi},
-    {K::Float, "Float", TInspectorEditor::Text, "Editar Propiedad Float", TEditorGrid::None, K::Float, Float},
-    {K::FloatPercent, "FloatPercent", TInspectorEditor::Text, "Editar Propiedad FloatPercent", TEditorGrid::None,
-     K::FloatPercent, Percent},
-    {K::OrderedPair, "OrderedPair", TInspectorEditor::OrderedPair, "", TEditorGrid::None, K::Float, nullptr},
-    {K::Table, "Table", TInspectorEditor::Table, "", TEditorGrid::Pairs, K::OrderedPair, nullptr},
-    {K::FloatPercentList, "FloatPercentList", TInspectorEditor::FloatPercentList, "", TEditorGrid::List,
-     K::FloatPercent, nullptr},
-    {K::EntityDefList, "EntityDefList", TInspectorEditor::EntityDefList, "", TEditorGrid::List, K::EntityDef, nullptr},
-    {K::TSNAList, "TSNAList", TInspectorEditor::TSNAList, "", TEditorGrid::List, K::Sna, nullptr},
-    {K::TSNAMatrix, "TSNAMatrix", TInspectorEditor::TSNAMatrix, "", TEditorGrid::Matrix, K::Sna, nullptr},
-    {K::FloatPercentMatrix, "FloatPercentMatrix", TInspectorEditor::FloatPercentMatrix, "", TEditorGrid::Matrix,
-     K::FloatPercent, nullptr},
+    {K::EntityUse, "EntityUse", "EntityUse", TInspectorEditor::EntityUse, "", TEditorGrid::None, K::EntityUse,
+     EntityUse},
+    {K::EntityDef, "EntityDef", "EntityDef", TInspectorEditor::EntityDef, "", TEditorGrid::None, K::EntityDef,
+     EntityDef},
+    {K::Sna, "SNA", "TSNA", TInspectorEditor::Sna, "", TEditorGrid::None, K::Sna, Sna},
+    {K::Multi, "MultiType", "MultiType", TInspectorEditor::Sna, "", TEditorGrid::None, K::Multi, Multi},
+    {K::Float, "Float", "Float", TInspectorEditor::Text, "Editar Propiedad Float", TEditorGrid::None, K::Float, Float},
+    {K::FloatPercent, "FloatPercent", "FloatPercent", TInspectorEditor::Text, "Editar Propiedad FloatPercent",
+     TEditorGrid::None, K::FloatPercent, Percent},
+    {K::OrderedPair, "OrderedPair", "OrderedPair", TInspectorEditor::OrderedPair, "", TEditorGrid::None, K::Float,
+     nullptr},
+    {K::Table, "Table", "Table", TInspectorEditor::Table, "", TEditorGrid::Pairs, K::OrderedPair, nullptr},
+    {K::FloatPercentList, "FloatPercentList", "FloatPercentList", TInspectorEditor::FloatPercentList, "",
+     TEditorGrid::List, K::FloatPercent, nullptr},
+    {K::EntityDefList, "EntityDefList", "TEntityDefList", TInspectorEditor::EntityDefList, "", TEditorGrid::List,
+     K::EntityDef, nullptr},
+    {K::TSNAList, "TSNAList", "TSNAList", TInspectorEditor::TSNAList, "", TEditorGrid::List, K::Sna, nullptr},
+    {K::TSNAMatrix, "TSNAMatrix", "TSNAMATRIX", TInspectorEditor::TSNAMatrix, "", TEditorGrid::Matrix, K::Sna, nullptr},
+    {K::FloatPercentMatrix, "FloatPercentMatrix", "FloatPercentMatrix", TInspectorEditor::FloatPercentMatrix, "",
+     TEditorGrid::Matrix, K::FloatPercent, nullptr},
     // The expression dialog refuses as the SNA dialog does.
-    {K::Expresion, "SNA", TInspectorEditor::Expresion, "", TEditorGrid::None, K::Sna, Expresion},
-    {K::Property, "", TInspectorEditor::Text, "Definición de propiedad", TEditorGrid::None, K::Property, PropertyName},
+    {K::Expresion, "SNA", "Expresion", TInspectorEditor::Expresion, "", TEditorGrid::None, K::Sna, Expresion},
+    {K::Property, "", "", TInspectorEditor::Text, "Definición de propiedad", TEditorGrid::None, K::Property,
+     PropertyName},
 };
+
+static_assert(std::size(kEditorKinds) == static_cast<size_t>(K::Property) + 1, "one row per kind");
 
 const TEditorKindRow& RowOf(K kind) { return kEditorKinds[static_cast<int>(kind)]; }
 
@@ -109,11 +120,27 @@ std::string propertyOverGridWarning() {
 
 const std::vector<TKeypadKey>& expresionKeypad() {
   static const std::vector<TKeypadKey> keys = {
-      {"7", ""}, {"8", ""}, {"9", ""}, {"+", "Suma"}, {"-", "Resta"},
-      {"4", ""}, {"5", ""}, {"6", ""}, {"#", "Multiplicación"}, {"/", "División"},
-      {"1", ""}, {"2", ""}, {"3", ""}, {"@", "Módulo (resto de la división)"}, {"%", "Porcentaje"},
-      {"0", ""}, {"(", ""}, {")))", "Cierra todos los paréntesis abiertos"}, {"c", "Borrar Ultimo"},
-      {"RN", "SNA - Número aleatorio 0..999"}, {"&SNA", "Un SNA elegido de la lista"},
+      {"7", ""},
+      {"8", ""},
+      {"9", ""},
+      {"+", "Suma"},
+      {"-", "Resta"},
+      {"4", ""},
+      {"5", ""},
+      {"6", ""},
+      {"#", "Multiplicación"},
+      {"/", "División"},
+      {"1", ""},
+      {"2", ""},
+      {"3", ""},
+      {"@", "Módulo (resto de la división)"},
+      {"%", "Porcentaje"},
+      {"0", ""},
+      {"(", ""},
+      {")))", "Cierra todos los paréntesis abiertos"},
+      {"c", "Borrar Ultimo"},
+      {"RN", "SNA - Número aleatorio 0..999"},
+      {"&SNA", "Un SNA elegido de la lista"},
   };
   return keys;
 }
@@ -138,7 +165,9 @@ std::string matrixRowName(int i) { return std::to_string(i + 1); }
 std::string removeMatrixColumnQuestion(const std::string& name) {
   return "Se borraran todo los datos de la columna " + name;
 }
-std::string removeMatrixRowQuestion(const std::string& name) { return "Se borraran todos los datos de la fila " + name; }
+std::string removeMatrixRowQuestion(const std::string& name) {
+  return "Se borraran todos los datos de la fila " + name;
+}
 
 std::string snaValue(const std::string& prefix, bool hasEntity, const std::string& entity) {
   return hasEntity ? prefix + ":" + entity : prefix;
@@ -174,7 +203,7 @@ TPropertyEditorSession TPropertyEditorSession::chained(TgpssModel* model, TPrope
   s.kind_ = kind;
   s.value_ = value;
   s.entityClass_ = entityClass;
-  s.propType_ = RowOf(kind).word;
+  s.propType_ = RowOf(kind).type;
   return s;
 }
 
