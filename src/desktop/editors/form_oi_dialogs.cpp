@@ -135,8 +135,12 @@ class TFormOISNA : public TFormOIBase {
   void showSNAsOfKind(int row) {
     snas_->clear();
     if (row < 0 || row >= static_cast<int>(kinds_.size())) return;
-    for (const auto& [description, sna] : kinds_[static_cast<size_t>(row)].second)
+    // The SNA the value starts with is shown chosen.
+    const std::string shown = StrBefore(ss(value()) + ":", ":");
+    for (const auto& [description, sna] : kinds_[static_cast<size_t>(row)].second) {
       snas_->addItem(qs(sna.Prefix + " - " + description));
+      if (strLike(sna.Prefix, shown)) snas_->setCurrentRow(snas_->count() - 1);
+    }
     entity_->setEnabled(hasEntity());
   }
   const TSNATable::EntitySNAs* kindSNAs() const {

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     } editors[] = {
         {kavrel::TPropertyEditorKind::TSNAMatrix, "{{10;20;30};{Q:COLA;RN1;5}}", "matrix_editor", "valueGrid", "SNA"},
         {kavrel::TPropertyEditorKind::Expresion, "((Q:COLA+2)#RN1)", "expression_editor", "valueBox", "Expresion"},
+        {kavrel::TPropertyEditorKind::Sna, "Q:COLA", "sna_editor", "snaClasses", "SNA"},
     };
     for (const auto& e : editors) {
       kavrel::THeadlessMessageDialog messages;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -12,10 +13,12 @@
 
 #include "common/headless_message_dialog.h"
 #include "desktop/editors/form_oi_base.h"
+#include "desktop/logic/desktop_workspace.h"
 #include "desktop/main_window.h"
 #include "desktop/object_inspector.h"
 #include "desktop/scripted_file_dialogs.h"
 #include "gpssModel/gpss_model.h"
+#include "workspace/workspace.h"
 
 using namespace kavrel;
 namespace fs = std::filesystem;
@@ -30,9 +33,11 @@ const std::string kSample = std::string(KAVREL_SOURCE_DIR) + "/examples/models/t
 struct TScriptedChain {
   std::deque<std::optional<std::string>> answers;
   std::vector<K> asked;
+  std::vector<std::string> classes;  // the entity class each was opened for
   TFormOIBase::TChainOpener opener() {
-    return [this](K kind, const std::string&, const std::string&) {
+    return [this](K kind, const std::string&, const std::string& entityClass) {
       asked.push_back(kind);
+      classes.push_back(entityClass);
       std::optional<std::string> a;
       if (!answers.empty()) {
         a = answers.front();
@@ -100,6 +105,7 @@ class FormOITest : public QObject {
     Click(form.get(), "parameterButton");
     QCOMPARE(form->value(), QStringLiteral("*P1"));
     QCOMPARE(chain.asked, (std::vector<K>{K::EntityDef, K::Property, K::EntityDef}));
+    QCOMPARE(chain.classes[0], std::string("Parameter"));
   }
 
   void propertyDefinitionAnswersNameAndHint() {
@@ -214,6 +220,37 @@ class FormOITest : public QObject {
     Click(form.get(), "removeColumnButton");
     QCOMPARE(lastMessage(), std::string("Se borraran todo los datos de la columna Y(2)"));
     QCOMPARE(form->value(), QStringLiteral("{{2;Q1}}"));
+  }
+
+  // The SNA lists come from the model's SNA table; an SNA with an entity
+  // takes it from the entity-use dialog, of the chosen entity kind.
+  void snaListsBuildTheValue() {
+    TScriptedFileDialogs files;
+    TWorkspace ws(TDataFiles({fs::path(KAVREL_DATA_DIR)}));
+    TDesktopWorkspace desk(ws, dialog_, files);
+    QVERIFY(desk.startUp());
+    TgpssModel* m = desk.openModel(kSample);
+    QVERIFY(m != nullptr);
+    TScriptedChain chain;
+    auto form = makeFormOI(K::Sna, dialog_);
+    form->setChainOpener(chain.opener());
+    form->load(TPropertyEditorSession::chained(m, K::Sna, "Q:COLA", "SNA"));
+    auto* kinds = form->findChild<QListWidget*>(QStringLiteral("entityKinds"));
+    auto* snas = form->findChild<QListWidget*>(QStringLiteral("snaClasses"));
+    QCOMPARE(kinds->currentItem()->text(), QStringLiteral("Queue"));
+    QVERIFY(snas->currentItem()->text().startsWith(QStringLiteral("Q - ")));
+
+    const auto qa = snas->findItems(QStringLiteral("QA - "), Qt::MatchStartsWith);
+    QCOMPARE(qa.size(), 1);
+    snas->setCurrentItem(qa.front());
+    emit snas->itemClicked(qa.front());
+    QCOMPARE(form->value(), QStringLiteral("QA:COLA"));
+    chain.answers = {std::string("ESPERA")};
+    Click(form.get(), "entityButton");
+    QCOMPARE(form->value(), QStringLiteral("QA:ESPERA"));
+    QCOMPARE(chain.asked, std::vector<K>{K::EntityUse});
+    QCOMPARE(chain.classes, std::vector<std::string>{"Queue"});
+    desk.closeAll();
   }
 
   // Through the inspector's dialog row of a real model: accepting is one
