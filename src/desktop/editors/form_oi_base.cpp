@@ -85,8 +85,7 @@ bool TFormOIBase::open(TgpssModel& model, int moduleID, const std::string& key) 
 
 std::optional<std::string> TFormOIBase::openChained(TPropertyEditorKind kind, const std::string& value,
                                                     const std::string& entityClass) {
-  std::optional<std::string> answer = chainOpener_(kind, value, entityClass);
-  return answer;
+  return chainOpener_(kind, value, entityClass);
 }
 
 void TFormOIBase::load(TPropertyEditorSession session) {

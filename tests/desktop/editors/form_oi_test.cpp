@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/headless_message_dialog.h"
+#include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/logic/desktop_workspace.h"
 #include "desktop/main_window.h"
@@ -72,6 +73,13 @@ class FormOITest : public QObject {
     form->load(TPropertyEditorSession::chained(nullptr, kind, value, entityClass));
     form->show();
     return form;
+  }
+  // The inspector's row of "Media", -1 when it shows none.
+  static int mediaRowOf(TfPrincipal& w) {
+    const auto& rows = w.inspector()->rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].key == "Media") return int(i);
+    return -1;
   }
   std::string lastMessage() const { return dialog_.shown().empty() ? "" : dialog_.shown().back().layout.message; }
 
@@ -264,6 +272,7 @@ class FormOITest : public QObject {
     TgpssModel* m = w.desk().openModel(kSample);
     QVERIFY(m != nullptr);
     m->selectModulesByLogicID({1});
+    emit w.diagram()->selectionChanged();
     QCOMPARE(m->inspectedModuleID(), 1);
     auto media = [m] { return m->getLogicModel().getPropertyValueOfModule(1, "Media"); };
 
@@ -287,19 +296,26 @@ class FormOITest : public QObject {
     QVERIFY(!m->changesPendingForSave());
 
     // Accepted: the value, the inspector and the undo stack follow.
+    // This time through the row's own button, whose editor the refreshed
+    // inspector replaces.
+    const int mediaRow = mediaRowOf(w);
+    QVERIFY(mediaRow >= 0);
+    w.inspector()->setCurrentCell(mediaRow, 1);
+    w.inspector()->editItem(w.inspector()->item(mediaRow, 1));
+    QApplication::processEvents();
+    auto* button = w.inspector()->findChild<QToolButton*>(QStringLiteral("formButton"));
+    QVERIFY(button != nullptr);
     QTimer::singleShot(0, [&] {
       auto* form = qobject_cast<TFormOIBase*>(QApplication::activeModalWidget());
       QVERIFY(form != nullptr);
       form->valueBox()->setText(QStringLiteral("25"));
       Click(form, "okButton");
     });
-    emit w.inspector()->formOpen(QStringLiteral("Media"));
+    button->click();
+    QApplication::processEvents();
     QCOMPARE(media(), std::string("25"));
     QVERIFY(m->changesPendingForSave());
-    const auto& rows = w.inspector()->rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [](const TInspectorRow& r) { return r.key == "Media"; });
-    QVERIFY(row != rows.end());
-    QCOMPARE(row->value, std::string("25"));
+    QCOMPARE(w.inspector()->rows()[size_t(mediaRowOf(w))].value, std::string("25"));
     QVERIFY(m->undo().ok());
     QCOMPARE(media(), std::string("10"));
     m->notifyChangesHasBeenSaved();  // closing asks nothing and writes nothing
