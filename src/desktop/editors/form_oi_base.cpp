@@ -113,6 +113,10 @@ void TFormOIBase::accept() {
                      DialogButton::OK);
     return;
   }
+  // Accepted with something to know (a unique value taken, replaced by a free one).
+  for (const std::string& notice : r.notices)
+    dialog_.showGDlg(getMSG("DLG_INFORMATION"), notice, DialogKind::Information, buttonBit(DialogButton::OK),
+                     DialogButton::OK);
   QDialog::accept();
 }
 

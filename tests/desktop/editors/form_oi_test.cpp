@@ -318,6 +318,20 @@ class FormOITest : public QObject {
     QCOMPARE(w.inspector()->rows()[size_t(mediaRowOf(w))].value, std::string("25"));
     QVERIFY(m->undo().ok());
     QCOMPARE(media(), std::string("10"));
+
+    // A unique name another module holds: the model gives a free one, and says so.
+    auto form = makeFormOI(K::EntityDef, dialog_);
+    form->load(TPropertyEditorSession::forModule(*m, 5, "Cola"));
+    form->show();
+    form->valueBox()->setText(QStringLiteral("COLA"));
+    const size_t before = dialog_.shown().size();
+    Click(form.get(), "okButton");
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog_.shown().size(), before + 1);
+    QCOMPARE(dialog_.shown().back().layout.kind, DialogKind::Information);
+    QCOMPARE(form->answer(), m->getLogicModel().getPropertyValueOfModule(5, "Cola"));
+    QVERIFY(form->answer() != "COLA");
+
     m->notifyChangesHasBeenSaved();  // closing asks nothing and writes nothing
     w.desk().closeAll();
   }
