@@ -30,6 +30,7 @@
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_view.h"
+#include "desktop/editors/form_oi_base.h"
 #include "desktop/help_window.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/model_tree.h"
@@ -277,6 +278,7 @@ void TfPrincipal::buildPanels() {
     if (const std::string name = pickedClass(); !name.empty() && desk_->deleteSystemClass(name)) fillSystemClasses();
   });
   connect(inspector_, &TObjectInspector::valueEntered, this, &TfPrincipal::inspectorValueEntered);
+  connect(inspector_, &TObjectInspector::formOpen, this, &TfPrincipal::openPropertyEditor);
   connect(diagram_, &TDiagramView::selectionChanged, this, [this] {
     showInspector();
     if (TgpssModel* m = desk_->activeModel()) m->notifyMonitorSelectedModule(m->getSelectedModulesLogicIDs());
@@ -407,6 +409,21 @@ void TfPrincipal::inspectorValueEntered(const QString& key, const QString& value
   const TEditResult r = m->setActiveModulePropertySayObjectInspector(ss(key), ss(value));
   showEditResult(r);
   showInspector();
+}
+
+void TfPrincipal::openPropertyEditor(const QString& key) {
+  TgpssModel* m = desk_->activeModel();
+  const int id = m != nullptr ? m->inspectedModuleID() : -1;
+  if (id < 0) return;
+  try {
+    // Only an accepted dialog changes the model; the facade then tells the code panel.
+    const TPropertyEditorKind kind = TPropertyEditorSession::forModule(*m, id, ss(key)).kind();
+    if (!makeFormOI(kind, desk_->dialog(), this)->open(*m, id, ss(key))) return;
+  } catch (const Error& e) {
+    return showEditResult(TEditResult::error(EditCode::Failed, e.what()));
+  }
+  showInspector();
+  diagram_->rebuild();
 }
 
 void TfPrincipal::showEditResult(const TEditResult& r) {

@@ -112,6 +112,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void fillModelClasses();
   void showInspector();
   void inspectorValueEntered(const QString& key, const QString& value);
+  // A dialog row's button: the row's editor dialog for the inspected module.
+  void openPropertyEditor(const QString& key);
   void showEditResult(const TEditResult& r);
   void moduleSelected(TgpssModel* model, int id);
 

@@ -28,6 +28,8 @@
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_view.h"
+#include "desktop/editors/form_oi_base.h"
 #include "desktop/help_window.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
@@ -37,6 +39,7 @@
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
 #include "desktop/sim_panel.h"
+#include "gpssModel/gpss_model.h"
 
 namespace {
 
@@ -147,6 +150,39 @@ int main(int argc, char** argv) {
     Fail("simulation", "no hay panel de simulación");
   }
   window.toggleSimulation();
+
+  // 2c. Property editors over the inspector of a module: a matrix in its
+  // grid, and an expression with its keypad.
+  if (kavrel::TgpssModel* model = window.desk().activeModel()) {
+    model->selectModulesByLogicID({1});
+    window.diagram()->rebuild();
+    emit window.diagram()->selectionChanged();
+    const struct {
+      kavrel::TPropertyEditorKind kind;
+      const char* value;
+      const char* scene;
+      const char* filled;
+      const char* entityClass;
+    } editors[] = {
+        {kavrel::TPropertyEditorKind::TSNAMatrix, "{{10;20;30};{Q:COLA;RN1;5}}", "matrix_editor", "valueGrid", "SNA"},
+        {kavrel::TPropertyEditorKind::Expresion, "((Q:COLA+2)#RN1)", "expression_editor", "valueBox", "Expresion"},
+        {kavrel::TPropertyEditorKind::Sna, "Q:COLA", "sna_editor", "snaClasses", "SNA"},
+    };
+    for (const auto& e : editors) {
+      kavrel::THeadlessMessageDialog messages;
+      auto form = kavrel::makeFormOI(e.kind, messages, &window);
+      form->load(kavrel::TPropertyEditorSession::chained(model, e.kind, e.value, e.entityClass));
+      form->show();
+      form->move(330, 180);
+      Settle();
+      Check(e.scene, form.get(), e.filled);
+      CheckButtons(e.scene, form.get());
+      Grab(e.scene, form->windowTitle());
+      form->close();
+    }
+  } else {
+    Fail("matrix_editor", "no hay modelo");
+  }
 
   // 3. The question before closing a changed model, answered Cancel.
   window.desk().newModel();
