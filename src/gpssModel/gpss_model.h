@@ -205,6 +205,9 @@ class TgpssModel : public IModelForSimulations {
   // caller then moves the objects and calls endMoveResize.
   void BeginMoveResize();
   TEditResult endMoveResize();
+  // The selected figures to the nearest multiple of p in each coordinate, as
+  // one undoable move; NothingDone when none moves, NotValid for p < 1.
+  TEditResult alineSelectedModules(int p);
   TEditResult newLinkPoint(bool useCursor);
   TEditResult deleteLinkPoint(bool useCursor);
   // NothingDone with nothing selected; NotValid ("DLG_ERRIOUSED") when a

@@ -321,6 +321,18 @@ TEditResult TgpssModel::endMoveResize() {
   return afterEdit(0, {});
 }
 
+TEditResult TgpssModel::alineSelectedModules(int p) {
+  if (p < 1) return TEditResult::error(EditCode::NotValid, "ERROR: la separación para alinear debe ser mayor que 0.");
+  TGraphModel& view = getActiveView();
+  // Recorded as a move: the command keeps the places before the change.
+  auto cmd = std::make_unique<TCmdMoveResize>(view, logic_);
+  bool moved = false;
+  changeView([&](TGraphModel& v) { moved = v.AlineModules(p); });
+  if (!moved) return TEditResult::nothing();
+  cmdProcessor_.setCommand(std::move(cmd));
+  return afterEdit(0, {});
+}
+
 TEditResult TgpssModel::newLinkPoint(bool useCursor) {
   return runCommand(std::make_unique<TCmdNewBreakPoint>(getActiveView(), logic_, useCursor));
 }

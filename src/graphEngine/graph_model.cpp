@@ -503,7 +503,7 @@ TContextMenuState TGraphModel::contextMenu(TPoint at) {
   return on;
 }
 
-TPoint TGraphModel::dropPoint(TPoint at) { return {floorToGrid(at.x), floorToGrid(at.y)}; }
+TPoint TGraphModel::dropPoint(TPoint at) { return {std::max(0, floorToGrid(at.x)), std::max(0, floorToGrid(at.y))}; }
 
 std::pair<TGraphID, TGraphID> TGraphModel::proposedOutput(TPoint at) const {
   std::pair<TGraphID, TGraphID> best{0, 0};
@@ -528,7 +528,7 @@ TPoint TGraphModel::placeForAutoLink(TPoint output, TPoint inputOffset, TPoint f
   TPoint target{output.x, output.y + kAutoLinkBelow};
   if (std::abs(input.y - output.y) <= std::abs(input.x - output.x))
     target = {input.x < output.x ? output.x - kAutoLinkBeside : output.x + kAutoLinkBeside, output.y};
-  return {target.x - inputOffset.x, target.y - inputOffset.y};
+  return {std::max(0, target.x - inputOffset.x), std::max(0, target.y - inputOffset.y)};
 }
 
 bool TGraphModel::reportMoveResize() {
@@ -543,6 +543,22 @@ bool TGraphModel::reportMoveResize() {
 }
 
 bool TGraphModel::moveSelection(int dx, int dy) {
+  // The left and top edges stop the whole selection: the delta shrinks so
+  // that the objects nearest to them end on 0 (what is already beyond stays).
+  const auto stop = [](int& d, int v) {
+    if (v >= 0 && int64_t{v} + d < 0) d = -v;
+  };
+  for (TGraphID id : selectedModules_)
+    if (const TGraphFigure* f = figure(id)) {
+      stop(dx, f->x);
+      stop(dy, f->y);
+    }
+  for (TGraphID id : selectedLinks_)
+    if (const TGraphLink* l = link(id))
+      for (const auto& [x, y] : l->points) {
+        stop(dx, x);
+        stop(dy, y);
+      }
   const auto point = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
   bool fits = true;
   for (TGraphID id : selectedModules_)
@@ -567,6 +583,24 @@ bool TGraphModel::moveSelection(int dx, int dy) {
         y += dy;
       }
   return true;
+}
+
+bool TGraphModel::AlineModules(int p) {
+  if (p < 1) return false;
+  const auto nearest = [p](int v) {
+    const int64_t down = int64_t{v} - ((int64_t{v} % p) + p) % p;
+    const int64_t up = down + p;
+    const int64_t to = v - down < up - v ? down : up;
+    return static_cast<int>(coordinateInRange(to) ? to : (to > kMaxCoordinate ? to - p : to + p));
+  };
+  bool moved = false;
+  for (TGraphID id : selectedModules_)
+    if (TGraphFigure* f = figure(id)) {
+      const int x = nearest(f->x), y = nearest(f->y);
+      moved = moved || x != f->x || y != f->y;
+      setModuleGeometry(id, x, y, f->width, f->height);
+    }
+  return moved;
 }
 
 }  // namespace kavrel

@@ -232,7 +232,7 @@ class TGraphModel {
   // under it) and answers which items are enabled.
   TContextMenuState contextMenu(TPoint at);
   int popupLinkPointIndex() const { return indexPoint_; }
-  // A drop point rounded down to the grid.
+  // A drop point rounded down to the grid, never left of or above 0.
   static TPoint dropPoint(TPoint at);
   // The free output port, higher than `at` and nearest within 100 units,
   // proposed for an automatic link while a class is dragged: {figure, port},
@@ -240,7 +240,7 @@ class TGraphModel {
   std::pair<TGraphID, TGraphID> proposedOutput(TPoint at) const;
   // Where a new figure goes so that its input port `input` (offset inside
   // the figure) lines up with the output port at `output`, coming from `from`
-  // (the figure's place as dropped).
+  // (the figure's place as dropped); never left of or above 0.
   static TPoint placeForAutoLink(TPoint output, TPoint inputOffset, TPoint from);
   // Whether a move or resize of the selection now starting must be recorded:
   // once per drag and selection, never with nothing selected.
@@ -250,12 +250,17 @@ class TGraphModel {
     blockedMoveResize_ = false;
     refusedMove_ = false;
   }
-  // Moves every selected figure and the break points of every selected link;
-  // moves nothing and answers false when a figure would leave 0 …
-  // kMaxCoordinate or a point the int range (moveRefused() then tells the
-  // end of the drag).
+  // Moves every selected figure and the break points of every selected link
+  // together; a move past the left or top edge stops there (the selection
+  // goes only as far as its leftmost and topmost objects reach 0). Moves
+  // nothing and answers false when a figure would pass kMaxCoordinate or a
+  // point the int range (moveRefused() then tells the end of the drag).
   bool moveSelection(int dx, int dy);
   bool moveRefused() const { return refusedMove_; }
+  // Puts every selected figure at the nearest multiple of `p` in each
+  // coordinate (halves go up; a multiple past kMaxCoordinate goes down
+  // instead). Answers whether any figure moved; p < 1 moves nothing.
+  bool AlineModules(int p);
 
  private:
   TGraphID nextID() { return ++UIDs_; }

@@ -108,6 +108,8 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
          view().moveSelection(8, 12);
          return facade.endMoveResize();
        }},
+      {"align", [&] { three(); view().unselectAll(); view().selectModules({fig(a), fig(c)}); },
+       [&] { return facade.alineSelectedModules(16); }},
       {"new break point", [&] { three(); join(a, b); selectLinkFrom(a); }, [&] {
          view().mouseMove({100, 120});
          return facade.newLinkPoint(true);
@@ -182,6 +184,18 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
       EXPECT_EQ(doc(), after);
     }
   }
+}
+
+TEST_F(FacadeEditing, AligningRecordsOneMoveOnlyWhenAFigureMoves) {
+  const int a = add("Servidor", 21, 39), b = add("Servidor", 200, 40);
+  facade.selectModulesByLogicID({a, b});
+  EXPECT_EQ(facade.alineSelectedModules(0).code, EditCode::NotValid);
+  ASSERT_EQ(facade.alineSelectedModules(20).code, EditCode::Done);
+  EXPECT_EQ((TPoint{view().figure(fig(a))->x, view().figure(fig(a))->y}), (TPoint{20, 40}));
+  EXPECT_EQ(facade.getCommandProcessor().getNextUndoDescription(), "Cambiar tamaño y/o mover modulos");
+  const int undos = facade.getCommandProcessor().undoCount();
+  EXPECT_EQ(facade.alineSelectedModules(20).code, EditCode::NothingDone);  // all on the grid already
+  EXPECT_EQ(facade.getCommandProcessor().undoCount(), undos);
 }
 
 TEST_F(FacadeEditing, AnInputNodeLinkedOneLevelUpIsNotDeleted) {

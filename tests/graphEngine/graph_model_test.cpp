@@ -34,7 +34,9 @@ TEST_F(Diagram, AnOutputCarriesOneLinkAndAnInputAny) {
 
 TEST_F(Diagram, DropsGoDownToTheGridAndFreeOutputsAboveAreProposed) {
   EXPECT_EQ(TGraphModel::dropPoint({13, 22}), (TPoint{12, 20}));
-  EXPECT_EQ(TGraphModel::dropPoint({-3, 8}), (TPoint{-4, 8}));
+  EXPECT_EQ(TGraphModel::dropPoint({16, 16}), (TPoint{16, 16}));
+  EXPECT_EQ(TGraphModel::dropPoint({3, 3}), (TPoint{0, 0}));
+  EXPECT_EQ(TGraphModel::dropPoint({-3, 8}), (TPoint{0, 8}));  // nothing left of 0
   // a's output is at (140,140); b's at (140,340).
   EXPECT_EQ(view.proposedOutput({140, 200}).second, out(a));
   EXPECT_EQ(view.proposedOutput({140, 360}).second, out(b));  // the nearer one
@@ -45,7 +47,8 @@ TEST_F(Diagram, DropsGoDownToTheGridAndFreeOutputsAboveAreProposed) {
   // Dropped 60 below the output: the input goes 40 below it; mostly beside: 120 to that side.
   EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {140, 200}), (TPoint{100, 180}));
   EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {300, 150}), (TPoint{220, 140}));
-  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {0, 150}), (TPoint{-20, 140}));
+  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {0, 150}), (TPoint{0, 140}));  // not -20
+  EXPECT_EQ(TGraphModel::placeForAutoLink({10, 4}, {40, 30}, {10, 200}), (TPoint{0, 14}));     // not (-30, 14)
 }
 
 TEST_F(Diagram, ContextMenuEnablesByWhatIsSelected) {
@@ -93,6 +96,43 @@ TEST_F(Diagram, OneMoveReportPerDragAndSelection) {
   EXPECT_TRUE(view.reportMoveResize());   // a second drag
   view.selectModule(b);
   EXPECT_TRUE(view.reportMoveResize());   // another selection
+}
+
+TEST_F(Diagram, AMoveStopsAtTheLeftAndTopEdges) {
+  const TGraphID l = view.AddLink(a, out(a), b, in(b));
+  view.newLinkPoint(l, {60, 200});
+  view.selectModules({a, b});
+  view.selectLinks({l});
+  // The break point at x 60 reaches the left edge first; a stops at y 0.
+  EXPECT_TRUE(view.moveSelection(-100, -150));
+  EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), (TPoint{40, 0}));
+  EXPECT_EQ((TPoint{view.figure(b)->x, view.figure(b)->y}), (TPoint{40, 200}));
+  EXPECT_EQ(view.link(l)->points, (TBreakPoints{{0, 100}}));
+  EXPECT_TRUE(view.moveSelection(-5, 7));  // at the edge: only along it
+  EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), (TPoint{40, 7}));
+  EXPECT_FALSE(view.moveRefused());
+}
+
+TEST_F(Diagram, AligningPutsTheSelectedFiguresOnTheNearestMultiple) {
+  struct Case {
+    int p;
+    TPoint from, to;
+  };
+  const Case cases[] = {
+      {10, {100, 100}, {100, 100}}, {10, {14, 15}, {10, 20}},   {10, {16, 4}, {20, 0}},
+      {8, {3, 13}, {0, 16}},        {1, {7, 9}, {7, 9}},        {10, {INT32_MAX - 2, 0}, {INT32_MAX - 7, 0}},
+      {0, {14, 15}, {14, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.p) + " from " + std::to_string(c.from.x) + "," + std::to_string(c.from.y));
+    view.unselectAll();
+    view.setModuleGeometry(a, c.from.x, c.from.y, 80, 40);
+    view.setModuleGeometry(b, 33, 33, 80, 40);
+    view.selectModule(a);
+    EXPECT_EQ(view.AlineModules(c.p), c.from != c.to);
+    EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), c.to);
+    EXPECT_EQ(view.figure(b)->x, 33);  // not selected
+  }
 }
 
 TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
