@@ -170,6 +170,12 @@ class TgpssModel : public IModelForSimulations {
   // redo stacks, whose commands refer to the diagram shown; the next one
   // asked for is made from the logic model and the records.
   void clearAllCachedViews();
+  // Drops the kept diagrams of modules that are no longer composed modules
+  // of the model, and the figure records of modules no longer in it with
+  // every record below them, so that a diagram made next comes from the
+  // logic model and fresh records. Answers the modules whose diagrams went,
+  // in id order. Runs whenever another diagram is shown.
+  std::vector<int> garbageCollector();
 
   // A module of the class at `at` in the diagram of composed module ownerID;
   // the result's id is the new module's.
@@ -242,6 +248,22 @@ class TgpssModel : public IModelForSimulations {
   }
   // The generation order of the children of composed module id.
   TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
+
+  // --- Legends and identifier labels: hidden in a new facade, then the
+  // same on every diagram shown, never saved. Showing or hiding them, and a
+  // legend's new text, reach the command processor's listeners as changes
+  // of the diagram shown (lookChanged, changed figures).
+  bool hasVisibleLeyends() const { return visibleLeyends_; }
+  bool hasVisibleIdLabels() const { return visibleIdLabels_; }
+  // The legend of module id: its name (with its class), then each visible property.
+  std::string findLeyend(int id) const { return logic_.getModuleLeyend(id); }
+  // Hides them when shown, else shows them.
+  void ShowHideLeyends();
+  void ShowHideIdLabels();
+  // The diagram shown follows the choice; while legends are shown every
+  // module figure's legend is set to its findLeyend text.
+  void updateLeyends();
+  void updateIdLabels();
 
   std::vector<int> getSelectedModulesLogicIDs();
   // Selects every figure and link of the shown diagram.
@@ -366,11 +388,11 @@ class TgpssModel : public IModelForSimulations {
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
-  // Drops the kept diagrams of modules that are no longer composed ones.
-  void dropViewsOfMissingModules();
   // After an edit: only the diagram shown is known to match the records.
   void dropHiddenViews();
   TGraphModel* shownView() const;
+  // Gives a diagram the legends' and identifier labels' look chosen.
+  void applyLook(TGraphModel& view) const;
   // A change of the diagram shown made outside the commands; the
   // processor's listeners hear what it changed, as they hear a command's.
   template <typename F>
@@ -406,6 +428,7 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  bool visibleLeyends_ = false, visibleIdLabels_ = false;
   // The last program generated, and whether the model changed since.
   std::vector<std::string> program_;
   bool programOutOfDate_ = true;

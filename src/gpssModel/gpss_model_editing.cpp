@@ -34,8 +34,35 @@ TGraphModel& TgpssModel::getActiveView() {
   if (TGraphModel* shown = shownView()) return *shown;
   if (!composedModuleExists(logic_, activeModuleID_)) activeModuleID_ = logic_.getMainModuleId();
   auto& kept = views_[activeModuleID_];
-  if (!kept) kept = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
+  if (!kept) {
+    kept = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
+    applyLook(*kept);
+  }
   return *kept;
+}
+
+void TgpssModel::applyLook(TGraphModel& view) const {
+  view.setIdLabelsVisible(visibleIdLabels_);
+  view.setLeyendsVisible(visibleLeyends_);
+  if (!visibleLeyends_) return;
+  for (const TGraphFigure& f : view.figures())
+    if (!f.isNode()) view.figure(f.graphic_id)->leyend = findLeyend(f.logic_id);
+}
+
+void TgpssModel::updateLeyends() {
+  changeView([this](TGraphModel& v) { applyLook(v); });
+}
+
+void TgpssModel::updateIdLabels() { updateLeyends(); }
+
+void TgpssModel::ShowHideLeyends() {
+  visibleLeyends_ = !visibleLeyends_;
+  updateLeyends();
+}
+
+void TgpssModel::ShowHideIdLabels() {
+  visibleIdLabels_ = !visibleIdLabels_;
+  updateIdLabels();
 }
 
 void TgpssModel::treeViewNodeSelected(int id) {
@@ -44,7 +71,7 @@ void TgpssModel::treeViewNodeSelected(int id) {
     throw Error("ERROR: El módulo con ID " + std::to_string(id) + " no es un módulo compuesto.");
   // Undo never crosses a change of diagram.
   cmdProcessor_.clearUndoRedoStacks();
-  dropViewsOfMissingModules();
+  garbageCollector();
   const bool changed = activeModuleID_ != id;
   activeModuleID_ = id;
   getActiveView();
@@ -56,8 +83,21 @@ void TgpssModel::clearAllCachedViews() {
   views_.clear();
 }
 
-void TgpssModel::dropViewsOfMissingModules() {
-  std::erase_if(views_, [this](const auto& kept) { return !composedModuleExists(logic_, kept.first); });
+std::vector<int> TgpssModel::garbageCollector() {
+  std::vector<int> collected;
+  std::erase_if(views_, [&](const auto& kept) {
+    const bool gone = !composedModuleExists(logic_, kept.first);
+    if (gone) collected.push_back(kept.first);
+    return gone;
+  });
+  // A record whose module is gone takes what is recorded below it along.
+  const TlogicModel& logic = logic_;
+  std::vector<int> orphans;
+  for (int id : graph_.ids())
+    if (!logic.getMainModule().SearchModule(id)) orphans.push_back(id);
+  for (int id : orphans)
+    for (const TPersistentGraphModule& r : graph_.getModulePersistentStructure(id)) graph_.remove(r.id);
+  return collected;
 }
 
 void TgpssModel::dropHiddenViews() {

@@ -206,6 +206,7 @@ TDiagramChanges TGraphModel::changesSince(const TDiagramState& before) const {
   compareItems(before.figures, figures_, &TGraphFigure::graphic_id, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
   compareItems(before.links, links_, &TGraphLink::id, c.linksAdded, c.linksChanged, c.linksRemoved);
   c.selectionChanged = before.selectedModules != selectedModules_ || before.selectedLinks != selectedLinks_;
+  c.lookChanged = before.visibleLeyends != visibleLeyends_ || before.visibleIdLabels != visibleIdLabels_;
   return c;
 }
 

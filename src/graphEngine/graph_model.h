@@ -99,6 +99,7 @@ struct TDiagramState {
   std::vector<TGraphFigure> figures;
   std::vector<TGraphLink> links;
   std::vector<TGraphID> selectedModules, selectedLinks;
+  bool visibleLeyends = false, visibleIdLabels = false;
 };
 
 // What one step changed on a diagram, by graphic identity, so that a scene
@@ -108,9 +109,12 @@ struct TDiagramChanges {
   std::vector<TGraphID> figuresAdded, figuresRemoved, figuresChanged;
   std::vector<TGraphID> linksAdded, linksRemoved, linksChanged;
   bool selectionChanged = false;
+  // Legends or identifier labels were shown or hidden on every figure (a
+  // legend's new text comes as a changed figure).
+  bool lookChanged = false;
   bool empty() const {
     return figuresAdded.empty() && figuresRemoved.empty() && figuresChanged.empty() && linksAdded.empty() &&
-           linksRemoved.empty() && linksChanged.empty() && !selectionChanged;
+           linksRemoved.empty() && linksChanged.empty() && !selectionChanged && !lookChanged;
   }
   bool operator==(const TDiagramChanges&) const = default;
 };
@@ -165,7 +169,9 @@ class TGraphModel {
   void deleteModule(TGraphID id);  // with its links
   void deleteLink(TGraphID id);
 
-  TDiagramState state() const { return {figures_, links_, selectedModules_, selectedLinks_}; }
+  TDiagramState state() const {
+    return {figures_, links_, selectedModules_, selectedLinks_, visibleLeyends_, visibleIdLabels_};
+  }
   TDiagramChanges changesSince(const TDiagramState& before) const;
 
   // --- Looking up ---
@@ -223,6 +229,13 @@ class TGraphModel {
   std::vector<TGraphID> getLinksDependencies(const std::vector<TGraphID>& figures) const;
   // The one selected link when exactly a link and nothing else is selected, else 0.
   TGraphID activeLink() const;
+
+  // --- Look: whether each figure's legend (TGraphFigure::leyend) and its
+  // logic identifier are shown; hidden in a new diagram, never saved ---
+  bool hasVisibleLeyends() const { return visibleLeyends_; }
+  void setLeyendsVisible(bool visible) { visibleLeyends_ = visible; }
+  bool idLabelsVisible() const { return visibleIdLabels_; }
+  void setIdLabelsVisible(bool visible) { visibleIdLabels_ = visible; }
 
   // --- Pointer, menu, dragging ---
   void mouseMove(TPoint at) { cursor_ = at; }
@@ -283,6 +296,7 @@ class TGraphModel {
   bool blockedMoveResize_ = false;
   bool refusedMove_ = false;
   std::vector<TGraphID> moveResizeIDs_;
+  bool visibleLeyends_ = false, visibleIdLabels_ = false;
 };
 
 }  // namespace kavrel

@@ -315,6 +315,67 @@ TEST_F(FacadeEditing, ARecordingSceneHearsTheChangesMadeOutsideTheCommands) {
   facade.getCommandProcessor().removeListener(&scene);
 }
 
+TEST_F(FacadeEditing, LegendsAndIdLabelsAreShownOnEveryDiagramAndNeverSaved) {
+  struct Scene : ICommandProcessorListener {
+    std::vector<TDiagramChanges> heard;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { heard.push_back(c); }
+  } scene;
+  const int c = composite(0, 0), s = add("Servidor", 200, 0);
+  // A value changed behind the commands' back: the legend is stale until updated.
+  ASSERT_TRUE(facade.getLogicModel().setPropertyOfModule(s, "Media", "77").empty());
+  const std::string stale = view().figureByLogicID(s).leyend;
+  const std::string before = doc();
+  const bool pending = facade.changesPendingForSave();
+  facade.getCommandProcessor().addListener(&scene);
+
+  EXPECT_FALSE(facade.hasVisibleLeyends());
+  facade.ShowHideLeyends();
+  EXPECT_TRUE(facade.hasVisibleLeyends());
+  EXPECT_TRUE(view().hasVisibleLeyends());
+  EXPECT_NE(stale, facade.findLeyend(s));
+  EXPECT_EQ(view().figureByLogicID(s).leyend, facade.findLeyend(s));
+  TDiagramChanges shown;
+  shown.figuresChanged = {fig(s)};
+  shown.lookChanged = true;
+  EXPECT_EQ(scene.heard, std::vector<TDiagramChanges>{shown});
+
+  facade.ShowHideIdLabels();
+  EXPECT_TRUE(view().idLabelsVisible());
+  EXPECT_EQ(scene.heard.size(), 2u);
+  EXPECT_TRUE(scene.heard.back().lookChanged);
+  facade.treeViewNodeSelected(c);  // a diagram made now looks the same
+  EXPECT_TRUE(view().hasVisibleLeyends());
+  EXPECT_TRUE(view().idLabelsVisible());
+  facade.treeViewNodeSelected(0);
+  facade.ShowHideLeyends();
+  EXPECT_FALSE(view().hasVisibleLeyends());
+  EXPECT_TRUE(view().idLabelsVisible());
+  EXPECT_EQ(doc(), before);
+  EXPECT_EQ(facade.changesPendingForSave(), pending);
+  facade.getCommandProcessor().removeListener(&scene);
+}
+
+TEST_F(FacadeEditing, TheGarbageCollectorDropsTheDiagramsAndRecordsOfModulesGone) {
+  const int outer = composite(0, 0), kept = composite(200, 0);
+  facade.treeViewNodeSelected(outer);
+  const int inner = composite(0, 0);
+  facade.treeViewNodeSelected(inner);
+  add("Servidor", 20, 20);
+  for (int id : {outer, inner, kept, 0}) facade.treeViewNodeSelected(id);
+  ASSERT_TRUE(facade.viewIsCached(outer));
+  // The module goes behind the commands' back.
+  ASSERT_TRUE(facade.getLogicModel().removeModule(outer));
+  EXPECT_EQ(facade.garbageCollector(), (std::vector<int>{outer, inner}));
+  for (int id : {outer, inner}) {
+    EXPECT_FALSE(facade.viewIsCached(id));
+    EXPECT_EQ(facade.getGraphRecords().find(id), nullptr);
+  }
+  EXPECT_TRUE(facade.viewIsCached(kept));
+  EXPECT_NE(facade.getGraphRecords().find(kept), nullptr);
+  EXPECT_EQ(facade.getGraphRecords().ids().size(), 2u);  // the main module and kept
+  EXPECT_TRUE(facade.garbageCollector().empty());
+}
+
 TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {
   const int c = composite(0, 0);
   facade.treeViewNodeSelected(c);
