@@ -54,6 +54,9 @@ class TGPSSModelObserver {
   virtual void classListsChanged() {}
   // changesPendingForSave() changed, whatever changed it.
   virtual void changesPendingChanged(bool /*pending*/) {}
+  // The diagram's selection changed: the inspector shows inspectedModuleID()
+  // (id; -1 for none) afresh.
+  virtual void inspectedModuleChanged(int /*id*/) {}
 };
 
 // One open model without windows: the logic model, the model's class store
@@ -235,6 +238,11 @@ class TgpssModel : public IModelForSimulations {
   // when nothing is selected, the selected module when it is the only thing
   // selected, else none (-1).
   int inspectedModuleID();
+  // The diagram's selection changed (a click, a rubber band, a key): its
+  // reports (TGraphModel::selectionEvents), acted on: the monitors mark the
+  // program lines of the selected modules (none when nothing is), the
+  // observers hear the module the inspector now shows.
+  std::vector<TSelectionNotice> selectionChanged();
   // Its rows; none when no module is inspected.
   std::vector<TInspectorRow> inspectorRows();
   // The module preferences of composed module id, as one undoable step.

@@ -506,6 +506,14 @@ int TgpssModel::inspectedModuleID() {
   return -1;
 }
 
+std::vector<TSelectionNotice> TgpssModel::selectionChanged() {
+  const std::vector<TSelectionNotice> notices = getActiveView().selectionEvents();
+  notifyMonitorSelectedModule(getSelectedModulesLogicIDs());
+  const int inspected = inspectedModuleID();
+  tellObservers([inspected](TGPSSModelObserver& o) { o.inspectedModuleChanged(inspected); });
+  return notices;
+}
+
 std::vector<TInspectorRow> TgpssModel::inspectorRows() {
   const int id = inspectedModuleID();
   if (id < 0) return {};

@@ -482,6 +482,27 @@ TGraphID TGraphModel::activeLink() const {
   return selectedLinks_.size() == 1 && selectedModules_.empty() ? selectedLinks_.front() : 0;
 }
 
+std::vector<TSelectionNotice> TGraphModel::selectionEvents() const {
+  using E = TSelectionEvent;
+  std::vector<TSelectionNotice> out{{E::graphObjectUnselected}};
+  const size_t count = selectedModules_.size() + selectedLinks_.size();
+  const TGraphFigure* one = count == 1 && !selectedModules_.empty() ? figure(selectedModules_.front()) : nullptr;
+  if (count == 0) {
+    out.push_back({E::parentCompositeModuleSelected});
+  } else if (count == 1 && !selectedLinks_.empty()) {
+    out.push_back({E::linkSelected, selectedLinks_.front()});
+  } else if (one) {
+    const E event = one->classID == kClassOutputNode ? E::compositeModuleOutputSelected
+                    : one->classID == kClassInputNode ? E::compositeModuleInputSelected
+                    : one->classID == kClassComposed  ? E::compositeModuleSelected
+                                                      : E::atomicModuleSelected;
+    out.push_back({event, one->graphic_id, one->logic_id});
+  } else {
+    out.push_back({E::modulesSelected});
+  }
+  return out;
+}
+
 // ---- Pointer, menu, dragging ---------------------------------------------------
 
 TContextMenuState TGraphModel::contextMenu(TPoint at) {

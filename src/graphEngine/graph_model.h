@@ -119,6 +119,25 @@ struct TDiagramChanges {
   bool operator==(const TDiagramChanges&) const = default;
 };
 
+// What the diagram tells its observer after its selection changed.
+enum class TSelectionEvent {
+  graphObjectUnselected,  // always first
+  parentCompositeModuleSelected,  // nothing selected: the module shown
+  linkSelected,
+  compositeModuleOutputSelected,  // one figure, by its classID
+  compositeModuleInputSelected,
+  compositeModuleSelected,
+  atomicModuleSelected,
+  modulesSelected,  // anything else
+};
+
+struct TSelectionNotice {
+  TSelectionEvent event = TSelectionEvent::graphObjectUnselected;
+  TGraphID graphicID = 0;  // the one link or figure selected
+  int logicID = 0;         // the one figure's
+  bool operator==(const TSelectionNotice&) const = default;
+};
+
 // Items of the diagram's context menu, by their number in the menu.
 enum TContextMenuItem : int {
   kMenuNewComposite = 0, kMenuAddInput = 1, kMenuAddOutput = 2, kMenuNewPoint = 4, kMenuDeletePoint = 5,
@@ -229,6 +248,9 @@ class TGraphModel {
   std::vector<TGraphID> getLinksDependencies(const std::vector<TGraphID>& figures) const;
   // The one selected link when exactly a link and nothing else is selected, else 0.
   TGraphID activeLink() const;
+  // The reports of the selection as it is now: graphObjectUnselected, then
+  // what one link, one figure, nothing or several objects selected give.
+  std::vector<TSelectionNotice> selectionEvents() const;
 
   // --- Look: whether each figure's legend (TGraphFigure::leyend) and its
   // logic identifier are shown; hidden in a new diagram, never saved ---

@@ -253,6 +253,37 @@ TEST_F(FacadeEditing, TheInspectorWritesTheOneSelectedModuleOrTheShownOne) {
   EXPECT_EQ(facade.getLogicModel().getModelName(), "Banco");
 }
 
+TEST_F(FacadeEditing, TheInspectorAndTheCodeLinesFollowTheSelection) {
+  struct Follower : TGPSSModelObserver, IModelMonitor {
+    std::vector<int> inspected;
+    std::vector<std::vector<int>> lines;
+    void inspectedModuleChanged(int id) override { inspected.push_back(id); }
+    void ModelChange(TgpssModel*) override {}
+    void MarckCodeLines(const std::vector<int>& l, int) override { lines.push_back(l); }
+  } follower;
+  const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
+  facade.getCodeLines();
+  facade.addObserver(&follower);
+  facade.addMonitor(&follower);
+  const std::vector<int> linesOfA = facade.getLinesfromSelectedModules({a});
+  ASSERT_FALSE(linesOfA.empty());
+
+  view().unselectAll();
+  view().selectModule(fig(a));
+  EXPECT_EQ(facade.selectionChanged().back(), (TSelectionNotice{TSelectionEvent::atomicModuleSelected, fig(a), a}));
+  view().selectModule(fig(b));
+  EXPECT_EQ(facade.selectionChanged().back().event, TSelectionEvent::modulesSelected);
+  view().unselectAll();
+  EXPECT_EQ(facade.selectionChanged().back().event, TSelectionEvent::parentCompositeModuleSelected);
+  EXPECT_EQ(follower.inspected, (std::vector<int>{a, -1, 0}));  // the module shown when nothing is selected
+  ASSERT_EQ(follower.lines.size(), 3u);
+  EXPECT_EQ(follower.lines[0], linesOfA);
+  EXPECT_GT(follower.lines[1].size(), linesOfA.size());
+  EXPECT_TRUE(follower.lines[2].empty());
+  facade.removeObserver(&follower);
+  facade.removeMonitors();
+}
+
 TEST_F(FacadeEditing, ATakenUniqueValueGivesAVariantAndANoticeNamingTheValueGiven) {
   const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
   const std::string taken = facade.getLogicModel().getPropertyValueOfModule(a, "Cola");

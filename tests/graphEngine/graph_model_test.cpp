@@ -87,6 +87,39 @@ TEST_F(Diagram, ContextMenuEnablesByWhatIsSelected) {
   EXPECT_FALSE(on[kMenuAddOutput]);
 }
 
+TEST_F(Diagram, EachSelectionIsReportedAfterAnUnselection) {
+  const TGraphID composed = view.createCompositeBlankModule(400, 100, 1, 1);
+  const TGraphID input = view.createModelInput(0, 0), output = view.createModelOutput(0, 400);
+  const TGraphID link = view.AddLink(a, out(a), b, in(b));
+  view.figure(a)->logic_id = 5;
+  view.figure(composed)->logic_id = 6;
+  view.figure(input)->logic_id = 1;
+  using E = TSelectionEvent;
+  struct Case {
+    const char* what;
+    std::vector<TGraphID> modules, links;
+    TSelectionNotice then;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}, {E::parentCompositeModuleSelected}},
+      {"one link", {}, {link}, {E::linkSelected, link}},
+      {"an output node", {output}, {}, {E::compositeModuleOutputSelected, output}},
+      {"an input node", {input}, {}, {E::compositeModuleInputSelected, input, 1}},
+      {"a composed module", {composed}, {}, {E::compositeModuleSelected, composed, 6}},
+      {"an atomic module", {a}, {}, {E::atomicModuleSelected, a, 5}},
+      {"two modules", {a, b}, {}, {E::modulesSelected}},
+      {"a module and a link", {a}, {link}, {E::modulesSelected}},
+      {"two links", {}, {link, view.AddLink(b, out(b), a, in(a))}, {E::modulesSelected}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.unselectAll();
+    view.selectModules(c.modules);
+    view.selectLinks(c.links);
+    EXPECT_EQ(view.selectionEvents(), (std::vector<TSelectionNotice>{{E::graphObjectUnselected}, c.then}));
+  }
+}
+
 TEST_F(Diagram, OneMoveReportPerDragAndSelection) {
   EXPECT_FALSE(view.reportMoveResize());  // nothing selected
   view.selectModule(a);
