@@ -59,6 +59,13 @@ class TGPSSModelObserver {
   virtual void inspectedModuleChanged(int /*id*/) {}
 };
 
+// One step of the shown diagram's path, for a breadcrumb.
+struct TDiagramPathStep {
+  int logicID = 0;
+  std::string name;
+  bool operator==(const TDiagramPathStep&) const = default;
+};
+
 // One open model without windows: the logic model, the model's class store
 // and the figure records, with its file name, changes pending, monitors,
 // marks and simulation counters.
@@ -225,6 +232,11 @@ class TgpssModel : public IModelForSimulations {
   // NothingDone, with a notice, when the stack is empty.
   TEditResult undo();
   TEditResult redo();
+  // Undoes or redoes until `position` commands of the processor's history()
+  // are done, one step at a time (the first failure stops there and is the
+  // answer); NotValid for a position outside the history, NothingDone
+  // when already there.
+  TEditResult undoRedoTo(int position);
 
   // One value of module id as the inspector's rows name them ("Nombre",
   // "Etiqueta" or a property; "Clase" is refused), both trimmed; an undoable
@@ -272,6 +284,13 @@ class TgpssModel : public IModelForSimulations {
   // module figure's legend is set to its findLeyend text.
   void updateLeyends();
   void updateIdLabels();
+
+  // The modules from the main one down to the one whose diagram is shown.
+  std::vector<TDiagramPathStep> diagramPath();
+  // The tooltip of a figure of the diagram shown: its module's inspector
+  // rows as "label: value", one a line (an atomic module's class first); a
+  // node's is its input's or output's hint; none for no figure.
+  std::string figureTooltip(TGraphID figure);
 
   std::vector<int> getSelectedModulesLogicIDs();
   // Selects every figure and link of the shown diagram.

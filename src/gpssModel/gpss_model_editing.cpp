@@ -407,6 +407,16 @@ TEditResult TgpssModel::redo() {
   return afterEdit(answer, cmdProcessor_.getLastError());
 }
 
+TEditResult TgpssModel::undoRedoTo(int position) {
+  if (position < 0 || position > cmdProcessor_.undoCount() + cmdProcessor_.redoCount())
+    return TEditResult::error(EditCode::NotValid, "ERROR: no existe ese paso en la historia de cambios.");
+  if (position == cmdProcessor_.undoCount()) return TEditResult::nothing();
+  TEditResult r = TEditResult::done();
+  while (r.ok() && position < cmdProcessor_.undoCount()) r = undo();
+  while (r.ok() && position > cmdProcessor_.undoCount()) r = redo();
+  return r;
+}
+
 TEditResult TgpssModel::changeModule(int id, const std::string& description, std::function<void()> apply,
                                      std::function<void()> revert, EditCode failure) {
   auto change = std::make_unique<TCmdChangeModule>(logic_, id, description, std::move(apply), std::move(revert));
@@ -563,6 +573,25 @@ TEditResult TgpssModel::ChangeModuleOrderOf(int id, const std::vector<std::strin
       id, "Cambiar orden de generación del módulo " + logic_.getModuleName(id),
       [this, id, names] { logic_.ChangeModuleOrderOf(id, names); },
       [this, id, former] { logic_.ChangeModuleOrderOf(id, former); });
+}
+
+std::vector<TDiagramPathStep> TgpssModel::diagramPath() {
+  getActiveView();  // the module shown exists
+  std::vector<TDiagramPathStep> path;
+  for (const Tmodule* m = &logic_.FindModule(activeModuleID_); m; m = m->getOwnerModule())
+    path.insert(path.begin(), {m->getModuleID(), m->getName()});
+  return path;
+}
+
+std::string TgpssModel::figureTooltip(TGraphID id) {
+  TGraphModel& view = getActiveView();
+  const TGraphFigure* f = view.figure(id);
+  if (!f) return {};
+  if (f->isNode()) return logic_.getIOHint(activeModuleID_, f->logic_id);
+  std::string text;
+  for (const TInspectorRow& row : getObjectInspectorRows(logic_, f->logic_id))
+    text += (text.empty() ? "" : "\n") + row.key + ": " + row.value;
+  return text;
 }
 
 std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {

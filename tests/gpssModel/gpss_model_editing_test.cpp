@@ -284,6 +284,43 @@ TEST_F(FacadeEditing, TheInspectorAndTheCodeLinesFollowTheSelection) {
   facade.removeMonitors();
 }
 
+TEST_F(FacadeEditing, ThePathTooltipsAndHistoryOfTheDiagramShown) {
+  const int outer = composite(0, 0);
+  ASSERT_TRUE(facade.setModuleProperty(outer, "Nombre", "Atencion").ok());
+  facade.treeViewNodeSelected(outer);
+  const int inner = composite(0, 0);
+  facade.treeViewNodeSelected(inner);
+  EXPECT_EQ(facade.diagramPath(),
+            (std::vector<TDiagramPathStep>{{0, "Modelo"}, {outer, "Atencion"}, {inner, "NuevoModulo"}}));
+
+  const int s = add("Servidor", 20, 20);
+  ASSERT_TRUE(facade.setModuleProperty(s, "Media", "42").ok());
+  const std::string tip = facade.figureTooltip(fig(s));
+  EXPECT_EQ(tip.rfind("Clase: Servidor\nNombre: " + facade.getLogicModel().getModuleName(s) + "\nEtiqueta: ", 0), 0u) << tip;
+  EXPECT_NE(tip.find("\nMedia: 42"), std::string::npos) << tip;
+  facade.treeViewNodeSelected(outer);
+  EXPECT_EQ(facade.figureTooltip(fig(inner)).rfind("Nombre: NuevoModulo\n", 0), 0u);
+  EXPECT_EQ(facade.figureTooltip(0), "");
+
+  // Going back and forth in the history.
+  facade.treeViewNodeSelected(0);
+  const std::string empty = doc();
+  add("Servidor", 200, 0);
+  const std::string one = doc();
+  add("Tabla", 200, 200);
+  const std::string two = doc();
+  EXPECT_EQ(facade.getCommandProcessor().history().descriptions.size(), 2u);
+  const std::pair<int, std::string> steps[] = {{0, empty}, {2, two}, {1, one}};
+  for (const auto& [position, expected] : steps) {
+    EXPECT_EQ(facade.undoRedoTo(position).code, EditCode::Done);
+    EXPECT_EQ(facade.getCommandProcessor().history().position, position);
+    EXPECT_EQ(doc(), expected);
+  }
+  EXPECT_EQ(facade.undoRedoTo(1).code, EditCode::NothingDone);
+  EXPECT_EQ(facade.undoRedoTo(3).code, EditCode::NotValid);
+  EXPECT_EQ(doc(), one);
+}
+
 TEST_F(FacadeEditing, ATakenUniqueValueGivesAVariantAndANoticeNamingTheValueGiven) {
   const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
   const std::string taken = facade.getLogicModel().getPropertyValueOfModule(a, "Cola");
