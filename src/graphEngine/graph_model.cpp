@@ -16,6 +16,7 @@ constexpr int kAutoLinkReach = 100;
 constexpr int kAutoLinkBelow = 40;
 constexpr int kAutoLinkBeside = 120;
 constexpr int kPointReach = 4;
+constexpr int kPortHalf = 5;  // a port is a 10 x 10 box around its point
 
 int floorToGrid(int v) {
   const int r = v % kGridSize;
@@ -438,6 +439,30 @@ TPoint TGraphModel::getLinkPointXY(TGraphID id, int index) const {
   if (!l) return {};
   const std::vector<TPoint> line = polyline(*l);
   return index >= 0 && index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : TPoint{};
+}
+
+THit TGraphModel::hitTest(TPoint at) const {
+  const auto near = [&](TPoint p, int reach) { return std::abs(p.x - at.x) <= reach && std::abs(p.y - at.y) <= reach; };
+  for (auto l = links_.rbegin(); l != links_.rend(); ++l) {
+    const std::vector<TPoint> line = polyline(*l);
+    const bool selected = std::find(selectedLinks_.begin(), selectedLinks_.end(), l->id) != selectedLinks_.end();
+    for (size_t i = selected ? 0 : 1; i < (selected ? line.size() : line.size() - 1); ++i)
+      if (near(line[i], kPointReach)) return {THitKind::linkPoint, 0, 0, l->id, static_cast<int>(i)};
+  }
+  for (auto f = figures_.rbegin(); f != figures_.rend(); ++f)
+    for (const auto* list : {&f->inputs, &f->outputs})
+      for (const TGraphPort& p : *list)
+        if (near({f->x + p.dx, f->y + p.dy}, kPortHalf))
+          return {p.input ? THitKind::inputPort : THitKind::outputPort, f->graphic_id, p.graphic_id};
+  for (auto l = links_.rbegin(); l != links_.rend(); ++l) {
+    const std::vector<TPoint> line = polyline(*l);
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (distanceToSegment(at, line[i], line[i + 1]) <= kPointReach) return {THitKind::link, 0, 0, l->id};
+  }
+  for (auto f = figures_.rbegin(); f != figures_.rend(); ++f)
+    if (at.x >= f->x && at.x <= int64_t{f->x} + f->width && at.y >= f->y && at.y <= int64_t{f->y} + f->height)
+      return {THitKind::figure, f->graphic_id};
+  return {};
 }
 
 // ---- Selection -----------------------------------------------------------------

@@ -138,6 +138,17 @@ struct TSelectionNotice {
   bool operator==(const TSelectionNotice&) const = default;
 };
 
+// What lies under a point of the diagram.
+enum class THitKind { none, figure, inputPort, outputPort, link, linkPoint };
+
+struct THit {
+  THitKind kind = THitKind::none;
+  TGraphID figure = 0, port = 0;  // figure: also for a port, its owner
+  TGraphID link = 0;
+  int pointIndex = -1;  // linkPoint: counted as the break point operations count
+  bool operator==(const THit&) const = default;
+};
+
 // Items of the diagram's context menu, by their number in the menu.
 enum TContextMenuItem : int {
   kMenuNewComposite = 0, kMenuAddInput = 1, kMenuAddOutput = 2, kMenuNewPoint = 4, kMenuDeletePoint = 5,
@@ -235,6 +246,15 @@ class TGraphModel {
   // The point of the link within reach of `at`, -1 when none.
   int getLinkPointIndex(TGraphID link, TPoint at) const;
   TPoint getLinkPointXY(TGraphID link, int index) const;
+
+  // What lies at `at` (model coordinates) as a view draws the diagram:
+  // figures in their order, links over them, the handles of break points
+  // (and of a selected link's ends) over all. Looked for in this order, the
+  // last drawn first within each: handles (4 units each way), ports (a
+  // 10 x 10 box centred on portXY; a link's end lies on its port, so the
+  // port wins over the link's line), link lines (within 4 units of a
+  // segment), figure bodies (edges included).
+  THit hitTest(TPoint at) const;
 
   // --- Selection, in the order objects were selected ---
   void selectModule(TGraphID id);

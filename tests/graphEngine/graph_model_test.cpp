@@ -168,6 +168,41 @@ TEST_F(Diagram, AligningPutsTheSelectedFiguresOnTheNearestMultiple) {
   }
 }
 
+TEST_F(Diagram, HitTestingFindsTheTopmostObjectPortsFirst) {
+  // c lies over a; the link runs (140,140) -> (200,220) -> (140,300).
+  const TGraphID c = view.createModule(cls("Servidor"), 11, 120, 120);
+  const TGraphID l = view.AddLink(a, out(a), b, in(b));
+  view.newLinkPoint(l, {200, 220});
+  using K = THitKind;
+  struct Case {
+    const char* what;
+    TPoint at;
+    THit hit;
+    bool linkSelected = false;
+  };
+  const Case cases[] = {
+      {"empty surface", {0, 0}, {}},
+      {"a's body", {105, 105}, {K::figure, a}},
+      {"where c lies over a", {130, 130}, {K::figure, c}},
+      {"a's input port, off its centre", {144, 96}, {K::inputPort, a, in(a)}},
+      {"a port over c's body and the link's end", {140, 140}, {K::outputPort, a, out(a)}},
+      {"c's output port near the link", {160, 160}, {K::outputPort, c, out(c)}},
+      {"the link over c's body", {152, 156}, {K::link, 0, 0, l}},
+      {"the link in the open", {170, 180}, {K::link, 0, 0, l}},
+      {"3.6 units off the line", {173, 178}, {K::link, 0, 0, l}},
+      {"5 units off the line", {174, 177}, {}},
+      {"a break point", {203, 223}, {K::linkPoint, 0, 0, l, 1}},
+      {"the end of a link", {140, 300}, {K::inputPort, b, in(b)}},
+      {"the end of the selected link", {140, 300}, {K::linkPoint, 0, 0, l, 2}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    view.unselectAll();
+    if (k.linkSelected) view.selectLinks({l});
+    EXPECT_EQ(view.hitTest(k.at), k.hit);
+  }
+}
+
 TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
   const TGraphID l = view.AddLink(a, out(a), b, in(b));  // (140,140) -> (140,300)
   EXPECT_EQ(view.newLinkPoint(l, {200, 200}), 1);
