@@ -293,7 +293,9 @@ class TgpssModel : public IModelForSimulations {
   std::string figureTooltip(TGraphID figure);
 
   std::vector<int> getSelectedModulesLogicIDs();
-  // Selects every figure and link of the shown diagram.
+  // Selects every figure and link of the shown diagram. This and
+  // selectModulesByLogicID reach the processor's listeners as a change of
+  // the diagram's selection; selectionChanged then tells the rest.
   void selectAllOnView();
   // The shown diagram's name for file names: " - " + its module's name, or
   // nothing for the main module's diagram.

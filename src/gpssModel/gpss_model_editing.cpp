@@ -494,12 +494,13 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
 }
 
 void TgpssModel::selectAllOnView() {
-  TGraphModel& view = getActiveView();
-  std::vector<TGraphID> figures, links;
-  for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
-  for (const TGraphLink& l : view.links()) links.push_back(l.id);
-  view.selectModules(figures);
-  view.selectLinks(links);
+  changeView([](TGraphModel& view) {
+    std::vector<TGraphID> figures, links;
+    for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
+    for (const TGraphLink& l : view.links()) links.push_back(l.id);
+    view.selectModules(figures);
+    view.selectLinks(links);
+  });
 }
 
 std::string TgpssModel::getActiveViewName() const {
@@ -603,9 +604,10 @@ std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {
 }
 
 void TgpssModel::selectModulesByLogicID(const std::vector<int>& ids) {
-  TGraphModel& view = getActiveView();
-  view.unselectAll();
-  view.selectModulesByLogicID(ids);
+  changeView([&ids](TGraphModel& view) {
+    view.unselectAll();
+    view.selectModulesByLogicID(ids);
+  });
 }
 
 }  // namespace kavrel

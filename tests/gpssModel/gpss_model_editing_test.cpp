@@ -282,6 +282,19 @@ TEST_F(FacadeEditing, TheInspectorAndTheCodeLinesFollowTheSelection) {
   EXPECT_TRUE(follower.lines[2].empty());
   facade.removeObserver(&follower);
   facade.removeMonitors();
+
+  // Selections the facade makes reach a scene as a change of the selection.
+  struct Scene : ICommandProcessorListener {
+    int selections = 0;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { selections += c.selectionChanged; }
+  } scene;
+  facade.getCommandProcessor().addListener(&scene);
+  facade.selectAllOnView();
+  EXPECT_EQ(view().getSelectedModules().size(), 2u);
+  facade.selectModulesByLogicID({b});
+  facade.selectModulesByLogicID({b});  // the same selection: nothing to hear
+  EXPECT_EQ(scene.selections, 2);
+  facade.getCommandProcessor().removeListener(&scene);
 }
 
 TEST_F(FacadeEditing, ThePathTooltipsAndHistoryOfTheDiagramShown) {
