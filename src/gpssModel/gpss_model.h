@@ -54,6 +54,16 @@ class TGPSSModelObserver {
   virtual void classListsChanged() {}
   // changesPendingForSave() changed, whatever changed it.
   virtual void changesPendingChanged(bool /*pending*/) {}
+  // The diagram's selection changed: the inspector shows inspectedModuleID()
+  // (id; -1 for none) afresh.
+  virtual void inspectedModuleChanged(int /*id*/) {}
+};
+
+// One step of the shown diagram's path, for a breadcrumb.
+struct TDiagramPathStep {
+  int logicID = 0;
+  std::string name;
+  bool operator==(const TDiagramPathStep&) const = default;
 };
 
 // One open model without windows: the logic model, the model's class store
@@ -170,6 +180,12 @@ class TgpssModel : public IModelForSimulations {
   // redo stacks, whose commands refer to the diagram shown; the next one
   // asked for is made from the logic model and the records.
   void clearAllCachedViews();
+  // Drops the kept diagrams of modules that are no longer composed modules
+  // of the model, and the figure records of modules no longer in it with
+  // every record below them, so that a diagram made next comes from the
+  // logic model and fresh records. Answers the modules whose diagrams went,
+  // in id order. Runs whenever another diagram is shown.
+  std::vector<int> garbageCollector();
 
   // A module of the class at `at` in the diagram of composed module ownerID;
   // the result's id is the new module's.
@@ -205,6 +221,9 @@ class TgpssModel : public IModelForSimulations {
   // caller then moves the objects and calls endMoveResize.
   void BeginMoveResize();
   TEditResult endMoveResize();
+  // The selected figures to the nearest multiple of p in each coordinate, as
+  // one undoable move; NothingDone when none moves, NotValid for p < 1.
+  TEditResult alineSelectedModules(int p);
   TEditResult newLinkPoint(bool useCursor);
   TEditResult deleteLinkPoint(bool useCursor);
   // NothingDone with nothing selected; NotValid ("DLG_ERRIOUSED") when a
@@ -213,6 +232,11 @@ class TgpssModel : public IModelForSimulations {
   // NothingDone, with a notice, when the stack is empty.
   TEditResult undo();
   TEditResult redo();
+  // Undoes or redoes until `position` commands of the processor's history()
+  // are done, one step at a time (the first failure stops there and is the
+  // answer); NotValid for a position outside the history, NothingDone
+  // when already there.
+  TEditResult undoRedoTo(int position);
 
   // One value of module id as the inspector's rows name them ("Nombre",
   // "Etiqueta" or a property; "Clase" is refused), both trimmed; an undoable
@@ -226,6 +250,11 @@ class TgpssModel : public IModelForSimulations {
   // when nothing is selected, the selected module when it is the only thing
   // selected, else none (-1).
   int inspectedModuleID();
+  // The diagram's selection changed (a click, a rubber band, a key): its
+  // reports (TGraphModel::selectionEvents), acted on: the monitors mark the
+  // program lines of the selected modules (none when nothing is), the
+  // observers hear the module the inspector now shows.
+  std::vector<TSelectionNotice> selectionChanged();
   // Its rows; none when no module is inspected.
   std::vector<TInspectorRow> inspectorRows();
   // The module preferences of composed module id, as one undoable step.
@@ -240,8 +269,33 @@ class TgpssModel : public IModelForSimulations {
   // The generation order of the children of composed module id.
   TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
 
+  // --- Legends and identifier labels: hidden in a new facade, then the
+  // same on every diagram shown, never saved. Showing or hiding them, and a
+  // legend's new text, reach the command processor's listeners as changes
+  // of the diagram shown (lookChanged, changed figures).
+  bool hasVisibleLeyends() const { return visibleLeyends_; }
+  bool hasVisibleIdLabels() const { return visibleIdLabels_; }
+  // The legend of module id: its name (with its class), then each visible property.
+  std::string findLeyend(int id) const { return logic_.getModuleLeyend(id); }
+  // Hides them when shown, else shows them.
+  void ShowHideLeyends();
+  void ShowHideIdLabels();
+  // The diagram shown follows the choice; while legends are shown every
+  // module figure's legend is set to its findLeyend text.
+  void updateLeyends();
+  void updateIdLabels();
+
+  // The modules from the main one down to the one whose diagram is shown.
+  std::vector<TDiagramPathStep> diagramPath();
+  // The tooltip of a figure of the diagram shown: its module's inspector
+  // rows as "label: value", one a line (an atomic module's class first); a
+  // node's is its input's or output's hint; none for no figure.
+  std::string figureTooltip(TGraphID figure);
+
   std::vector<int> getSelectedModulesLogicIDs();
-  // Selects every figure and link of the shown diagram.
+  // Selects every figure and link of the shown diagram. This and
+  // selectModulesByLogicID reach the processor's listeners as a change of
+  // the diagram's selection; selectionChanged then tells the rest.
   void selectAllOnView();
   // The shown diagram's name for file names: " - " + its module's name, or
   // nothing for the main module's diagram.
@@ -363,11 +417,11 @@ class TgpssModel : public IModelForSimulations {
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
   void storeView();
-  // Drops the kept diagrams of modules that are no longer composed ones.
-  void dropViewsOfMissingModules();
   // After an edit: only the diagram shown is known to match the records.
   void dropHiddenViews();
   TGraphModel* shownView() const;
+  // Gives a diagram the legends' and identifier labels' look chosen.
+  void applyLook(TGraphModel& view) const;
   // A change of the diagram shown made outside the commands; the
   // processor's listeners hear what it changed, as they hear a command's.
   template <typename F>
@@ -403,6 +457,7 @@ class TgpssModel : public IModelForSimulations {
   bool changesPending_ = true;
   bool notifications_ = true;
   bool showSimResult_ = false;
+  bool visibleLeyends_ = false, visibleIdLabels_ = false;
   // The last program generated, and whether the model changed since.
   std::vector<std::string> program_;
   bool programOutOfDate_ = true;

@@ -34,8 +34,35 @@ TGraphModel& TgpssModel::getActiveView() {
   if (TGraphModel* shown = shownView()) return *shown;
   if (!composedModuleExists(logic_, activeModuleID_)) activeModuleID_ = logic_.getMainModuleId();
   auto& kept = views_[activeModuleID_];
-  if (!kept) kept = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
+  if (!kept) {
+    kept = TGraphModelFactory::getModuleView(logic_, classes_, graph_, activeModuleID_);
+    applyLook(*kept);
+  }
   return *kept;
+}
+
+void TgpssModel::applyLook(TGraphModel& view) const {
+  view.setIdLabelsVisible(visibleIdLabels_);
+  view.setLeyendsVisible(visibleLeyends_);
+  if (!visibleLeyends_) return;
+  for (const TGraphFigure& f : view.figures())
+    if (!f.isNode()) view.figure(f.graphic_id)->leyend = findLeyend(f.logic_id);
+}
+
+void TgpssModel::updateLeyends() {
+  changeView([this](TGraphModel& v) { applyLook(v); });
+}
+
+void TgpssModel::updateIdLabels() { updateLeyends(); }
+
+void TgpssModel::ShowHideLeyends() {
+  visibleLeyends_ = !visibleLeyends_;
+  updateLeyends();
+}
+
+void TgpssModel::ShowHideIdLabels() {
+  visibleIdLabels_ = !visibleIdLabels_;
+  updateIdLabels();
 }
 
 void TgpssModel::treeViewNodeSelected(int id) {
@@ -44,7 +71,7 @@ void TgpssModel::treeViewNodeSelected(int id) {
     throw Error("ERROR: El módulo con ID " + std::to_string(id) + " no es un módulo compuesto.");
   // Undo never crosses a change of diagram.
   cmdProcessor_.clearUndoRedoStacks();
-  dropViewsOfMissingModules();
+  garbageCollector();
   const bool changed = activeModuleID_ != id;
   activeModuleID_ = id;
   getActiveView();
@@ -56,8 +83,21 @@ void TgpssModel::clearAllCachedViews() {
   views_.clear();
 }
 
-void TgpssModel::dropViewsOfMissingModules() {
-  std::erase_if(views_, [this](const auto& kept) { return !composedModuleExists(logic_, kept.first); });
+std::vector<int> TgpssModel::garbageCollector() {
+  std::vector<int> collected;
+  std::erase_if(views_, [&](const auto& kept) {
+    const bool gone = !composedModuleExists(logic_, kept.first);
+    if (gone) collected.push_back(kept.first);
+    return gone;
+  });
+  // A record whose module is gone takes what is recorded below it along.
+  const TlogicModel& logic = logic_;
+  std::vector<int> orphans;
+  for (int id : graph_.ids())
+    if (!logic.getMainModule().SearchModule(id)) orphans.push_back(id);
+  for (int id : orphans)
+    for (const TPersistentGraphModule& r : graph_.getModulePersistentStructure(id)) graph_.remove(r.id);
+  return collected;
 }
 
 void TgpssModel::dropHiddenViews() {
@@ -321,6 +361,18 @@ TEditResult TgpssModel::endMoveResize() {
   return afterEdit(0, {});
 }
 
+TEditResult TgpssModel::alineSelectedModules(int p) {
+  if (p < 1) return TEditResult::error(EditCode::NotValid, "ERROR: la separación para alinear debe ser mayor que 0.");
+  TGraphModel& view = getActiveView();
+  // Recorded as a move: the command keeps the places before the change.
+  auto cmd = std::make_unique<TCmdMoveResize>(view, logic_);
+  bool moved = false;
+  changeView([&](TGraphModel& v) { moved = v.AlineModules(p); });
+  if (!moved) return TEditResult::nothing();
+  cmdProcessor_.setCommand(std::move(cmd));
+  return afterEdit(0, {});
+}
+
 TEditResult TgpssModel::newLinkPoint(bool useCursor) {
   return runCommand(std::make_unique<TCmdNewBreakPoint>(getActiveView(), logic_, useCursor));
 }
@@ -353,6 +405,16 @@ TEditResult TgpssModel::redo() {
   getActiveView();
   const int answer = cmdProcessor_.redo();
   return afterEdit(answer, cmdProcessor_.getLastError());
+}
+
+TEditResult TgpssModel::undoRedoTo(int position) {
+  if (position < 0 || position > cmdProcessor_.undoCount() + cmdProcessor_.redoCount())
+    return TEditResult::error(EditCode::NotValid, "ERROR: no existe ese paso en la historia de cambios.");
+  if (position == cmdProcessor_.undoCount()) return TEditResult::nothing();
+  TEditResult r = TEditResult::done();
+  while (r.ok() && position < cmdProcessor_.undoCount()) r = undo();
+  while (r.ok() && position > cmdProcessor_.undoCount()) r = redo();
+  return r;
 }
 
 TEditResult TgpssModel::changeModule(int id, const std::string& description, std::function<void()> apply,
@@ -432,12 +494,13 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
 }
 
 void TgpssModel::selectAllOnView() {
-  TGraphModel& view = getActiveView();
-  std::vector<TGraphID> figures, links;
-  for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
-  for (const TGraphLink& l : view.links()) links.push_back(l.id);
-  view.selectModules(figures);
-  view.selectLinks(links);
+  changeView([](TGraphModel& view) {
+    std::vector<TGraphID> figures, links;
+    for (const TGraphFigure& f : view.figures()) figures.push_back(f.graphic_id);
+    for (const TGraphLink& l : view.links()) links.push_back(l.id);
+    view.selectModules(figures);
+    view.selectLinks(links);
+  });
 }
 
 std::string TgpssModel::getActiveViewName() const {
@@ -452,6 +515,14 @@ int TgpssModel::inspectedModuleID() {
   if (selected.size() == 1 && view.getSelectedLinks().empty() && !view.figure(selected.front())->isNode())
     return view.figure(selected.front())->logic_id;
   return -1;
+}
+
+std::vector<TSelectionNotice> TgpssModel::selectionChanged() {
+  const std::vector<TSelectionNotice> notices = getActiveView().selectionEvents();
+  notifyMonitorSelectedModule(getSelectedModulesLogicIDs());
+  const int inspected = inspectedModuleID();
+  tellObservers([inspected](TGPSSModelObserver& o) { o.inspectedModuleChanged(inspected); });
+  return notices;
 }
 
 std::vector<TInspectorRow> TgpssModel::inspectorRows() {
@@ -505,6 +576,25 @@ TEditResult TgpssModel::ChangeModuleOrderOf(int id, const std::vector<std::strin
       [this, id, former] { logic_.ChangeModuleOrderOf(id, former); });
 }
 
+std::vector<TDiagramPathStep> TgpssModel::diagramPath() {
+  getActiveView();  // the module shown exists
+  std::vector<TDiagramPathStep> path;
+  for (const Tmodule* m = &logic_.FindModule(activeModuleID_); m; m = m->getOwnerModule())
+    path.insert(path.begin(), {m->getModuleID(), m->getName()});
+  return path;
+}
+
+std::string TgpssModel::figureTooltip(TGraphID id) {
+  TGraphModel& view = getActiveView();
+  const TGraphFigure* f = view.figure(id);
+  if (!f) return {};
+  if (f->isNode()) return logic_.getIOHint(activeModuleID_, f->logic_id);
+  std::string text;
+  for (const TInspectorRow& row : getObjectInspectorRows(logic_, f->logic_id))
+    text += (text.empty() ? "" : "\n") + row.key + ": " + row.value;
+  return text;
+}
+
 std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {
   std::vector<int> out;
   TGraphModel& view = getActiveView();
@@ -514,9 +604,10 @@ std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {
 }
 
 void TgpssModel::selectModulesByLogicID(const std::vector<int>& ids) {
-  TGraphModel& view = getActiveView();
-  view.unselectAll();
-  view.selectModulesByLogicID(ids);
+  changeView([&ids](TGraphModel& view) {
+    view.unselectAll();
+    view.selectModulesByLogicID(ids);
+  });
 }
 
 }  // namespace kavrel

@@ -29,9 +29,21 @@ void TCommandProcessor::removeListener(ICommandProcessorListener* l) {
 }
 
 void TCommandProcessor::changedFrom(const TState& before) {
-  if (state() == before) return;
-  const std::vector<ICommandProcessorListener*> now = listeners;  // a listener may drop itself
-  for (ICommandProcessorListener* l : now) l->undoRedoChanged(*this);
+  const TState after = state();
+  const auto tell = [this](void (ICommandProcessorListener::*what)(const TCommandProcessor&)) {
+    const std::vector<ICommandProcessorListener*> now = listeners;  // a listener may drop itself
+    for (ICommandProcessorListener* l : now) (l->*what)(*this);
+  };
+  if (!after.offersAsBefore(before)) tell(&ICommandProcessorListener::undoRedoChanged);
+  if (after.done != before.done || after.redoable != before.redoable) tell(&ICommandProcessorListener::undoHistoryChanged);
+}
+
+TCommandProcessor::THistory TCommandProcessor::history() const {
+  THistory h;
+  for (const auto& c : stackDone) h.descriptions.push_back(c->getDescription());
+  for (auto c = stackRedo.rbegin(); c != stackRedo.rend(); ++c) h.descriptions.push_back((*c)->getDescription());
+  h.position = undoCount();
+  return h;
 }
 
 int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {

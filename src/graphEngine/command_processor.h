@@ -17,6 +17,8 @@ class TCommandProcessor;
 class ICommandProcessorListener {
  public:
   virtual void undoRedoChanged(const TCommandProcessor& /*processor*/) {}
+  // A command was recorded, undone, redone, withdrawn or dropped: history() changed.
+  virtual void undoHistoryChanged(const TCommandProcessor& /*processor*/) {}
   virtual void diagramChanged(const TGraphModel& /*diagram*/, const TDiagramChanges& /*changes*/) {}
 
  protected:
@@ -61,6 +63,16 @@ class TCommandProcessor : public TCommandObserver {
   bool classNameUsedByUndoRedoCommands(const std::string& className) const;
   void prepareToDie() { clearUndoRedoStacks(); }
   const std::string& getLastError() const { return lastError; }
+  // Every command held, for an undo history list: the done ones oldest
+  // first, then the ones that can be redone, the next to redo first;
+  // `position` of them are done. Going to another position is a run of
+  // undos or redos.
+  struct THistory {
+    std::vector<std::string> descriptions;
+    int position = 0;
+    bool operator==(const THistory&) const = default;
+  };
+  THistory history() const;
   bool canUndo() const { return !stackDone.empty(); }
   bool canRedo() const { return !stackRedo.empty(); }
   // Tells the listeners what changed on the diagram since `before`, when
@@ -75,9 +87,14 @@ class TCommandProcessor : public TCommandObserver {
   struct TState {
     bool canUndo, canRedo;
     std::string undoText, redoText;
-    bool operator==(const TState&) const = default;
+    int done, redoable;  // the history's length and position follow these
+    bool offersAsBefore(const TState& b) const {
+      return canUndo == b.canUndo && canRedo == b.canRedo && undoText == b.undoText && redoText == b.redoText;
+    }
   };
-  TState state() const { return {canUndo(), canRedo(), getNextUndoDescription(), getNextRedoDescription()}; }
+  TState state() const {
+    return {canUndo(), canRedo(), getNextUndoDescription(), getNextRedoDescription(), undoCount(), redoCount()};
+  }
   // Tells the listeners when the state is no longer `before`.
   void changedFrom(const TState& before);
   // Runs one step of cmd and tells the listeners what it changed on its diagram.

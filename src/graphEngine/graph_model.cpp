@@ -16,6 +16,7 @@ constexpr int kAutoLinkReach = 100;
 constexpr int kAutoLinkBelow = 40;
 constexpr int kAutoLinkBeside = 120;
 constexpr int kPointReach = 4;
+constexpr int kPortHalf = 5;  // a port is a 10 x 10 box around its point
 
 int floorToGrid(int v) {
   const int r = v % kGridSize;
@@ -206,6 +207,7 @@ TDiagramChanges TGraphModel::changesSince(const TDiagramState& before) const {
   compareItems(before.figures, figures_, &TGraphFigure::graphic_id, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
   compareItems(before.links, links_, &TGraphLink::id, c.linksAdded, c.linksChanged, c.linksRemoved);
   c.selectionChanged = before.selectedModules != selectedModules_ || before.selectedLinks != selectedLinks_;
+  c.lookChanged = before.visibleLeyends != visibleLeyends_ || before.visibleIdLabels != visibleIdLabels_;
   return c;
 }
 
@@ -439,6 +441,30 @@ TPoint TGraphModel::getLinkPointXY(TGraphID id, int index) const {
   return index >= 0 && index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : TPoint{};
 }
 
+THit TGraphModel::hitTest(TPoint at) const {
+  const auto near = [&](TPoint p, int reach) { return std::abs(p.x - at.x) <= reach && std::abs(p.y - at.y) <= reach; };
+  for (auto l = links_.rbegin(); l != links_.rend(); ++l) {
+    const std::vector<TPoint> line = polyline(*l);
+    const bool selected = std::find(selectedLinks_.begin(), selectedLinks_.end(), l->id) != selectedLinks_.end();
+    for (size_t i = selected ? 0 : 1; i < (selected ? line.size() : line.size() - 1); ++i)
+      if (near(line[i], kPointReach)) return {THitKind::linkPoint, 0, 0, l->id, static_cast<int>(i)};
+  }
+  for (auto f = figures_.rbegin(); f != figures_.rend(); ++f)
+    for (const auto* list : {&f->inputs, &f->outputs})
+      for (const TGraphPort& p : *list)
+        if (near({f->x + p.dx, f->y + p.dy}, kPortHalf))
+          return {p.input ? THitKind::inputPort : THitKind::outputPort, f->graphic_id, p.graphic_id};
+  for (auto l = links_.rbegin(); l != links_.rend(); ++l) {
+    const std::vector<TPoint> line = polyline(*l);
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (distanceToSegment(at, line[i], line[i + 1]) <= kPointReach) return {THitKind::link, 0, 0, l->id};
+  }
+  for (auto f = figures_.rbegin(); f != figures_.rend(); ++f)
+    if (at.x >= f->x && at.x <= int64_t{f->x} + f->width && at.y >= f->y && at.y <= int64_t{f->y} + f->height)
+      return {THitKind::figure, f->graphic_id};
+  return {};
+}
+
 // ---- Selection -----------------------------------------------------------------
 
 void TGraphModel::selectModule(TGraphID id) {
@@ -481,6 +507,27 @@ TGraphID TGraphModel::activeLink() const {
   return selectedLinks_.size() == 1 && selectedModules_.empty() ? selectedLinks_.front() : 0;
 }
 
+std::vector<TSelectionNotice> TGraphModel::selectionEvents() const {
+  using E = TSelectionEvent;
+  std::vector<TSelectionNotice> out{{E::graphObjectUnselected}};
+  const size_t count = selectedModules_.size() + selectedLinks_.size();
+  const TGraphFigure* one = count == 1 && !selectedModules_.empty() ? figure(selectedModules_.front()) : nullptr;
+  if (count == 0) {
+    out.push_back({E::parentCompositeModuleSelected});
+  } else if (count == 1 && !selectedLinks_.empty()) {
+    out.push_back({E::linkSelected, selectedLinks_.front()});
+  } else if (one) {
+    const E event = one->classID == kClassOutputNode ? E::compositeModuleOutputSelected
+                    : one->classID == kClassInputNode ? E::compositeModuleInputSelected
+                    : one->classID == kClassComposed  ? E::compositeModuleSelected
+                                                      : E::atomicModuleSelected;
+    out.push_back({event, one->graphic_id, one->logic_id});
+  } else {
+    out.push_back({E::modulesSelected});
+  }
+  return out;
+}
+
 // ---- Pointer, menu, dragging ---------------------------------------------------
 
 TContextMenuState TGraphModel::contextMenu(TPoint at) {
@@ -503,7 +550,7 @@ TContextMenuState TGraphModel::contextMenu(TPoint at) {
   return on;
 }
 
-TPoint TGraphModel::dropPoint(TPoint at) { return {floorToGrid(at.x), floorToGrid(at.y)}; }
+TPoint TGraphModel::dropPoint(TPoint at) { return {std::max(0, floorToGrid(at.x)), std::max(0, floorToGrid(at.y))}; }
 
 std::pair<TGraphID, TGraphID> TGraphModel::proposedOutput(TPoint at) const {
   std::pair<TGraphID, TGraphID> best{0, 0};
@@ -528,7 +575,7 @@ TPoint TGraphModel::placeForAutoLink(TPoint output, TPoint inputOffset, TPoint f
   TPoint target{output.x, output.y + kAutoLinkBelow};
   if (std::abs(input.y - output.y) <= std::abs(input.x - output.x))
     target = {input.x < output.x ? output.x - kAutoLinkBeside : output.x + kAutoLinkBeside, output.y};
-  return {target.x - inputOffset.x, target.y - inputOffset.y};
+  return {std::max(0, target.x - inputOffset.x), std::max(0, target.y - inputOffset.y)};
 }
 
 bool TGraphModel::reportMoveResize() {
@@ -543,6 +590,22 @@ bool TGraphModel::reportMoveResize() {
 }
 
 bool TGraphModel::moveSelection(int dx, int dy) {
+  // The left and top edges stop the whole selection: the delta shrinks so
+  // that the objects nearest to them end on 0 (what is already beyond stays).
+  const auto stop = [](int& d, int v) {
+    if (v >= 0 && int64_t{v} + d < 0) d = -v;
+  };
+  for (TGraphID id : selectedModules_)
+    if (const TGraphFigure* f = figure(id)) {
+      stop(dx, f->x);
+      stop(dy, f->y);
+    }
+  for (TGraphID id : selectedLinks_)
+    if (const TGraphLink* l = link(id))
+      for (const auto& [x, y] : l->points) {
+        stop(dx, x);
+        stop(dy, y);
+      }
   const auto point = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
   bool fits = true;
   for (TGraphID id : selectedModules_)
@@ -567,6 +630,24 @@ bool TGraphModel::moveSelection(int dx, int dy) {
         y += dy;
       }
   return true;
+}
+
+bool TGraphModel::AlineModules(int p) {
+  if (p < 1) return false;
+  const auto nearest = [p](int v) {
+    const int64_t down = int64_t{v} - ((int64_t{v} % p) + p) % p;
+    const int64_t up = down + p;
+    const int64_t to = v - down < up - v ? down : up;
+    return static_cast<int>(coordinateInRange(to) ? to : (to > kMaxCoordinate ? to - p : to + p));
+  };
+  bool moved = false;
+  for (TGraphID id : selectedModules_)
+    if (TGraphFigure* f = figure(id)) {
+      const int x = nearest(f->x), y = nearest(f->y);
+      moved = moved || x != f->x || y != f->y;
+      setModuleGeometry(id, x, y, f->width, f->height);
+    }
+  return moved;
 }
 
 }  // namespace kavrel

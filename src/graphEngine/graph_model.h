@@ -99,6 +99,7 @@ struct TDiagramState {
   std::vector<TGraphFigure> figures;
   std::vector<TGraphLink> links;
   std::vector<TGraphID> selectedModules, selectedLinks;
+  bool visibleLeyends = false, visibleIdLabels = false;
 };
 
 // What one step changed on a diagram, by graphic identity, so that a scene
@@ -108,11 +109,44 @@ struct TDiagramChanges {
   std::vector<TGraphID> figuresAdded, figuresRemoved, figuresChanged;
   std::vector<TGraphID> linksAdded, linksRemoved, linksChanged;
   bool selectionChanged = false;
+  // Legends or identifier labels were shown or hidden on every figure (a
+  // legend's new text comes as a changed figure).
+  bool lookChanged = false;
   bool empty() const {
     return figuresAdded.empty() && figuresRemoved.empty() && figuresChanged.empty() && linksAdded.empty() &&
-           linksRemoved.empty() && linksChanged.empty() && !selectionChanged;
+           linksRemoved.empty() && linksChanged.empty() && !selectionChanged && !lookChanged;
   }
   bool operator==(const TDiagramChanges&) const = default;
+};
+
+// What the diagram tells its observer after its selection changed.
+enum class TSelectionEvent {
+  graphObjectUnselected,  // always first
+  parentCompositeModuleSelected,  // nothing selected: the module shown
+  linkSelected,
+  compositeModuleOutputSelected,  // one figure, by its classID
+  compositeModuleInputSelected,
+  compositeModuleSelected,
+  atomicModuleSelected,
+  modulesSelected,  // anything else
+};
+
+struct TSelectionNotice {
+  TSelectionEvent event = TSelectionEvent::graphObjectUnselected;
+  TGraphID graphicID = 0;  // the one link or figure selected
+  int logicID = 0;         // the one figure's
+  bool operator==(const TSelectionNotice&) const = default;
+};
+
+// What lies under a point of the diagram.
+enum class THitKind { none, figure, inputPort, outputPort, link, linkPoint };
+
+struct THit {
+  THitKind kind = THitKind::none;
+  TGraphID figure = 0, port = 0;  // figure: also for a port, its owner
+  TGraphID link = 0;
+  int pointIndex = -1;  // linkPoint: counted as the break point operations count
+  bool operator==(const THit&) const = default;
 };
 
 // Items of the diagram's context menu, by their number in the menu.
@@ -165,7 +199,9 @@ class TGraphModel {
   void deleteModule(TGraphID id);  // with its links
   void deleteLink(TGraphID id);
 
-  TDiagramState state() const { return {figures_, links_, selectedModules_, selectedLinks_}; }
+  TDiagramState state() const {
+    return {figures_, links_, selectedModules_, selectedLinks_, visibleLeyends_, visibleIdLabels_};
+  }
   TDiagramChanges changesSince(const TDiagramState& before) const;
 
   // --- Looking up ---
@@ -211,6 +247,15 @@ class TGraphModel {
   int getLinkPointIndex(TGraphID link, TPoint at) const;
   TPoint getLinkPointXY(TGraphID link, int index) const;
 
+  // What lies at `at` (model coordinates) as a view draws the diagram:
+  // figures in their order, links over them, the handles of break points
+  // (and of a selected link's ends) over all. Looked for in this order, the
+  // last drawn first within each: handles (4 units each way), ports (a
+  // 10 x 10 box centred on portXY; a link's end lies on its port, so the
+  // port wins over the link's line), link lines (within 4 units of a
+  // segment), figure bodies (edges included).
+  THit hitTest(TPoint at) const;
+
   // --- Selection, in the order objects were selected ---
   void selectModule(TGraphID id);
   void selectModules(const std::vector<TGraphID>& ids);
@@ -223,6 +268,16 @@ class TGraphModel {
   std::vector<TGraphID> getLinksDependencies(const std::vector<TGraphID>& figures) const;
   // The one selected link when exactly a link and nothing else is selected, else 0.
   TGraphID activeLink() const;
+  // The reports of the selection as it is now: graphObjectUnselected, then
+  // what one link, one figure, nothing or several objects selected give.
+  std::vector<TSelectionNotice> selectionEvents() const;
+
+  // --- Look: whether each figure's legend (TGraphFigure::leyend) and its
+  // logic identifier are shown; hidden in a new diagram, never saved ---
+  bool hasVisibleLeyends() const { return visibleLeyends_; }
+  void setLeyendsVisible(bool visible) { visibleLeyends_ = visible; }
+  bool idLabelsVisible() const { return visibleIdLabels_; }
+  void setIdLabelsVisible(bool visible) { visibleIdLabels_ = visible; }
 
   // --- Pointer, menu, dragging ---
   void mouseMove(TPoint at) { cursor_ = at; }
@@ -232,7 +287,7 @@ class TGraphModel {
   // under it) and answers which items are enabled.
   TContextMenuState contextMenu(TPoint at);
   int popupLinkPointIndex() const { return indexPoint_; }
-  // A drop point rounded down to the grid.
+  // A drop point rounded down to the grid, never left of or above 0.
   static TPoint dropPoint(TPoint at);
   // The free output port, higher than `at` and nearest within 100 units,
   // proposed for an automatic link while a class is dragged: {figure, port},
@@ -240,7 +295,7 @@ class TGraphModel {
   std::pair<TGraphID, TGraphID> proposedOutput(TPoint at) const;
   // Where a new figure goes so that its input port `input` (offset inside
   // the figure) lines up with the output port at `output`, coming from `from`
-  // (the figure's place as dropped).
+  // (the figure's place as dropped); never left of or above 0.
   static TPoint placeForAutoLink(TPoint output, TPoint inputOffset, TPoint from);
   // Whether a move or resize of the selection now starting must be recorded:
   // once per drag and selection, never with nothing selected.
@@ -250,12 +305,17 @@ class TGraphModel {
     blockedMoveResize_ = false;
     refusedMove_ = false;
   }
-  // Moves every selected figure and the break points of every selected link;
-  // moves nothing and answers false when a figure would leave 0 …
-  // kMaxCoordinate or a point the int range (moveRefused() then tells the
-  // end of the drag).
+  // Moves every selected figure and the break points of every selected link
+  // together; a move past the left or top edge stops there (the selection
+  // goes only as far as its leftmost and topmost objects reach 0). Moves
+  // nothing and answers false when a figure would pass kMaxCoordinate or a
+  // point the int range (moveRefused() then tells the end of the drag).
   bool moveSelection(int dx, int dy);
   bool moveRefused() const { return refusedMove_; }
+  // Puts every selected figure at the nearest multiple of `p` in each
+  // coordinate (halves go up; a multiple past kMaxCoordinate goes down
+  // instead). Answers whether any figure moved; p < 1 moves nothing.
+  bool AlineModules(int p);
 
  private:
   TGraphID nextID() { return ++UIDs_; }
@@ -278,6 +338,7 @@ class TGraphModel {
   bool blockedMoveResize_ = false;
   bool refusedMove_ = false;
   std::vector<TGraphID> moveResizeIDs_;
+  bool visibleLeyends_ = false, visibleIdLabels_ = false;
 };
 
 }  // namespace kavrel

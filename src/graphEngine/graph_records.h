@@ -75,6 +75,8 @@ class TGraphRecordStore {
   const TPersistentGraphModule* find(int id) const;
   void remove(int id);
   bool empty() const { return records_.empty(); }
+  // The identifiers recorded, in creation order.
+  const std::vector<int>& ids() const { return order_; }
 
   // The records of root and every module below it, root first, in creation order.
   std::vector<TPersistentGraphModule> getModulePersistentStructure(int rootID) const;

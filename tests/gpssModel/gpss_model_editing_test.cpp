@@ -108,6 +108,8 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
          view().moveSelection(8, 12);
          return facade.endMoveResize();
        }},
+      {"align", [&] { three(); view().unselectAll(); view().selectModules({fig(a), fig(c)}); },
+       [&] { return facade.alineSelectedModules(16); }},
       {"new break point", [&] { three(); join(a, b); selectLinkFrom(a); }, [&] {
          view().mouseMove({100, 120});
          return facade.newLinkPoint(true);
@@ -184,6 +186,18 @@ TEST_F(FacadeEditing, EveryCommandKindUndoesAndRedoesToTheSavedDocument) {
   }
 }
 
+TEST_F(FacadeEditing, AligningRecordsOneMoveOnlyWhenAFigureMoves) {
+  const int a = add("Servidor", 21, 39), b = add("Servidor", 200, 40);
+  facade.selectModulesByLogicID({a, b});
+  EXPECT_EQ(facade.alineSelectedModules(0).code, EditCode::NotValid);
+  ASSERT_EQ(facade.alineSelectedModules(20).code, EditCode::Done);
+  EXPECT_EQ((TPoint{view().figure(fig(a))->x, view().figure(fig(a))->y}), (TPoint{20, 40}));
+  EXPECT_EQ(facade.getCommandProcessor().getNextUndoDescription(), "Cambiar tamaño y/o mover modulos");
+  const int undos = facade.getCommandProcessor().undoCount();
+  EXPECT_EQ(facade.alineSelectedModules(20).code, EditCode::NothingDone);  // all on the grid already
+  EXPECT_EQ(facade.getCommandProcessor().undoCount(), undos);
+}
+
 TEST_F(FacadeEditing, AnInputNodeLinkedOneLevelUpIsNotDeleted) {
   const int feeder = add("Llegadas", 20, 20);
   const int c = composite(20, 200);
@@ -237,6 +251,87 @@ TEST_F(FacadeEditing, TheInspectorWritesTheOneSelectedModuleOrTheShownOne) {
   view().unselectAll();
   EXPECT_EQ(facade.setActiveModulePropertySayObjectInspector("Nombre", "Banco").code, EditCode::Done);
   EXPECT_EQ(facade.getLogicModel().getModelName(), "Banco");
+}
+
+TEST_F(FacadeEditing, TheInspectorAndTheCodeLinesFollowTheSelection) {
+  struct Follower : TGPSSModelObserver, IModelMonitor {
+    std::vector<int> inspected;
+    std::vector<std::vector<int>> lines;
+    void inspectedModuleChanged(int id) override { inspected.push_back(id); }
+    void ModelChange(TgpssModel*) override {}
+    void MarckCodeLines(const std::vector<int>& l, int) override { lines.push_back(l); }
+  } follower;
+  const int a = add("Servidor", 0, 0), b = add("Servidor", 100, 0);
+  facade.getCodeLines();
+  facade.addObserver(&follower);
+  facade.addMonitor(&follower);
+  const std::vector<int> linesOfA = facade.getLinesfromSelectedModules({a});
+  ASSERT_FALSE(linesOfA.empty());
+
+  view().unselectAll();
+  view().selectModule(fig(a));
+  EXPECT_EQ(facade.selectionChanged().back(), (TSelectionNotice{TSelectionEvent::atomicModuleSelected, fig(a), a}));
+  view().selectModule(fig(b));
+  EXPECT_EQ(facade.selectionChanged().back().event, TSelectionEvent::modulesSelected);
+  view().unselectAll();
+  EXPECT_EQ(facade.selectionChanged().back().event, TSelectionEvent::parentCompositeModuleSelected);
+  EXPECT_EQ(follower.inspected, (std::vector<int>{a, -1, 0}));  // the module shown when nothing is selected
+  ASSERT_EQ(follower.lines.size(), 3u);
+  EXPECT_EQ(follower.lines[0], linesOfA);
+  EXPECT_GT(follower.lines[1].size(), linesOfA.size());
+  EXPECT_TRUE(follower.lines[2].empty());
+  facade.removeObserver(&follower);
+  facade.removeMonitors();
+
+  // Selections the facade makes reach a scene as a change of the selection.
+  struct Scene : ICommandProcessorListener {
+    int selections = 0;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { selections += c.selectionChanged; }
+  } scene;
+  facade.getCommandProcessor().addListener(&scene);
+  facade.selectAllOnView();
+  EXPECT_EQ(view().getSelectedModules().size(), 2u);
+  facade.selectModulesByLogicID({b});
+  facade.selectModulesByLogicID({b});  // the same selection: nothing to hear
+  EXPECT_EQ(scene.selections, 2);
+  facade.getCommandProcessor().removeListener(&scene);
+}
+
+TEST_F(FacadeEditing, ThePathTooltipsAndHistoryOfTheDiagramShown) {
+  const int outer = composite(0, 0);
+  ASSERT_TRUE(facade.setModuleProperty(outer, "Nombre", "Atencion").ok());
+  facade.treeViewNodeSelected(outer);
+  const int inner = composite(0, 0);
+  facade.treeViewNodeSelected(inner);
+  EXPECT_EQ(facade.diagramPath(),
+            (std::vector<TDiagramPathStep>{{0, "Modelo"}, {outer, "Atencion"}, {inner, "NuevoModulo"}}));
+
+  const int s = add("Servidor", 20, 20);
+  ASSERT_TRUE(facade.setModuleProperty(s, "Media", "42").ok());
+  const std::string tip = facade.figureTooltip(fig(s));
+  EXPECT_EQ(tip.rfind("Clase: Servidor\nNombre: " + facade.getLogicModel().getModuleName(s) + "\nEtiqueta: ", 0), 0u) << tip;
+  EXPECT_NE(tip.find("\nMedia: 42"), std::string::npos) << tip;
+  facade.treeViewNodeSelected(outer);
+  EXPECT_EQ(facade.figureTooltip(fig(inner)).rfind("Nombre: NuevoModulo\n", 0), 0u);
+  EXPECT_EQ(facade.figureTooltip(0), "");
+
+  // Going back and forth in the history.
+  facade.treeViewNodeSelected(0);
+  const std::string empty = doc();
+  add("Servidor", 200, 0);
+  const std::string one = doc();
+  add("Tabla", 200, 200);
+  const std::string two = doc();
+  EXPECT_EQ(facade.getCommandProcessor().history().descriptions.size(), 2u);
+  const std::pair<int, std::string> steps[] = {{0, empty}, {2, two}, {1, one}};
+  for (const auto& [position, expected] : steps) {
+    EXPECT_EQ(facade.undoRedoTo(position).code, EditCode::Done);
+    EXPECT_EQ(facade.getCommandProcessor().history().position, position);
+    EXPECT_EQ(doc(), expected);
+  }
+  EXPECT_EQ(facade.undoRedoTo(1).code, EditCode::NothingDone);
+  EXPECT_EQ(facade.undoRedoTo(3).code, EditCode::NotValid);
+  EXPECT_EQ(doc(), one);
 }
 
 TEST_F(FacadeEditing, ATakenUniqueValueGivesAVariantAndANoticeNamingTheValueGiven) {
@@ -299,6 +394,67 @@ TEST_F(FacadeEditing, ARecordingSceneHearsTheChangesMadeOutsideTheCommands) {
   EXPECT_NE(again, link);
   EXPECT_EQ(scene.heard, (Heard{{{fig(imported.front())}, {}, {}, {again}, {link}, {}, true}}));
   facade.getCommandProcessor().removeListener(&scene);
+}
+
+TEST_F(FacadeEditing, LegendsAndIdLabelsAreShownOnEveryDiagramAndNeverSaved) {
+  struct Scene : ICommandProcessorListener {
+    std::vector<TDiagramChanges> heard;
+    void diagramChanged(const TGraphModel&, const TDiagramChanges& c) override { heard.push_back(c); }
+  } scene;
+  const int c = composite(0, 0), s = add("Servidor", 200, 0);
+  // A value changed behind the commands' back: the legend is stale until updated.
+  ASSERT_TRUE(facade.getLogicModel().setPropertyOfModule(s, "Media", "77").empty());
+  const std::string stale = view().figureByLogicID(s).leyend;
+  const std::string before = doc();
+  const bool pending = facade.changesPendingForSave();
+  facade.getCommandProcessor().addListener(&scene);
+
+  EXPECT_FALSE(facade.hasVisibleLeyends());
+  facade.ShowHideLeyends();
+  EXPECT_TRUE(facade.hasVisibleLeyends());
+  EXPECT_TRUE(view().hasVisibleLeyends());
+  EXPECT_NE(stale, facade.findLeyend(s));
+  EXPECT_EQ(view().figureByLogicID(s).leyend, facade.findLeyend(s));
+  TDiagramChanges shown;
+  shown.figuresChanged = {fig(s)};
+  shown.lookChanged = true;
+  EXPECT_EQ(scene.heard, std::vector<TDiagramChanges>{shown});
+
+  facade.ShowHideIdLabels();
+  EXPECT_TRUE(view().idLabelsVisible());
+  EXPECT_EQ(scene.heard.size(), 2u);
+  EXPECT_TRUE(scene.heard.back().lookChanged);
+  facade.treeViewNodeSelected(c);  // a diagram made now looks the same
+  EXPECT_TRUE(view().hasVisibleLeyends());
+  EXPECT_TRUE(view().idLabelsVisible());
+  facade.treeViewNodeSelected(0);
+  facade.ShowHideLeyends();
+  EXPECT_FALSE(view().hasVisibleLeyends());
+  EXPECT_TRUE(view().idLabelsVisible());
+  EXPECT_EQ(doc(), before);
+  EXPECT_EQ(facade.changesPendingForSave(), pending);
+  facade.getCommandProcessor().removeListener(&scene);
+}
+
+TEST_F(FacadeEditing, TheGarbageCollectorDropsTheDiagramsAndRecordsOfModulesGone) {
+  const int outer = composite(0, 0), kept = composite(200, 0);
+  facade.treeViewNodeSelected(outer);
+  const int inner = composite(0, 0);
+  facade.treeViewNodeSelected(inner);
+  add("Servidor", 20, 20);
+  for (int id : {outer, inner, kept, 0}) facade.treeViewNodeSelected(id);
+  ASSERT_TRUE(facade.viewIsCached(outer));
+  // The module goes behind the commands' back.
+  ASSERT_TRUE(facade.getLogicModel().removeModule(outer));
+  EXPECT_EQ(facade.garbageCollector(), (std::vector<int>{outer, inner}));
+  for (int id : {outer, inner}) {
+    EXPECT_FALSE(facade.viewIsCached(id));
+    EXPECT_EQ(facade.getGraphRecords().find(id), nullptr);
+  }
+  EXPECT_TRUE(facade.viewIsCached(kept));
+  EXPECT_NE(facade.getGraphRecords().find(kept), nullptr);
+  EXPECT_EQ(facade.getGraphRecords().ids().size(), 2u);  // the main module and kept
+  EXPECT_TRUE(facade.garbageCollector().empty());
 }
 
 TEST_F(FacadeEditing, ALinkTheRulesRefuseIsReportedAndNotDrawn) {

@@ -129,6 +129,29 @@ TEST_F(Commands, ListenersHearEachChangeOfWhatUndoAndRedoOffer) {
   EXPECT_EQ(recorder.heard.size(), 6u);
 }
 
+TEST_F(Commands, TheHistoryListsTheDoneCommandsThenTheRedoableOnes) {
+  struct Recorder : ICommandProcessorListener {
+    std::vector<TCommandProcessor::THistory> heard;
+    void undoHistoryChanged(const TCommandProcessor& p) override { heard.push_back(p.history()); }
+  } recorder;
+  processor.addListener(&recorder);
+  const TGraphID a = newModule("Servidor", 0, 0);
+  const TGraphID b = newModule("Sumidero", 0, 200);  // the same offer, a longer history
+  view->selectModule(a);
+  processor.setCommand(std::make_unique<TCmdMoveResize>(*view, model));
+  drawLink(a, b);
+  processor.undo();
+  processor.undo();
+  using H = TCommandProcessor::THistory;
+  const std::vector<std::string> all{"Nuevo modulo", "Nuevo modulo", "Cambiar tamaño y/o mover modulos", "Nuevo link"};
+  EXPECT_EQ(processor.history(), (H{all, 2}));
+  ASSERT_EQ(recorder.heard.size(), 6u);
+  EXPECT_EQ(recorder.heard[1], (H{{all[0], all[1]}, 2}));
+  processor.clearUndoRedoStacks();
+  EXPECT_EQ(recorder.heard.back(), (H{{}, 0}));
+  processor.removeListener(&recorder);
+}
+
 TEST_F(Commands, ARecordingSceneHearsExactlyWhatEachStepChanged) {
   struct Scene : ICommandProcessorListener {
     std::vector<TDiagramChanges> heard;

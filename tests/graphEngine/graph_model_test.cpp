@@ -34,7 +34,9 @@ TEST_F(Diagram, AnOutputCarriesOneLinkAndAnInputAny) {
 
 TEST_F(Diagram, DropsGoDownToTheGridAndFreeOutputsAboveAreProposed) {
   EXPECT_EQ(TGraphModel::dropPoint({13, 22}), (TPoint{12, 20}));
-  EXPECT_EQ(TGraphModel::dropPoint({-3, 8}), (TPoint{-4, 8}));
+  EXPECT_EQ(TGraphModel::dropPoint({16, 16}), (TPoint{16, 16}));
+  EXPECT_EQ(TGraphModel::dropPoint({3, 3}), (TPoint{0, 0}));
+  EXPECT_EQ(TGraphModel::dropPoint({-3, 8}), (TPoint{0, 8}));  // nothing left of 0
   // a's output is at (140,140); b's at (140,340).
   EXPECT_EQ(view.proposedOutput({140, 200}).second, out(a));
   EXPECT_EQ(view.proposedOutput({140, 360}).second, out(b));  // the nearer one
@@ -45,7 +47,8 @@ TEST_F(Diagram, DropsGoDownToTheGridAndFreeOutputsAboveAreProposed) {
   // Dropped 60 below the output: the input goes 40 below it; mostly beside: 120 to that side.
   EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {140, 200}), (TPoint{100, 180}));
   EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {300, 150}), (TPoint{220, 140}));
-  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {0, 150}), (TPoint{-20, 140}));
+  EXPECT_EQ(TGraphModel::placeForAutoLink({140, 140}, {40, 0}, {0, 150}), (TPoint{0, 140}));  // not -20
+  EXPECT_EQ(TGraphModel::placeForAutoLink({10, 4}, {40, 30}, {10, 200}), (TPoint{0, 14}));     // not (-30, 14)
 }
 
 TEST_F(Diagram, ContextMenuEnablesByWhatIsSelected) {
@@ -84,6 +87,39 @@ TEST_F(Diagram, ContextMenuEnablesByWhatIsSelected) {
   EXPECT_FALSE(on[kMenuAddOutput]);
 }
 
+TEST_F(Diagram, EachSelectionIsReportedAfterAnUnselection) {
+  const TGraphID composed = view.createCompositeBlankModule(400, 100, 1, 1);
+  const TGraphID input = view.createModelInput(0, 0), output = view.createModelOutput(0, 400);
+  const TGraphID link = view.AddLink(a, out(a), b, in(b));
+  view.figure(a)->logic_id = 5;
+  view.figure(composed)->logic_id = 6;
+  view.figure(input)->logic_id = 1;
+  using E = TSelectionEvent;
+  struct Case {
+    const char* what;
+    std::vector<TGraphID> modules, links;
+    TSelectionNotice then;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}, {E::parentCompositeModuleSelected}},
+      {"one link", {}, {link}, {E::linkSelected, link}},
+      {"an output node", {output}, {}, {E::compositeModuleOutputSelected, output}},
+      {"an input node", {input}, {}, {E::compositeModuleInputSelected, input, 1}},
+      {"a composed module", {composed}, {}, {E::compositeModuleSelected, composed, 6}},
+      {"an atomic module", {a}, {}, {E::atomicModuleSelected, a, 5}},
+      {"two modules", {a, b}, {}, {E::modulesSelected}},
+      {"a module and a link", {a}, {link}, {E::modulesSelected}},
+      {"two links", {}, {link, view.AddLink(b, out(b), a, in(a))}, {E::modulesSelected}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.unselectAll();
+    view.selectModules(c.modules);
+    view.selectLinks(c.links);
+    EXPECT_EQ(view.selectionEvents(), (std::vector<TSelectionNotice>{{E::graphObjectUnselected}, c.then}));
+  }
+}
+
 TEST_F(Diagram, OneMoveReportPerDragAndSelection) {
   EXPECT_FALSE(view.reportMoveResize());  // nothing selected
   view.selectModule(a);
@@ -93,6 +129,78 @@ TEST_F(Diagram, OneMoveReportPerDragAndSelection) {
   EXPECT_TRUE(view.reportMoveResize());   // a second drag
   view.selectModule(b);
   EXPECT_TRUE(view.reportMoveResize());   // another selection
+}
+
+TEST_F(Diagram, AMoveStopsAtTheLeftAndTopEdges) {
+  const TGraphID l = view.AddLink(a, out(a), b, in(b));
+  view.newLinkPoint(l, {60, 200});
+  view.selectModules({a, b});
+  view.selectLinks({l});
+  // The break point at x 60 reaches the left edge first; a stops at y 0.
+  EXPECT_TRUE(view.moveSelection(-100, -150));
+  EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), (TPoint{40, 0}));
+  EXPECT_EQ((TPoint{view.figure(b)->x, view.figure(b)->y}), (TPoint{40, 200}));
+  EXPECT_EQ(view.link(l)->points, (TBreakPoints{{0, 100}}));
+  EXPECT_TRUE(view.moveSelection(-5, 7));  // at the edge: only along it
+  EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), (TPoint{40, 7}));
+  EXPECT_FALSE(view.moveRefused());
+}
+
+TEST_F(Diagram, AligningPutsTheSelectedFiguresOnTheNearestMultiple) {
+  struct Case {
+    int p;
+    TPoint from, to;
+  };
+  const Case cases[] = {
+      {10, {100, 100}, {100, 100}}, {10, {14, 15}, {10, 20}},   {10, {16, 4}, {20, 0}},
+      {8, {3, 13}, {0, 16}},        {1, {7, 9}, {7, 9}},        {10, {INT32_MAX - 2, 0}, {INT32_MAX - 7, 0}},
+      {0, {14, 15}, {14, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.p) + " from " + std::to_string(c.from.x) + "," + std::to_string(c.from.y));
+    view.unselectAll();
+    view.setModuleGeometry(a, c.from.x, c.from.y, 80, 40);
+    view.setModuleGeometry(b, 33, 33, 80, 40);
+    view.selectModule(a);
+    EXPECT_EQ(view.AlineModules(c.p), c.from != c.to);
+    EXPECT_EQ((TPoint{view.figure(a)->x, view.figure(a)->y}), c.to);
+    EXPECT_EQ(view.figure(b)->x, 33);  // not selected
+  }
+}
+
+TEST_F(Diagram, HitTestingFindsTheTopmostObjectPortsFirst) {
+  // c lies over a; the link runs (140,140) -> (200,220) -> (140,300).
+  const TGraphID c = view.createModule(cls("Servidor"), 11, 120, 120);
+  const TGraphID l = view.AddLink(a, out(a), b, in(b));
+  view.newLinkPoint(l, {200, 220});
+  using K = THitKind;
+  struct Case {
+    const char* what;
+    TPoint at;
+    THit hit;
+    bool linkSelected = false;
+  };
+  const Case cases[] = {
+      {"empty surface", {0, 0}, {}},
+      {"a's body", {105, 105}, {K::figure, a}},
+      {"where c lies over a", {130, 130}, {K::figure, c}},
+      {"a's input port, off its centre", {144, 96}, {K::inputPort, a, in(a)}},
+      {"a port over c's body and the link's end", {140, 140}, {K::outputPort, a, out(a)}},
+      {"c's output port near the link", {160, 160}, {K::outputPort, c, out(c)}},
+      {"the link over c's body", {152, 156}, {K::link, 0, 0, l}},
+      {"the link in the open", {170, 180}, {K::link, 0, 0, l}},
+      {"3.6 units off the line", {173, 178}, {K::link, 0, 0, l}},
+      {"5 units off the line", {174, 177}, {}},
+      {"a break point", {203, 223}, {K::linkPoint, 0, 0, l, 1}},
+      {"the end of a link", {140, 300}, {K::inputPort, b, in(b)}},
+      {"the end of the selected link", {140, 300}, {K::linkPoint, 0, 0, l, 2}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    view.unselectAll();
+    if (k.linkSelected) view.selectLinks({l});
+    EXPECT_EQ(view.hitTest(k.at), k.hit);
+  }
 }
 
 TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
