@@ -569,4 +569,11 @@ bool TGraphModel::moveSelection(int dx, int dy) {
   return true;
 }
 
+bool TGraphModel::zoomBy(int step) {
+  const int next = std::clamp(zoom_ + step, kZoomMin, kZoomMax);
+  if (next == zoom_) return false;
+  zoom_ = next;
+  return true;
+}
+
 }  // namespace kavrel
