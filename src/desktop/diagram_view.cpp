@@ -332,11 +332,63 @@ void TDiagramView::wheelEvent(QWheelEvent* e) {
 
 void TDiagramView::keyPressEvent(QKeyEvent* e) {
   TgpssModel* m = model();
-  if (m != nullptr && e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
-    showResult(m->deleteSelectedObjects());
-    return;
+  if (m == nullptr || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QGraphicsView::keyPressEvent(e);
+  TGraphModel& view = scene_->diagram();
+  const std::vector<TGraphID>& selected = view.getSelectedModules();
+  try {
+    switch (e->key()) {
+      case Qt::Key_Delete: return showResult(m->deleteSelectedObjects());
+      case Qt::Key_Left: return nudge(-kGridSize, 0);
+      case Qt::Key_Right: return nudge(kGridSize, 0);
+      case Qt::Key_Up: return nudge(0, -kGridSize);
+      case Qt::Key_Down: return nudge(0, kGridSize);
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (selected.size() == 1 && view.getSelectedLinks().empty())
+          if (const TGraphFigure* f = view.figure(selected.front()); f != nullptr && f->classID == kClassComposed)
+            m->treeViewNodeSelected(f->logic_id);
+        return;
+      case Qt::Key_Backspace: return exploreParent();
+      case Qt::Key_F: return zoomToFit();
+      default: break;
+    }
+  } catch (const Error& err) {
+    return showResult(TEditResult::error(EditCode::Failed, err.what()));
   }
   QGraphicsView::keyPressEvent(e);
+}
+
+void TDiagramView::nudge(int dx, int dy) {
+  TgpssModel& m = *model();
+  TGraphModel& view = scene_->diagram();
+  if (view.getSelectedModules().empty() && view.getSelectedLinks().empty()) return;
+  // Each key press is a move of its own.
+  view.newDrag();
+  m.BeginMoveResize();
+  const TDiagramState before = view.state();
+  view.moveSelection(dx, dy);
+  m.getCommandProcessor().reportDiagramChanges(view, before);
+  showResult(m.endMoveResize());
+}
+
+bool TDiagramView::focusNextPrevChild(bool next) {
+  TgpssModel* m = model();
+  if (m == nullptr) return QGraphicsView::focusNextPrevChild(next);
+  // Tab walks the figures in the diagram's order, one selected at a time.
+  const std::vector<TGraphFigure>& figures = scene_->diagram().figures();
+  if (figures.empty()) return true;
+  const std::vector<TGraphID>& selected = scene_->diagram().getSelectedModules();
+  const int n = static_cast<int>(figures.size());
+  int at = next ? -1 : n;
+  for (int i = 0; i < n && !selected.empty(); ++i)
+    if (figures[static_cast<size_t>(i)].graphic_id == selected.front()) at = i;
+  const TGraphID target = figures[static_cast<size_t>(((next ? at + 1 : at - 1) % n + n) % n)].graphic_id;
+  scene_->clearSelection();
+  if (TModuleItem* item = scene_->figureItem(target)) {
+    item->setSelected(true);
+    ensureVisible(item);
+  }
+  return true;
 }
 
 void TDiagramView::drawForeground(QPainter* p, const QRectF& /*rect*/) {

@@ -72,7 +72,11 @@ class TDiagramView : public QGraphicsView, public IModelMonitor {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  // Delete deletes the selection, the arrows move it by the grid (one move
+  // each), Enter opens the one composed module selected, Backspace goes up,
+  // F zooms to fit; Tab and Shift+Tab select the next or previous figure.
   void keyPressEvent(QKeyEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
@@ -95,6 +99,7 @@ class TDiagramView : public QGraphicsView, public IModelMonitor {
   void finishHook(Gesture gesture, const QPoint& at);
   void moveSelectionTo(const QPoint& at);
   void exploreParent();
+  void nudge(int dx, int dy);
 
   TDiagramScene* scene_;
   QMenu* menu_;

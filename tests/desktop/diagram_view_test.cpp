@@ -210,6 +210,51 @@ class DiagramViewTest : public QObject {
     sceneMatchesModel();
   }
 
+  void theKeyboardMovesSelectsOpensAndGoesUp() {
+    const int a = add("Servidor", 100, 100);
+    diagram().mouseMove({300, 100});
+    const TEditResult group = model_->CreateCompositeBlankModule(true);
+    QVERIFY(group.ok());
+    model_->selectModulesByLogicID({a});
+    view_->selectionFromModel();
+    view_->setFocus();
+    const int done = processor().undoCount();
+    // Each arrow moves the selection by the grid, as a move of its own.
+    QTest::keyClick(view_.get(), Qt::Key_Right);
+    QTest::keyClick(view_.get(), Qt::Key_Down);
+    QTest::keyClick(view_.get(), Qt::Key_Down);
+    QCOMPARE(QPoint(figure(a).x, figure(a).y), QPoint(104, 108));
+    QCOMPARE(processor().undoCount(), done + 3);
+    // Tab walks the figures in the diagram's order and comes round.
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    QCOMPARE(model_->getSelectedModulesLogicIDs(), std::vector<int>{group.id});
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    QCOMPARE(model_->getSelectedModulesLogicIDs(), std::vector<int>{a});
+    QTest::keyClick(view_.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(model_->getSelectedModulesLogicIDs(), std::vector<int>{group.id});
+    QTest::keyClick(view_.get(), Qt::Key_Return);
+    QCOMPARE(model_->getLogicIDOfActiveView(), group.id);
+    QTest::keyClick(view_.get(), Qt::Key_Backspace);
+    QCOMPARE(model_->getLogicIDOfActiveView(), 0);
+    model_->selectModulesByLogicID({a});
+    view_->selectionFromModel();
+    QTest::keyClick(view_.get(), Qt::Key_Delete);
+    QCOMPARE(diagram().figures().size(), size_t{1});
+  }
+
+  void anEditRemakesOnlyTheItemsItChanges() {
+    const int a = add("Servidor", 100, 100);
+    const int b = add("Servidor", 300, 100);
+    TDiagramScene& scene = *view_->diagramScene();
+    for (int id : {a, b}) scene.figureItem(figureOf(id))->setData(0, id);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(370, 130));
+    drag(at(370, 130), at(380, 200));
+    QVERIFY(model_->undo().ok());
+    QVERIFY(model_->redo().ok());
+    for (int id : {a, b}) QCOMPARE(scene.figureItem(figureOf(id))->data(0).toInt(), id);
+    QCOMPARE(scene.figureItem(figureOf(b))->pos(), QPointF(310, 170));
+  }
+
   void doubleClicksOpenGoUpAndEditBreakPoints() {
     const int a = add("Llegadas", 100, 100);
     const int b = add("Servidor", 100, 300);
