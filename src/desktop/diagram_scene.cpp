@@ -99,11 +99,13 @@ void TDiagramScene::updateFigure(TModuleItem& item, const TGraphFigure& f) {
   TpartsList parts;
   std::vector<TFigureText> texts;
   QString caption;
+  const Tmodule* module = nullptr;  // looked up once: a lookup walks the model
   try {
     if (f.isNode()) {
       caption = qs(logic.getIOCaption(diagram().getLogicModelID(), f.logic_id));
     } else {
-      caption = qs(logic.getModuleCaption(f.logic_id));
+      module = &logic.FindModule(f.logic_id);
+      caption = qs(module->getCaption());
       if (f.classID >= 0)
         if (const PClassClass cls = model_->getClasses().getClassByID(static_cast<uint32_t>(f.classID))) {
           parts = cls->parts();
@@ -111,11 +113,8 @@ void TDiagramScene::updateFigure(TModuleItem& item, const TGraphFigure& f) {
           for (const TPartType& part : parts) {
             if (part.name != "Text" || !isDrawablePart(part, f.width, f.height)) continue;
             const std::vector<int32_t> v = partNumbers(part.value);
-            std::string text;
-            if (part.ident == "Nombre") text = logic.getModuleName(f.logic_id);
-            else if (part.ident == "Etiqueta") text = logic.getModuleCaption(f.logic_id);
-            else if (part.ident == "Clase") text = cls->getClassName();
-            else text = logic.getPropertyValueOfModule(f.logic_id, part.ident);
+            const std::string text = part.ident == "Clase" ? cls->getClassName()
+                                                           : logic.getPropertyValueOfModule(f.logic_id, part.ident);
             texts.push_back({QRectF(v[0], v[1], v[2], v[3]), qs(text)});
           }
         }
@@ -124,30 +123,22 @@ void TDiagramScene::updateFigure(TModuleItem& item, const TGraphFigure& f) {
     // A figure whose module the logic model lost is drawn without its texts.
   }
   item.setFigure(f, parts, std::move(texts), caption);
-  updateMark(item);
+  updateMark(item, module);
   grow(item.sceneBoundingRect());
 }
 
-void TDiagramScene::updateMark(TModuleItem& item) {
-  const TGraphFigure& f = item.figure();
-  int mark = 0;
-  QString counters;
-  if (!f.isNode()) {
-    try {
-      mark = model_->getLogicModel().FindModule(f.logic_id).getMark();
-    } catch (const Error&) {
-    }
-    QStringList lines;
-    for (const std::string& line : model_->refreshSimResult(f.logic_id)) lines << qs(line);
-    counters = lines.join(QLatin1Char('\n'));
-  }
+void TDiagramScene::updateMark(TModuleItem& item, const Tmodule* module) {
+  const int mark = module != nullptr ? module->getMark() : 0;
   if (mark == 0) {
     item.setMark(QColor(), QString());
   } else {
     const TMarkStyle& style = markStyle(mark);
     item.setMark(QColor(QString::fromLatin1(style.colour)), QString::fromLatin1(style.icon));
   }
-  item.setCounters(counters);
+  QStringList lines;
+  if (module != nullptr && model_->simResultShown())
+    for (const std::string& line : model_->refreshSimResult(module->getModuleID())) lines << qs(line);
+  item.setCounters(lines.join(QLatin1Char('\n')));
 }
 
 void TDiagramScene::updateLink(TGraphID id) {
@@ -207,7 +198,15 @@ void TDiagramScene::diagramChanged(const TGraphModel& changed, const TDiagramCha
 
 void TDiagramScene::marksChanged() {
   if (model_ == nullptr) return;
-  for (auto& [id, item] : figures_) updateMark(*item);
+  const TlogicModel& logic = model_->getLogicModel();
+  for (auto& [id, item] : figures_) {
+    const Tmodule* module = nullptr;
+    if (!item->figure().isNode()) try {
+        module = &logic.FindModule(item->figure().logic_id);
+      } catch (const Error&) {
+      }
+    updateMark(*item, module);
+  }
 }
 
 void TDiagramScene::refreshModule(int logicID) {

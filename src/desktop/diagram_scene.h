@@ -65,7 +65,8 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
 
   void addFigure(const TGraphFigure& f);
   void updateFigure(TModuleItem& item, const TGraphFigure& f);
-  void updateMark(TModuleItem& item);
+  // The mark and counters of the module the figure stands for (none for a node).
+  void updateMark(TModuleItem& item, const Tmodule* module);
   void updateLink(TGraphID id);
   void refreshModule(int logicID);
   // Grows the scene's rect to hold r with a margin; it never starts left

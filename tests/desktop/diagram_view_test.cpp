@@ -188,6 +188,18 @@ class DiagramViewTest : public QObject {
     }
   }
 
+  void aRubberBandSelectsWhatItEncloses() {
+    const int a = add("Servidor", 100, 100);
+    const int b = add("Servidor", 300, 100);
+    add("Servidor", 100, 400);
+    drag(at(60, 60), at(420, 200));
+    std::vector<int> selected = model_->getSelectedModulesLogicIDs();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, (std::vector<int>{a, b}));
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(700, 550));
+    QVERIFY(model_->getSelectedModulesLogicIDs().empty());
+  }
+
   void eachDragOfTheSelectionIsOneMove() {
     const int a = add("Servidor", 100, 100);
     QTest::mouseClick(port(), Qt::LeftButton, {}, at(170, 130));
@@ -323,6 +335,16 @@ class DiagramViewTest : public QObject {
     QVERIFY(qFuzzyCompare(view_->transform().m11(), 1.1));
     // Each diagram keeps its zoom.
     QCOMPARE(diagram().zoom(), 110);
+    // F: the largest step at which every object shows.
+    add("Servidor", 100, 100);
+    add("Servidor", 1500, 400);
+    view_->setFocus();
+    QTest::keyClick(view_.get(), Qt::Key_F);
+    const QRectF shown = view_->mapToScene(port()->rect()).boundingRect();
+    QVERIFY(shown.contains(view_->diagramScene()->itemsBoundingRect()));
+    QVERIFY(diagram().zoom() < 100);
+    view_->zoomIn();
+    QVERIFY(!view_->mapToScene(port()->rect()).boundingRect().contains(view_->diagramScene()->itemsBoundingRect()));
   }
 
   void marksPaintTheBodyAndABadge() {
