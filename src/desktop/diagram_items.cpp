@@ -229,6 +229,9 @@ void TLinkItem::setPoints(const std::vector<QPointF>& points, const QString& cap
   if (!points_.empty()) path.moveTo(points_.front());
   for (size_t i = 1; i < points_.size(); ++i) path.lineTo(points_[i]);
   setPath(path);
+  QPainterPathStroker stroker;
+  stroker.setWidth(2 * kLinkReach);
+  shape_ = stroker.createStroke(path);
   caption_->setText(caption);
   // Beside the middle of the first segment, where the link leaves its output.
   if (points_.size() >= 2) caption_->setPos((points_[0] + points_[1]) / 2 + QPointF(4, -caption_->boundingRect().height() / 2));
@@ -243,13 +246,9 @@ int TLinkItem::endAt(const QPointF& at) const {
   return -1;
 }
 
-QRectF TLinkItem::boundingRect() const { return shape().boundingRect().adjusted(-kHandle, -kHandle, kHandle, kHandle); }
+QRectF TLinkItem::boundingRect() const { return shape_.boundingRect().adjusted(-kHandle, -kHandle, kHandle, kHandle); }
 
-QPainterPath TLinkItem::shape() const {
-  QPainterPathStroker stroker;
-  stroker.setWidth(2 * kLinkReach);
-  return stroker.createStroke(path());
-}
+QPainterPath TLinkItem::shape() const { return shape_; }
 
 void TLinkItem::paint(QPainter* p, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) {
   p->setPen(pen());

@@ -107,6 +107,7 @@ class TLinkItem : public QGraphicsPathItem {
  private:
   TGraphID id_;
   std::vector<QPointF> points_;
+  QPainterPath shape_;  // the path widened to the width a link is picked by
   QGraphicsSimpleTextItem* caption_;
 };
 

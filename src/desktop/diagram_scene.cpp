@@ -317,14 +317,32 @@ bool TDiagramScene::exportImage(const QString& path, TFileKind kind) {
 }
 
 QImage TDiagramScene::selectionImage() {
+  const QList<QGraphicsItem*> selected = selectedItems();
   QRectF area;
-  for (QGraphicsItem* item : selectedItems()) area |= item->sceneBoundingRect();
+  for (QGraphicsItem* item : selected) area |= item->sceneBoundingRect();
   if (area.isEmpty()) area = itemsBoundingRect();
   area.adjust(-4, -4, 4, 4);
+  // The selected objects alone, without their selection handles.
+  const bool was = mirroring_;
+  mirroring_ = true;
+  std::vector<QGraphicsItem*> hidden;
+  if (!selected.isEmpty())
+    for (QGraphicsItem* item : items())
+      if (item->parentItem() == nullptr && !item->isSelected() && item->isVisible()) {
+        item->hide();
+        hidden.push_back(item);
+      }
+  for (QGraphicsItem* item : selected) item->setSelected(false);
   QImage image(area.size().toSize(), QImage::Format_RGB32);
   image.fill(Qt::white);
-  QPainter p(&image);
-  render(&p, QRectF(image.rect()), area);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    render(&p, QRectF(image.rect()), area);
+  }
+  for (QGraphicsItem* item : selected) item->setSelected(true);
+  for (QGraphicsItem* item : hidden) item->show();
+  mirroring_ = was;
   return image;
 }
 

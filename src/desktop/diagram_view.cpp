@@ -29,7 +29,7 @@ TDiagramView::TDiagramView(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setDragMode(QGraphicsView::RubberBandDrag);
-  setMouseTracking(true);
+  viewport()->setMouseTracking(true);  // the pointer is reported without a button held
   setAcceptDrops(true);
   setBackgroundBrush(Qt::white);
   setFocusPolicy(Qt::StrongFocus);

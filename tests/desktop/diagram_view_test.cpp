@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -345,6 +348,39 @@ class DiagramViewTest : public QObject {
     QVERIFY(diagram().zoom() < 100);
     view_->zoomIn();
     QVERIFY(!view_->mapToScene(port()->rect()).boundingRect().contains(view_->diagramScene()->itemsBoundingRect()));
+  }
+
+  void theMiddleButtonPansAndThePointerIsReported() {
+    add("Servidor", 2000, 1500);
+    QSignalSpy cursor(view_.get(), &TDiagramView::cursorMoved);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at(123, 45)), port()->mapToGlobal(QPointF(at(123, 45))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port(), &move);
+    QVERIFY(!cursor.isEmpty());
+    QCOMPARE(cursor.last(), (QList<QVariant>{123, 45}));
+    const int x = view_->horizontalScrollBar()->value(), y = view_->verticalScrollBar()->value();
+    QTest::mousePress(port(), Qt::MiddleButton, {}, QPoint(400, 300));
+    QTest::mouseMove(port(), QPoint(300, 220));
+    QTest::mouseRelease(port(), Qt::MiddleButton, {}, QPoint(300, 220));
+    QCOMPARE(view_->horizontalScrollBar()->value(), x + 100);
+    QCOMPARE(view_->verticalScrollBar()->value(), y + 80);
+  }
+
+  void theSelectionPictureShowsOnlyTheSelection() {
+    const int a = add("Servidor", 100, 100);
+    const int b = add("Servidor", 140, 110);  // over a's box, its body marked
+    model_->getLogicModel().FindModule(b).setMark(3);
+    model_->highlightModel();
+    model_->selectModulesByLogicID({a});
+    view_->selectionFromModel();
+    const QImage picture = view_->selectionImage();
+    // The picture's corner is a's box less the room for handles and badge;
+    // where b lies over a's body, a's white body shows.
+    const QRectF area = view_->diagramScene()->figureItem(figureOf(a))->sceneBoundingRect().adjusted(-4, -4, 4, 4);
+    QCOMPARE(picture.size(), area.size().toSize());
+    QCOMPARE(picture.pixelColor((QPointF(170, 132) - area.topLeft()).toPoint()), QColor(Qt::white));
+    QCOMPARE(model_->getSelectedModulesLogicIDs(), std::vector<int>{a});
+    QVERIFY(view_->diagramScene()->figureItem(figureOf(b))->isVisible());
   }
 
   void marksPaintTheBodyAndABadge() {
