@@ -447,6 +447,11 @@ class DiagramViewTest : public QObject {
     // Every step of the processor named what it changed: the scene updated only those.
     QVERIFY(!recorder.changes.empty());
     for (const TDiagramChanges& ch : recorder.changes) QVERIFY(!ch.empty());
+    // Saved and read again, the layout the gestures made comes back as it was.
+    TgpssModel reread(ws_->env(), ws_->scFactory());
+    const int answer = ws_->sysModFactory().loadFromText(built, reread.parts());
+    QVERIFY(answer == 0 || answer == 1);
+    QCOMPARE(ws_->sysModFactory().saveToText(reread.parts()), built);
 
     for (int round = 0; round < 2; ++round) {
       while (processor().canUndo()) QVERIFY(model_->undo().ok());
