@@ -222,6 +222,11 @@ TLinkItem::TLinkItem(TGraphID id) : id_(id), caption_(new QGraphicsSimpleTextIte
   setZValue(-1);  // under the figures, so that a port is picked before the link ending on it
 }
 
+QVariant TLinkItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+  if (change == ItemSelectedHasChanged) setZValue(value.toBool() ? 1 : -1);
+  return QGraphicsPathItem::itemChange(change, value);
+}
+
 void TLinkItem::setPoints(const std::vector<QPointF>& points, const QString& caption) {
   prepareGeometryChange();
   points_ = points;

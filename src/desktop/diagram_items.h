@@ -104,6 +104,10 @@ class TLinkItem : public QGraphicsPathItem {
   QPainterPath shape() const override;
   void paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+ protected:
+  // A selected link comes above the figures, so that the handles at its ends show over the ports.
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
  private:
   TGraphID id_;
   std::vector<QPointF> points_;
