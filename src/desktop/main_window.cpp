@@ -28,6 +28,7 @@
 #include <filesystem>
 
 #include "common/message_catalogue.h"
+#include "desktop/class_list.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
@@ -219,9 +220,9 @@ void TfPrincipal::buildPanels() {
   leftDock_->setWidget(left);
   addDockWidget(Qt::LeftDockWidgetArea, leftDock_);
 
-  systemClasses_ = new QListWidget;
+  systemClasses_ = new TClassList(true);
   systemClasses_->setObjectName(QStringLiteral("lvSysClasses"));
-  modelClasses_ = new QListWidget;
+  modelClasses_ = new TClassList(false);
   modelClasses_->setObjectName(QStringLiteral("lvModClasses"));
   auto* right = new QSplitter(Qt::Vertical);
   right->setObjectName(QStringLiteral("rightSplitter"));
@@ -287,6 +288,39 @@ void TfPrincipal::buildPanels() {
     status_[1]->setText(QStringLiteral("X:%1  Y:%2").arg(x).arg(y));
   });
   connect(code_, &TGenCode::helpRequested, this, &TfPrincipal::showHelp);
+  connectDiagram();
+}
+
+void TfPrincipal::connectDiagram() {
+  diagram_->setResultHandler([this](const TEditResult& r) {
+    showEditResult(r);
+    showInspector();
+  });
+  connect(diagram_, &TDiagramView::menuCommand, this, &TfPrincipal::diagramMenuCommand);
+}
+
+void TfPrincipal::diagramMenuCommand(const QString& id) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  const std::string command = ss(id);
+  const int owner = m->getLogicIDOfActiveView();
+  const TPoint at = m->getActiveView().lastPopupPos();
+  const TPlacement placement{at.x, at.y, true};
+  if (command == "cut" || command == "copy") {
+    cutOrCopy(command == "cut");
+  } else if (command == "paste") {
+    paste();
+  } else if (command == "exportModule") {
+    const std::vector<int> ids = m->getSelectedModulesLogicIDs();
+    if (ids.size() == 1) desk_->exportModule(*m, ids.front());
+  } else if (command == "importModule") {
+    const auto path = desk_->files().openFile(TFileKind::Module);
+    if (path) showEditResult(m->importModule(*path, owner, placement, desk_->factory()));
+  } else if (command == "embed") {
+    showEditResult(m->embedModules(m->getSelectedModulesLogicIDs(), owner, placement, desk_->factory()));
+  }
+  // Replacing the class of a module and the module's preferences open windows of their own, still to come.
+  showInspector();
 }
 
 void TfPrincipal::buildStatusBar() {
@@ -336,7 +370,7 @@ void TfPrincipal::connectActions() {
   on("acSelectAll", [this, active] {
     if (TgpssModel* m = active()) {
       m->selectAllOnView();
-      diagram_->rebuild();
+      diagram_->selectionFromModel();
       showInspector();
     }
   });
@@ -350,9 +384,9 @@ void TfPrincipal::connectActions() {
     showInspector();
   });
   on("acPrintPreview", [this] { printPreview(); });
-  on("acZoomIn", [this] { diagram_->scale(1.25, 1.25); });
-  on("acZoomOut", [this] { diagram_->scale(0.8, 0.8); });
-  on("acZoomCancel", [this] { diagram_->resetTransform(); });
+  on("acZoomIn", [this] { diagram_->zoomIn(); });
+  on("acZoomOut", [this] { diagram_->zoomOut(); });
+  on("acZoomCancel", [this] { diagram_->zoomCancel(); });
 }
 
 void TfPrincipal::fillRecentFilesMenu() {
@@ -430,7 +464,6 @@ void TfPrincipal::showEditResult(const TEditResult& r) {
   if (!r.ok())
     desk_->dialog().showGDlg(getMSG(errorTitleKey(r.code)), r.message, DialogKind::Error,
                              buttonBit(DialogButton::OK), DialogButton::OK);
-  diagram_->rebuild();
 }
 
 void TfPrincipal::moduleSelected(TgpssModel* model, int id) {
@@ -513,7 +546,7 @@ void TfPrincipal::paste() {
                              DialogButton::OK);
   if (r.ok()) {
     m->selectModulesByLogicID(imported);
-    diagram_->rebuild();
+    diagram_->selectionFromModel();
     diagram_->setFocus();
   }
   showInspector();

@@ -116,6 +116,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void openPropertyEditor(const QString& key);
   void showEditResult(const TEditResult& r);
   void moduleSelected(TgpssModel* model, int id);
+  // The diagram's gestures and context menu.
+  void connectDiagram();
+  void diagramMenuCommand(const QString& id);
 
   TDataFiles files_;
   std::unique_ptr<TWorkspace> workspace_;

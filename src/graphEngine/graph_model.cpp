@@ -650,4 +650,11 @@ bool TGraphModel::AlineModules(int p) {
   return moved;
 }
 
+bool TGraphModel::zoomBy(int step) {
+  const int next = std::clamp(zoom_ + step, kZoomMin, kZoomMax);
+  if (next == zoom_) return false;
+  zoom_ = next;
+  return true;
+}
+
 }  // namespace kavrel

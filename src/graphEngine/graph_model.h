@@ -26,6 +26,11 @@ inline constexpr int kGridSize = 4;
 inline constexpr int kNodeSize = 35;
 inline constexpr int kComposedFigureWidth = 100;
 inline constexpr int kComposedFigureHeight = 50;
+// Zoom in percent: steps of 10 points, never below 10 % nor above 500 % (at 0 %
+// the view would vanish and scene coordinates would be undefined).
+inline constexpr int kZoomStep = 10;
+inline constexpr int kZoomMin = 10;
+inline constexpr int kZoomMax = 500;
 
 struct TIOProperties {
   int logic_id = 0;
@@ -317,7 +322,15 @@ class TGraphModel {
   // instead). Answers whether any figure moved; p < 1 moves nothing.
   bool AlineModules(int p);
 
+  // --- Zoom, in percent ---
+  int zoom() const { return zoom_; }
+  // One step in or out; false, changing nothing, at the bound.
+  bool zoomIn() { return zoomBy(kZoomStep); }
+  bool zoomOut() { return zoomBy(-kZoomStep); }
+  void zoomClear() { zoom_ = 100; }
+
  private:
+  bool zoomBy(int step);
   TGraphID nextID() { return ++UIDs_; }
   void adopt(TGraphID id) { UIDs_ = std::max(UIDs_, id); }
   TGraphFigure& addFigure(int classID, int x, int y, int width, int height);
@@ -339,6 +352,7 @@ class TGraphModel {
   bool refusedMove_ = false;
   std::vector<TGraphID> moveResizeIDs_;
   bool visibleLeyends_ = false, visibleIdLabels_ = false;
+  int zoom_ = 100;
 };
 
 }  // namespace kavrel

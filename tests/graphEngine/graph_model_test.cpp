@@ -203,6 +203,31 @@ TEST_F(Diagram, HitTestingFindsTheTopmostObjectPortsFirst) {
   }
 }
 
+TEST(DiagramZoom, StepsByTenPointsBetweenTheBounds) {
+  // Steps from 100 %: ins (+) or outs (-), the zoom reached and the last answer.
+  struct Case {
+    int ins, outs, zoom;
+    bool lastMoved;
+  };
+  const Case cases[] = {
+      {1, 0, 110, true},  {3, 0, 130, true},   {0, 1, 90, true},    {0, 9, 10, true},
+      {0, 10, 10, false}, {0, 25, 10, false},  {40, 0, 500, true},  {41, 0, 500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ins << " in, " << c.outs << " out");
+    TGraphModel view{7, true};
+    bool moved = true;
+    for (int i = 0; i < c.ins; ++i) moved = view.zoomIn();
+    for (int i = 0; i < c.outs; ++i) moved = view.zoomOut();
+    EXPECT_EQ(view.zoom(), c.zoom);
+    EXPECT_EQ(moved, c.lastMoved);
+  }
+  TGraphModel view{7, true};
+  view.zoomOut();
+  view.zoomClear();
+  EXPECT_EQ(view.zoom(), 100);
+}
+
 TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
   const TGraphID l = view.AddLink(a, out(a), b, in(b));  // (140,140) -> (140,300)
   EXPECT_EQ(view.newLinkPoint(l, {200, 200}), 1);

@@ -31,6 +31,8 @@ std::vector<TFileFilter> FileFilters(TFileKind kind) {
     case TFileKind::Gps: return {{"Archivo GPSS (*.GPS)", "*.gps"}};
     case TFileKind::Svg: return {{"Gráfico vectorial SVG (*.svg)", "*.svg"}, kDocumentFilters[4]};
     case TFileKind::Bmp: return {{"Mapa de bits de Windows (*.bmp)", "*.bmp"}, kDocumentFilters[4]};
+    case TFileKind::Png: return {{"Imagen PNG (*.png)", "*.png"}, kDocumentFilters[4]};
+    case TFileKind::Pdf: return {{"Documento PDF (*.pdf)", "*.pdf"}, kDocumentFilters[4]};
   }
   return {};
 }
@@ -52,6 +54,8 @@ std::string_view DefaultSuffix(TFileKind kind) {
     case TFileKind::Gps: return "gps";
     case TFileKind::Svg: return "svg";
     case TFileKind::Bmp: return "bmp";
+    case TFileKind::Png: return "png";
+    case TFileKind::Pdf: return "pdf";
   }
   return {};
 }
@@ -59,8 +63,8 @@ std::string_view DefaultSuffix(TFileKind kind) {
 std::string WithSuffix(const std::string& name, TFileKind kind) {
   const std::string suffix = "." + std::string(DefaultSuffix(kind));
   if (EndsWithIgnoringCase(name, suffix)) return name;
-  if (kind == TFileKind::Svg || kind == TFileKind::Bmp) {
-    for (std::string_view image : {".svg", ".bmp", ".png", ".wmf"})
+  if (kind == TFileKind::Svg || kind == TFileKind::Bmp || kind == TFileKind::Png || kind == TFileKind::Pdf) {
+    for (std::string_view image : {".svg", ".bmp", ".png", ".pdf", ".wmf"})
       if (EndsWithIgnoringCase(name, image)) return name.substr(0, name.size() - image.size()) + suffix;
   }
   return name + suffix;

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QTableWidget>
@@ -27,7 +30,9 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_list.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/help_window.h"
@@ -98,6 +103,92 @@ void CheckButtons(const QString& scene, QWidget* root) {
   }
 }
 
+// The diagram scenes: link captions, a selected link with break points, an
+// error mark, a class dragged near a free output, the context menu over a
+// composed module.
+void ShootDiagram(TfPrincipal& window) {
+  using namespace kavrel;
+  window.desk().newModel();
+  TgpssModel* m = window.desk().activeModel();
+  TDiagramView* view = window.diagram();
+  if (m == nullptr) return Fail("diagram", "no hay modelo");
+  auto made = [&](const TEditResult& r) {
+    if (!r.ok()) Fail("diagram", QString::fromStdString(r.message));
+    return r.id;
+  };
+  const int arrivals = made(m->CreateModule("Llegadas", 60, 40));
+  const int server = made(m->CreateModule("Servidor", 60, 160));
+  const int group = made(m->createCompositeModuleIn(0, {60, 280}));
+  made(m->createModuleIOIn(group, true, {40, 20}));
+  made(m->createModuleIOIn(group, false, {40, 200}));
+  m->treeViewNodeSelected(0);
+  const int exit = made(m->CreateModule("Sumidero", 60, 420));
+  const int spare = made(m->CreateModule("Llegadas", 300, 40));
+  TGraphModel& d = m->getActiveView();
+  auto fig = [&](int id) -> const TGraphFigure& { return d.figureByLogicID(id); };
+  auto join = [&](int from, int to) {
+    made(m->linkCreated(fig(from).graphic_id, fig(from).outputs.front().graphic_id, fig(to).graphic_id,
+                        fig(to).inputs.front().graphic_id));
+  };
+  join(arrivals, server);
+  join(server, group);
+  join(group, exit);
+  (void)spare;
+  m->selectModulesByLogicID({});
+  view->selectionFromModel();
+  view->setFocus();
+  Settle();
+  Check("diagram", &window, "diagramView");
+  Grab("diagram_sample", window.windowTitle());
+
+  // The link from the server, with two break points, selected.
+  const TGraphLink* l = d.linkFromPort(fig(server).outputs.front().graphic_id);
+  if (l == nullptr) return Fail("diagram", "no hay link");
+  d.unselectAll();
+  d.selectLinks({l->id});
+  for (TPoint p : {TPoint{40, 230}, TPoint{40, 260}}) {
+    d.mouseMove(p);
+    made(m->newLinkPoint(true));
+  }
+  view->selectionFromModel();
+  Settle();
+  Grab("diagram_link_selected", window.windowTitle());
+
+  // The server marked with an error.
+  m->selectModulesByLogicID({});
+  view->selectionFromModel();
+  m->getLogicModel().FindModule(server).setMark(3);
+  m->highlightModel();
+  Settle();
+  Grab("diagram_error_mark", window.windowTitle());
+  m->resetMarks();
+  m->highlightModel();
+
+  // A class dragged 60 below the spare arrivals' free output: that output is proposed.
+  const QPoint below = view->mapFromScene(QPointF(340, 140));
+  std::unique_ptr<QMimeData> data(ClassDragData(QStringLiteral("Servidor"), true));
+  QDragEnterEvent enter(below, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  QDragMoveEvent move(below, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &move);
+  if (view->diagramScene()->proposedPort() == nullptr) Fail("diagram_drag", "no hay salida propuesta");
+  Grab("diagram_drag_proposal", window.windowTitle());
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(view->viewport(), &leave);
+
+  // The context menu over the composed module.
+  const QPoint over = view->mapFromScene(QPointF(110, 305));
+  m->selectModulesByLogicID({group});
+  view->selectionFromModel();
+  QTimer::singleShot(300, [&] {
+    Grab("diagram_context_menu", window.windowTitle());
+    view->contextMenu()->close();
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, over, view->viewport()->mapToGlobal(over));
+  QApplication::sendEvent(view->viewport(), &menu);
+  window.desk().closeModel(*m, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +242,10 @@ int main(int argc, char** argv) {
   }
   window.toggleSimulation();
 
-  // 2c. Property editors over the inspector of a module: a matrix in its
+  // 2c. A diagram edited by hand: arrivals, a server, a composed module and an exit.
+  ShootDiagram(window);
+
+  // 2d. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.
   if (kavrel::TgpssModel* model = window.desk().activeModel()) {
     model->selectModulesByLogicID({1});

@@ -84,6 +84,8 @@ TEST(FileDialogs, ChosenNamesGetTheKindsExtension) {
       {"vista.bmp", TFileKind::Svg, "vista.svg"},  {"v.wmf", TFileKind::Bmp, "v.bmp"},
       {"modelo", TFileKind::Model, "modelo.gmdl"}, {"a.b.gmdl", TFileKind::Model, "a.b.gmdl"},
       {"x.svg", TFileKind::Model, "x.svg.gmdl"},   {"prog", TFileKind::Gps, "prog.gps"},
+      {"vista", TFileKind::Png, "vista.png"},      {"vista.svg", TFileKind::Pdf, "vista.pdf"},
+      {"vista.PDF", TFileKind::Pdf, "vista.PDF"},  {"v.pdf", TFileKind::Bmp, "v.bmp"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithSuffix(c.typed, c.kind), c.written) << c.typed;
   EXPECT_EQ(FileFilters(TFileKind::Module)[PreselectedFilter(TFileKind::Module)].pattern, "*.gmod");
