@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -375,6 +376,16 @@ class MainWindowTest : public QObject {
     w->desk().enableModel(*m);
     QVERIFY(dock->isVisible());
     QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Modelo/Fila"));
+    // Closed by the user, the window's own menu of panels brings it back.
+    dock->close();
+    QVERIFY(!dock->isVisible());
+    std::unique_ptr<QMenu> panels(w->createPopupMenu());
+    QAction* toggle = nullptr;
+    for (QAction* a : panels->actions())
+      if (a->text() == QStringLiteral("Problemas (1)")) toggle = a;
+    QVERIFY(toggle != nullptr);
+    toggle->trigger();
+    QVERIFY(dock->isVisible());
   }
 
   void sidePanelsHideAndComeBack() {
