@@ -44,6 +44,7 @@ struct TLogicIODescription {
 struct TGenerationWarning {
   int moduleID = -1;
   std::string text;
+  bool operator==(const TGenerationWarning&) const = default;
 };
 
 // The logic side of one model: the module tree under the main composed module
