@@ -52,6 +52,13 @@ constexpr const TMarkStyle& markStyle(int kind) {
   return kMarkStyles[n - 1];
 }
 
+// A message of the compiler or the engine about a 0-based line of the
+// program; -1 when it names no line.
+struct TCodeLineMessage {
+  int line = -1;
+  std::string text;
+};
+
 // What a simulation needs of the model it runs: the program, marks on the
 // modules that wrote a line (0-based lines), where a line comes from, and the
 // block counters shown on the modules. The simulation controller and the
@@ -77,6 +84,11 @@ class IModelForSimulations {
   // After the counters of a run that ended: every module with blocks none of
   // which was entered gets TMarkKind::CeroEntries.
   virtual void markCeroEntries() = 0;
+  // What a compile or run command ended with: the compiler's errors, or the
+  // engine's run-time error; both empty when it ended well. Told once at the
+  // end of every command, after the marks.
+  virtual void simulationErrors(const std::vector<TCodeLineMessage>& /*compile*/,
+                                const std::vector<TCodeLineMessage>& /*runTime*/) {}
 };
 
 }  // namespace kavrel

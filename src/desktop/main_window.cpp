@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "common/error.h"
 #include "common/message_catalogue.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
@@ -36,6 +37,7 @@
 #include "desktop/logic/main_commands.h"
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
+#include "desktop/problems_panel.h"
 #include "desktop/qt_file_dialogs.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_one_shot_timer.h"
@@ -90,6 +92,7 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
   qApp->installEventFilter(new TTextRedoKey(this));
   buildActions();
   buildPanels();
+  buildProblemsPanel();
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -116,6 +119,7 @@ void TfPrincipal::useSettings() {
   for (const char* name : kKeptSplitters)
     if (auto* s = findChild<QSplitter*>(QString::fromLatin1(name)))
       s->restoreState(settings.value(QStringLiteral("window/") + name).toByteArray());
+  problems_->refill();  // shown only with something to show
   std::vector<std::string> recent;
   for (const QString& p : settings.value(QStringLiteral("recentFiles")).toStringList()) recent.push_back(ss(p));
   desk_->setRecentFiles(TRecentFiles(recent));
@@ -321,6 +325,32 @@ void TfPrincipal::diagramMenuCommand(const QString& id) {
   }
   // Replacing the class of a module and the module's preferences open windows of their own, still to come.
   showInspector();
+}
+
+void TfPrincipal::buildProblemsPanel() {
+  // Below the diagram only: the side columns keep the corners.
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  problems_ = new TProblemsPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, problems_);
+  resizeDocks({problems_}, {140}, Qt::Vertical);
+  problems_->refill();
+  connect(problems_, &TProblemsPanel::moduleActivated, this, &TfPrincipal::showProblemModule);
+}
+
+void TfPrincipal::showProblemModule(int id) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  try {
+    m->showModule(id);
+  } catch (const Error& e) {
+    desk_->showError(e.what());
+    return;
+  }
+  tree_->selectModule(*m, m->getLogicIDOfActiveView());
+  diagram_->rebuild();
+  showInspector();
+  m->notifyMonitorSelectedModule(m->getSelectedModulesLogicIDs());
 }
 
 void TfPrincipal::buildStatusBar() {
@@ -661,6 +691,7 @@ void TfPrincipal::dropEvent(QDropEvent* e) {
 void TfPrincipal::modelOpened(TgpssModel& model, const std::string& name) {
   model.addMonitor(code_);
   model.addMonitor(diagram_);
+  model.addMonitor(problems_);
   tree_->registerGPSSModel(model, qs(name));
 }
 
@@ -674,6 +705,7 @@ void TfPrincipal::modelClosing(TgpssModel& model) {
   if (simPanels_.empty()) simStack_->hide();
   if (diagram_->model() == &model) diagram_->setModel(nullptr);
   if (code_->model() == &model) code_->setModel(nullptr);
+  if (problems_->model() == &model) problems_->setModel(nullptr);
   tree_->unregisterGPSSModel(model);
 }
 
@@ -682,6 +714,7 @@ void TfPrincipal::activeModelChanged(TgpssModel* model) {
   if (model != nullptr && simStack_->isVisible()) simStack_->setCurrentWidget(simulationOf(*model));
   diagram_->setModel(model);
   code_->setModel(model);
+  problems_->setModel(model);
   fillSystemClasses();
   fillModelClasses();
   showInspector();

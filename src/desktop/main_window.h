@@ -24,6 +24,7 @@ class TDiagramView;
 class TGenCode;
 class THelpWindow;
 class TObjectInspector;
+class TProblemsPanel;
 class TSimPanel;
 class TQtOneShotTimer;
 class TTreeViewInspector;
@@ -63,6 +64,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   TObjectInspector* inspector() const { return inspector_; }
   TGenCode* codePanel() const { return code_; }
   TDiagramView* diagram() const { return diagram_; }
+  TProblemsPanel* problemsPanel() const { return problems_; }
   QLineEdit* searchBox() const { return searchBox_; }
   QListWidget* systemClasses() const { return systemClasses_; }
   QListWidget* modelClasses() const { return modelClasses_; }
@@ -83,6 +85,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   // The simulation panel of a model, made and loaded on first use.
   TSimPanel* simulationOf(TgpssModel& model);
   void toggleSidePanels();
+  // A problem's module: its owner's diagram shown, the module selected.
+  void showProblemModule(int id);
   bool showHelp(int context);
   void about();
 
@@ -103,6 +107,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void buildMenus();
   void buildToolbar();
   void buildPanels();
+  void buildProblemsPanel();
   void buildStatusBar();
   void connectActions();
   void fillRecentFilesMenu();
@@ -135,6 +140,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   TObjectInspector* inspector_ = nullptr;
   TGenCode* code_ = nullptr;
   TDiagramView* diagram_ = nullptr;
+  TProblemsPanel* problems_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
   QListWidget* systemClasses_ = nullptr;
   QListWidget* modelClasses_ = nullptr;

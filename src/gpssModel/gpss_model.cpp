@@ -1,6 +1,7 @@
 #include "gpssModel/gpss_model.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "common/atomic_file.h"
@@ -52,6 +53,7 @@ struct TgpssModel::TModelLook {
 TgpssModel::TgpssModel(const TMacroEnv& env, const TISystemClassesManager& systemClasses)
     : logic_(env, "Modelo"), classes_(systemClasses) {
   forgetAnnounced();
+  problems_.setListener([this] { tellObservers([](TGPSSModelObserver& o) { o.problemsChanged(); }); });
 }
 
 // Monitors may be gone before the model: CloseModel is the one that tells them.
@@ -85,6 +87,11 @@ void TgpssModel::announceChanges() {
     if (m.values != was->second.values) tellObservers([&](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
   }
   if (now.modelClasses != before.modelClasses) tellObservers([](TGPSSModelObserver& o) { o.classListsChanged(); });
+  problems_.followModules([&](int id, std::string& path) {
+    if (!now.modules.count(id)) return false;
+    path = logic_.FindModule(id).getPath();
+    return true;
+  });
   *announced_ = std::move(now);
 }
 
@@ -100,6 +107,7 @@ void TgpssModel::loadBlankModel() {
   graph_.clear();
   classes_.clearModelClasses();  // also the elements the last document could not build
   saveFileName_.clear();
+  problems_.reset();
   forgetAnnounced();
   tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
   notifyChangesPendingForSave();
@@ -109,6 +117,7 @@ int TgpssModel::load(const std::string& path, TSystemModelFactory& factory) {
   resetViews();
   const int answer = factory.load(path, parts());
   programOutOfDate_ = true;
+  listLoadProblems(answer, factory);
   forgetAnnounced();
   tellObservers([](TGPSSModelObserver& o) { o.refreshTreeView(); });
   if (answer <= kModelAdapted) {
@@ -211,11 +220,99 @@ void TgpssModel::notifyMonitorSelectedModule(const std::vector<int>& selected) {
 std::vector<std::string> TgpssModel::getCodeLines() {
   if (programOutOfDate_) {
     std::vector<std::string> lines;
-    logic_.GenerateGPSSCode(lines);  // throws, leaving it out of date, when it cannot be generated
+    try {
+      logic_.GenerateGPSSCode(lines);  // throws, leaving it out of date, when it cannot be generated
+    } catch (const Error& e) {
+      listGenerationProblems(e.what());
+      throw;
+    }
+    listGenerationProblems({});
+    // What a compile or a run said was about another program.
+    if (lines != program_) {
+      problems_.replaceKind(TProblemKind::Compile, {});
+      problems_.replaceKind(TProblemKind::RunTime, {});
+    }
     program_ = std::move(lines);
     programOutOfDate_ = false;
   }
   return program_;
+}
+
+void TgpssModel::refreshProblems() {
+  try {
+    getCodeLines();
+  } catch (const Error&) {
+    // listed as a generation problem
+  }
+}
+
+namespace {
+
+void EachModule(const Tmodule& m, const std::function<void(const Tmodule&)>& f) {
+  f(m);
+  if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
+    for (int i = 0; i < c->getModulesCount(); ++i) EachModule(*c->getModule(i), f);
+}
+
+}  // namespace
+
+void TgpssModel::listLoadProblems(int answer, const TSystemModelFactory& factory) {
+  std::vector<TProblem> rows;
+  EachModule(logic_.getMainModule(), [&rows](const Tmodule& m) {
+    for (const std::string& text : DividirLineas(m.getMsg()))
+      if (!trim(text).empty()) rows.push_back({TProblemKind::Load, trim(text), m.getModuleID(), m.getPath(), {}});
+  });
+  for (const std::string& name : factory.getAdaptedClasees())
+    rows.push_back({TProblemKind::Load, "La clase " + name + " fue adaptada a la del sistema.", -1, {}, {}});
+  for (const std::string& text : factory.getClassMessages()) rows.push_back({TProblemKind::Load, text, -1, {}, {}});
+  for (const std::string& name : factory.getMissingClasses())
+    rows.push_back({TProblemKind::Load, "No existe la clase " + name + ".", -1, {}, {}});
+  if (answer == kModelFatal && !factory.getLastError().empty())
+    rows.push_back({TProblemKind::Load, factory.getLastError(), -1, {}, {}});
+  problems_.reset(std::move(rows));
+}
+
+void TgpssModel::listGenerationProblems(const std::string& failure) {
+  std::vector<TProblem> failed;
+  if (!failure.empty()) {
+    // The message starts with the failing module's path: the longest that fits.
+    TProblem row{TProblemKind::Generation, failure, -1, {}, {}};
+    EachModule(logic_.getMainModule(), [&](const Tmodule& m) {
+      const std::string prefix = m.getPath() + ": ";
+      if (failure.rfind(prefix, 0) == 0 && m.getPath().size() > row.path.size()) {
+        row = {TProblemKind::Generation, failure.substr(prefix.size()), m.getModuleID(), m.getPath(), {}};
+      }
+    });
+    failed.push_back(std::move(row));
+  }
+  problems_.replaceKind(TProblemKind::Generation, std::move(failed));
+  std::vector<TProblem> unlinked;
+  for (const TGenerationWarning& w : logic_.getGenerationWarnings())
+    unlinked.push_back({TProblemKind::UnlinkedOutput, w.text, w.moduleID, logic_.FindModule(w.moduleID).getPath(), {}});
+  problems_.replaceKind(TProblemKind::UnlinkedOutput, std::move(unlinked));
+}
+
+void TgpssModel::simulationErrors(const std::vector<TCodeLineMessage>& compile,
+                                  const std::vector<TCodeLineMessage>& runTime) {
+  const auto rowsOf = [this](TProblemKind kind, const std::vector<TCodeLineMessage>& messages) {
+    std::vector<TProblem> rows;
+    for (const TCodeLineMessage& m : messages) {
+      TProblem row{kind, m.text, -1, {}, {}};
+      if (m.line >= 0) {
+        row.text = "Línea " + std::to_string(m.line + 1) + ": " + m.text;
+        row.path = getLocationByLine(m.line);
+        try {
+          if (!row.path.empty()) row.moduleID = moduleIdByPath(row.path);
+        } catch (const Error&) {
+          row.path.clear();  // the line's module is gone
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  };
+  problems_.replaceKind(TProblemKind::Compile, rowsOf(TProblemKind::Compile, compile));
+  problems_.replaceKind(TProblemKind::RunTime, rowsOf(TProblemKind::RunTime, runTime));
 }
 
 std::vector<std::string> TgpssModel::refreshSimResult(int id) const {

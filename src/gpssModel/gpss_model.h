@@ -9,6 +9,7 @@
 #include "common/edit_result.h"
 #include "common/message_dialog.h"
 #include "common/model_for_simulations.h"
+#include "gpssModel/model_problems.h"
 #include "gpssModel/system_model_factory.h"
 #include "graphEngine/command_processor.h"
 #include "graphEngine/graph_model.h"
@@ -57,6 +58,8 @@ class TGPSSModelObserver {
   // The diagram's selection changed: the inspector shows inspectedModuleID()
   // (id; -1 for none) afresh.
   virtual void inspectedModuleChanged(int /*id*/) {}
+  // The rows of problems() changed.
+  virtual void problemsChanged() {}
 };
 
 // One step of the shown diagram's path, for a breadcrumb.
@@ -136,7 +139,27 @@ class TgpssModel : public IModelForSimulations {
   void resetSimResult() override { logic_.resetSimResult(); }
   void showSimResult(bool visible) override { showSimResult_ = visible; }
   void markCeroEntries() override { logic_.getMainModule().markWarnigCeroEntry(); }
+  // Kept as problems, each on the module that wrote its line.
+  void simulationErrors(const std::vector<TCodeLineMessage>& compile,
+                        const std::vector<TCodeLineMessage>& runTime) override;
   bool simResultShown() const { return showSimResult_; }
+
+  // --- Problems ---
+  // What the core found wrong with the model: what could not be kept when
+  // it was read, the last refused value per module, what the last
+  // generation found (a failing module, unconnected outputs) and what the
+  // last compile or run ended with. A read or a blank model starts the list
+  // anew; rows follow their modules' paths and go with their modules; the
+  // compile and run-time rows go when the program generated changes. The
+  // observers hear problemsChanged.
+  const TModelProblems& problems() const { return problems_; }
+  // Generates the program when it is out of date, so that what generation
+  // finds is listed. Never throws: a failing generation is a problem row.
+  void refreshProblems();
+  // Shows the diagram that holds module id and selects the module there;
+  // for the main module, its own diagram with nothing selected. Throws
+  // kavrel::Error for a module that is missing.
+  void showModule(int id);
   // The counters of module id while they are shown; empty otherwise.
   std::vector<std::string> refreshSimResult(int id) const;
 
@@ -438,6 +461,11 @@ class TgpssModel : public IModelForSimulations {
   // Compares the model with what the observers were last told and tells
   // them the difference (see TGPSSModelObserver).
   void announceChanges();
+  // What a read left on the modules and the classes adapted, as load rows.
+  void listLoadProblems(int answer, const TSystemModelFactory& factory);
+  // The generation rows after a generation that ended with `failure`
+  // ("<path>: <message>"; empty when it succeeded).
+  void listGenerationProblems(const std::string& failure);
   // The model as the observers know it, taken afresh without telling them.
   void forgetAnnounced();
   template <typename F>
@@ -453,6 +481,7 @@ class TgpssModel : public IModelForSimulations {
   std::vector<TGPSSModelObserver*> observers_;
   struct TModelLook;
   std::unique_ptr<TModelLook> announced_;
+  TModelProblems problems_;
   std::string saveFileName_;
   bool changesPending_ = true;
   bool notifications_ = true;

@@ -473,7 +473,10 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
   } catch (const Error& e) {
     return TEditResult::error(EditCode::InvalidData, e.what());
   }
-  if (former == text) return TEditResult::done(id);
+  if (former == text) {
+    problems_.accepted(id, name);
+    return TEditResult::done(id);
+  }
   auto set = [this, id, name](const std::string& v) {
     if (const std::string refused = logic_.setPropertyOfModule(id, name, v); !refused.empty()) throw Error(trim(refused));
   };
@@ -485,6 +488,10 @@ TEditResult TgpssModel::setModuleProperty(int id, const std::string& key, const 
         dropOwnerPropertiesAdded(logic_, owners);
       },
       EditCode::InvalidData);
+  if (r.code == EditCode::InvalidData || r.code == EditCode::NotValid)
+    problems_.refused(id, logic_.FindModule(id).getPath(), name, r.message);
+  else if (r.ok())
+    problems_.accepted(id, name);
   if (r.ok() && !strLike(name, "Nombre") && !strLike(name, "Etiqueta")) {
     const TPropertyRec now = logic_.getPropertyFromModule(id, name);
     if (now.unique && now.value != text)
@@ -601,6 +608,17 @@ std::vector<int> TgpssModel::getSelectedModulesLogicIDs() {
   for (TGraphID id : view.getSelectedModules())
     if (const TGraphFigure* f = view.figure(id); f && !f->isNode()) out.push_back(f->logic_id);
   return out;
+}
+
+void TgpssModel::showModule(int id) {
+  const TComposedModule* owner = logic_.FindModule(id).getOwnerModule();
+  if (owner == nullptr) {
+    treeViewNodeSelected(id);
+    selectModulesByLogicID({});
+    return;
+  }
+  treeViewNodeSelected(owner->getModuleID());
+  selectModulesByLogicID({id});
 }
 
 void TgpssModel::selectModulesByLogicID(const std::vector<int>& ids) {

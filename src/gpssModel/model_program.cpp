@@ -34,7 +34,7 @@ TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory&
     return out;
   }
   out.generated = true;
-  out.warnings = logic.getGenerationWarnings();
+  for (const TGenerationWarning& w : logic.getGenerationWarnings()) out.warnings.push_back(w.text);
   for (int i = 0; i < static_cast<int>(out.lines.size()); ++i) out.trace.push_back(logic.getTraceByLine(i));
   std::function<void(const Tmodule&)> mapOf = [&](const Tmodule& m) {
     if (const auto* c = dynamic_cast<const TComposedModule*>(&m)) {

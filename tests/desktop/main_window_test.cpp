@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "desktop/main_window.h"
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
+#include "desktop/problems_panel.h"
 #include "desktop/scripted_file_dialogs.h"
 #include "desktop/sim_panel.h"
 
@@ -325,6 +328,64 @@ class MainWindowTest : public QObject {
     dialog_.answerNext(DialogButton::No);
     w->desk().closeModel(*m);
     QVERIFY(w->findChild<TSimPanel*>() == nullptr);
+  }
+
+  // The dock lists the active model's problems and shows itself only with
+  // some; Enter on a row opens the diagram holding its module and selects it.
+  void problemsListTheActiveModelsAndOpenTheirModules() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TProblemsPanel* dock = w->problemsPanel();
+    QVERIFY(!dock->isVisible());
+    TgpssModel* m = w->desk().openModel(std::string(KAVREL_SOURCE_DIR) + "/examples/models/errors/unconnected_output.gmdl");
+    QVERIFY(m != nullptr);
+    QVERIFY(dock->isVisible());
+    QCOMPARE(dock->windowTitle(), QStringLiteral("Problemas (1)"));
+    QTreeWidget* list = dock->list();
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    QCOMPARE(row->text(0), QStringLiteral("Salida sin conectar"));
+    QCOMPARE(row->text(1), QStringLiteral("La salida Salida del módulo Modelo/Fila no está conectada."));
+    QCOMPARE(row->text(2), QStringLiteral("Modelo/Fila"));
+    QVERIFY(m->getSelectedModulesLogicIDs().empty());
+    list->setFocus();
+    list->setCurrentItem(row);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m->getSelectedModulesLogicIDs(), std::vector<int>{2});
+    QCOMPARE(w->inspector()->rows().at(1).value, std::string("Fila"));  // the inspector shows it
+
+    // A module inside a composed one: its owner's diagram opens.
+    TgpssModel* c = w->desk().openModel(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl");
+    QVERIFY(c != nullptr);
+    QVERIFY(!dock->isVisible());  // the active model has none
+    const int caja = c->moduleIdByPath("Modelo/Atencion/Caja");
+    QVERIFY(!c->setModuleProperty(caja, "Media", "X$$").ok());
+    QVERIFY(dock->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Valor rechazado"));
+    QCOMPARE(c->getLogicIDOfActiveView(), 0);
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    const int atencion = c->moduleIdByPath("Modelo/Atencion");
+    QCOMPARE(c->getLogicIDOfActiveView(), atencion);
+    QCOMPARE(c->getSelectedModulesLogicIDs(), std::vector<int>{caja});
+    QCOMPARE(TTreeViewInspector::idOf(w->tree()->currentItem()), atencion);
+    QVERIFY(c->setModuleProperty(caja, "Media", "9").ok());
+    QVERIFY(!dock->isVisible());
+    // Back on the first model, its row is there again.
+    w->desk().enableModel(*m);
+    QVERIFY(dock->isVisible());
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Modelo/Fila"));
+    // Closed by the user, the window's own menu of panels brings it back.
+    dock->close();
+    QVERIFY(!dock->isVisible());
+    std::unique_ptr<QMenu> panels(w->createPopupMenu());
+    QAction* toggle = nullptr;
+    for (QAction* a : panels->actions())
+      if (a->text() == QStringLiteral("Problemas (1)")) toggle = a;
+    QVERIFY(toggle != nullptr);
+    toggle->trigger();
+    QVERIFY(dock->isVisible());
   }
 
   void sidePanelsHideAndComeBack() {

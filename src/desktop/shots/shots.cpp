@@ -41,6 +41,7 @@
 #include "desktop/main_window.h"
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
+#include "desktop/problems_panel.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
 #include "desktop/sim_panel.h"
@@ -276,6 +277,36 @@ int main(int argc, char** argv) {
     }
   } else {
     Fail("matrix_editor", "no hay modelo");
+  }
+
+  // 2e. A model with problems: an output left unconnected and a refused
+  // value, the second row opened on the diagram.
+  {
+    const QString broken = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/unconnected_output.gmdl");
+    kavrel::TgpssModel* m = window.desk().openModel(broken.toStdString());
+    kavrel::TProblemsPanel* dock = window.problemsPanel();
+    if (m == nullptr) {
+      Fail("problems", "no se pudo abrir " + broken);
+    } else {
+      const int llegada = m->moduleIdByPath("Modelo/Llegada");
+      if (m->setModuleProperty(llegada, "Media", "X$$").ok()) Fail("problems", "el valor no fue rechazado");
+      QTreeWidget* list = dock->list();
+      if (list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+        emit list->itemActivated(list->topLevelItem(0), 0);
+      }
+      Settle();
+      Check("problems", &window, "problemsList");
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c) {
+          const QString text = list->topLevelItem(i)->text(c);
+          if (list->fontMetrics().horizontalAdvance(text) > list->columnWidth(c))
+            Fail("problems", "columna cortada: " + text);
+        }
+      if (dock->windowTitle() != QStringLiteral("Problemas (2)")) Fail("problems", "título: " + dock->windowTitle());
+      Grab("problems", window.windowTitle());
+      window.desk().closeModel(*m, true);
+    }
   }
 
   // 3. The question before closing a changed model, answered Cancel.

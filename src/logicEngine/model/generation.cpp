@@ -213,7 +213,7 @@ void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
           getMSG("MODEL_OUTPUT_UNLINKED_3");
       m.addMsg(text);
       m.setMark(2);
-      genWarnings.push_back(text);
+      genWarnings.push_back({m.getModuleID(), text});
     }
     if (auto* c = dynamic_cast<TComposedModule*>(&m)) {
       for (int i = 0; i < c->getModulesCount(); ++i) check(*c->getModule(i));

@@ -40,6 +40,13 @@ struct TLogicIODescription {
   std::string caption;
 };
 
+// What a generation found worth saying about a module without failing.
+struct TGenerationWarning {
+  int moduleID = -1;
+  std::string text;
+  bool operator==(const TGenerationWarning&) const = default;
+};
+
 // The logic side of one model: the module tree under the main composed module
 // (identifier 0, named like the model), the links in creation order, the
 // identifier counter and the unique-value spaces. Everything outside reaches
@@ -165,7 +172,7 @@ class TlogicModel final : public ISystemModel {
   // leaving lines empty. Unconnected outputs are marked (2) with a message and
   // listed in getGenerationWarnings.
   void GenerateGPSSCode(std::vector<std::string>& lines);
-  const std::vector<std::string>& getGenerationWarnings() const { return genWarnings; }
+  const std::vector<TGenerationWarning>& getGenerationWarnings() const { return genWarnings; }
   void addGenModule(int id) override { GenModules.push_back(id); }
   void clearGenModules() { GenModules.clear(); }
   bool thisWasGenerated(int id) const override;
@@ -196,7 +203,7 @@ class TlogicModel final : public ISystemModel {
   int ModulesCount = 0;
   std::vector<TLogiclink> links;
   std::vector<int> GenModules;
-  std::vector<std::string> genWarnings;
+  std::vector<TGenerationWarning> genWarnings;
 };
 
 // "Alta", "Media" or "Baja": how well class b can stand in for class a.

@@ -226,6 +226,7 @@ void TSimController::Conclude() {
     ShowReport();
   }
   const bool fallo = sim_.hasErrors() || endState_ == S_ERR || endState_ == S_ERR_EXE;
+  if (!fallo && model_) model_->simulationErrors({}, {});
   if (!fallo && !sim_.hasWarnings()) return;
   std::string entrada;
   if (fallo) entrada = ReportErrorsToModel();
@@ -242,14 +243,20 @@ void TSimController::Conclude() {
 std::string TSimController::ReportErrorsToModel() {
   if (endState_ == S_ERR) {
     if (!model_) return {};
+    std::vector<TCodeLineMessage> compile;
     for (const std::string& entry : errors_)
       for (const std::string& l : DividirLineas(entry)) {
-        if (l.find("Error en linea") == std::string::npos) continue;
+        if (trim(l).empty()) continue;
+        if (l.find("Error en linea") == std::string::npos) {
+          compile.push_back({-1, trim(l)});  // a failure that names no line
+          continue;
+        }
         const std::optional<TCompileErrorLine> e = CompileErrorLine(l);
-        model_->markOnCodeLine(e ? e->line : 0, e ? e->message : trim(StrAfter(l, "->")),
-                               markValue(TMarkKind::CompileError));
+        compile.push_back({e ? e->line : 0, e ? e->message : trim(StrAfter(l, "->"))});
+        model_->markOnCodeLine(compile.back().line, compile.back().text, markValue(TMarkKind::CompileError));
       }
     model_->highlightModel();
+    model_->simulationErrors(compile, {});
     return {};
   }
   runErrorText_ = sim_.getTipoErrorExec();
@@ -260,6 +267,7 @@ std::string TSimController::ReportErrorsToModel() {
     // transaction that met the error.
     model_->markOnCodeLine(runErrorLine_, runErrorText_, markValue(TMarkKind::RunError));
     model_->highlightModel();
+    model_->simulationErrors({}, {{runErrorLine_, runErrorText_}});
   }
   return "ERROR!!" + runErrorText_ + "\r\n" + TranToStr(activa.get());
 }

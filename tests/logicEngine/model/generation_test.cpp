@@ -225,7 +225,8 @@ TEST_F(GenerationTest, UnconnectedOutputsAreReportedAndStaleRangesCleared) {
   b.link("Llegada.Salida", "Caja.Entrada");
   EXPECT_EQ(generate().size(), 6u);
   EXPECT_EQ(model.getGenerationWarnings(),
-            (std::vector<std::string>{"La salida Salida del módulo Modelo/Caja no está conectada."}));
+            (std::vector<TGenerationWarning>{
+                {caja.getModuleID(), "La salida Salida del módulo Modelo/Caja no está conectada."}}));
   EXPECT_EQ(caja.getMark(), 2);
   EXPECT_EQ(caja.getHint(), "La salida Salida del módulo Modelo/Caja no está conectada.");
 

@@ -54,7 +54,7 @@ TEST_P(GoldenModels, GenerateCompileTraceAndRun) {
   g.build(b, model);
   Lines program;
   model.GenerateGPSSCode(program);
-  EXPECT_TRUE(model.getGenerationWarnings().empty()) << join(model.getGenerationWarnings());
+  EXPECT_TRUE(model.getGenerationWarnings().empty()) << model.getGenerationWarnings().front().text;
   expectFile(std::string(g.name) + ".gps", join(program));
 
   Lines trace;

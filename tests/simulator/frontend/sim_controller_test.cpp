@@ -172,6 +172,57 @@ TEST_F(SimControllerModels, SampleModelsReachTheReportsAndMarksOfAStraightRun) {
   }
 }
 
+// Each error a command ends with becomes a problem of the module that wrote
+// its line; a run that ends well, or a program changed since, takes them away.
+TEST_F(SimControllerModels, CompileAndRunErrorsBecomeProblemsOfTheirModules) {
+  TSystemModelFactory factory{*shipped_};
+  TgpssModel model{*env_, *shipped_};
+  TManualTimer timer;
+  THeadlessMessageDialog dialog;
+  TSimController ctrl(timer, dialog);
+  const auto play = [&] {
+    ctrl.setStartText("5");
+    ctrl.acPlay();
+    while (timer.armed) {
+      timer.armed = false;
+      ctrl.onTimer();
+    }
+  };
+  const auto only = [&](TProblemKind kind) {
+    const std::vector<TProblem> rows = model.problems().ofKind(kind);
+    EXPECT_EQ(rows.size(), model.problems().rows().size());
+    return rows.empty() ? TProblem{} : rows.front();
+  };
+  const std::string models = std::string(KAVREL_SOURCE_DIR) + "/examples/models/";
+
+  ASSERT_EQ(model.load(models + "errors/compile_error.gmdl", factory), kModelLoaded);
+  ctrl.mostrar(model);
+  play();
+  ASSERT_EQ(ctrl.getEndState(), S_ERR);
+  TProblem row = only(TProblemKind::Compile);
+  EXPECT_EQ(row.path, "Modelo/Fila");
+  EXPECT_EQ(row.moduleID, 2);
+  EXPECT_EQ(row.text, "Línea 2: Bloque inválido");
+
+  ASSERT_EQ(model.load(models + "single_server.gmdl", factory), kModelLoaded);
+  const int caja = model.moduleIdByPath("Modelo/Caja");
+  ASSERT_TRUE(model.setModuleProperty(caja, "Media", "abc").ok());  // a parameter no transaction has
+  ctrl.mostrar(model);
+  play();
+  ASSERT_EQ(ctrl.getEndState(), S_ERR_EXE);
+  row = only(TProblemKind::RunTime);
+  EXPECT_EQ(row.moduleID, caja);
+  EXPECT_EQ(row.path, "Modelo/Caja");
+  EXPECT_NE(row.text.find(ctrl.getRunErrorText()), std::string::npos) << row.text;
+  // The value set right and the program made again take it away.
+  ASSERT_TRUE(model.setModuleProperty(caja, "Media", "8").ok());
+  ctrl.acRefresh();
+  EXPECT_TRUE(model.problems().empty());
+  play();
+  EXPECT_EQ(ctrl.getEndState(), S_FIN);
+  EXPECT_TRUE(model.problems().empty());
+}
+
 TEST(SimController, BlockCountersAndTheClockComeFromTheLastSnapshot) {
   Fixture f({" GENERATE 10", " ADVANCE 3", " TERMINATE 1"});
   f.c.setStartText("4");
