@@ -165,7 +165,7 @@ TEditor::TSentencia TEditor::AnalizarSentencia(int n, int contadorBloques, std::
     if (etiquetas_.Existe(a))
       Warning(fmt::format("Advertencia{} -> Etiqueta repetida {}; se usa la primera definición", FormateoNroLinea(n),
                           upperCase(a)));
-    if (etiquetas_.Insertar(a, contadorBloques) == 0) Error(n, " -> Demasiadas etiquetas (el límite es 5000)");
+    if (etiquetas_.Insertar(a, contadorBloques) == 0) Error(n, " -> Demasiadas etiquetas" + TEntidades::TextoLimite());
   }
   r.tipo = TSentencia::Bloque;
   return r;

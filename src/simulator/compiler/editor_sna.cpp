@@ -194,7 +194,7 @@ int TEditor::Registrar(TSeccion kind, std::string_view nombre) {
     listaLlena_[static_cast<size_t>(kind)] = true;
     Error(lineaMensajes_, std::string(" -> Demasiados nombres en ") +
                               std::string(kMarcadoresNombres[static_cast<size_t>(kind)].substr(2)) +
-                              " (el límite es 5000)");
+                              TEntidades::TextoLimite());
   }
   return k;
 }

@@ -44,7 +44,7 @@ uint32_t TEntidades::Hash(std::string_view clave) {
 
 size_t TEntidades::Hueco(std::string_view clave, uint32_t hash) const {
   const size_t mascara = huecos_.size() - 1;
-  const uint16_t corto = static_cast<uint16_t>(hash);
+  const uint32_t corto = hash;
   for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
     const THueco& h = huecos_[i];
     if (h.lugar == 0) return i;
@@ -62,7 +62,7 @@ void TEntidades::Agrandar() {
   const size_t mascara = huecos_.size() - 1;
   for (const THueco& h : viejos) {
     if (h.lugar == 0) continue;
-    size_t i = Hash(Nombre(h.lugar)) & mascara;
+    size_t i = h.hash & mascara;
     while (huecos_[i].lugar != 0) i = (i + 1) & mascara;
     huecos_[i] = h;
   }
@@ -78,14 +78,16 @@ int TEntidades::InsertarValor(std::string_view nombre, int32_t valor) {
   lista_.push_back({static_cast<uint32_t>(inicio), static_cast<uint32_t>(clave.size()), valor});
   THueco& h = huecos_[Hueco(clave, hash)];
   // A repeated name keeps its first entry.
-  if (h.lugar == 0) h = {static_cast<uint16_t>(hash), static_cast<uint16_t>(posicion())};
+  if (h.lugar == 0) h = {hash, static_cast<uint32_t>(posicion())};
   return posicion();
 }
+
+std::string TEntidades::TextoLimite() { return " (el límite es " + std::to_string(kCapacidad) + ")"; }
 
 int TEntidades::GetIdEntidad(std::string_view nombre) const {
   if (huecos_.empty()) return 0;
   const std::string_view clave = Clave(nombre);
-  return huecos_[Hueco(clave, Hash(clave))].lugar;
+  return static_cast<int>(huecos_[Hueco(clave, Hash(clave))].lugar);
 }
 
 int32_t TEntidades::GetValorEntidad(std::string_view nombre) const {

@@ -9,12 +9,12 @@ namespace kavrel {
 
 // One list of symbolic names of an entity kind. Names are stored upper-cased
 // and cut to 40 characters (UTF-8 characters, not bytes: two names that agree
-// in their first 40 characters are one entity); an entry's place (1..5000) is
+// in their first 40 characters are one entity); an entry's place (1..kCapacidad) is
 // its number, and entries are never removed. The value is the EQU value in
 // the EQU list, the block number in the label list, 0 elsewhere.
 class TEntidades {
  public:
-  static constexpr int kCapacidad = 5000;
+  static constexpr int kCapacidad = 1000000;
   static constexpr size_t kLargoNombre = 40;
 
   // Appends a name; answers its number, or 0 when the list is full.
@@ -29,16 +29,19 @@ class TEntidades {
 
   int posicion() const { return static_cast<int>(lista_.size()); }
 
+  // The tail of the message for a full list: " (el límite es N)".
+  static std::string TextoLimite();
+
  private:
   // An entry: where its upper-cased name lies in texto_, and its value.
-  // Eight bytes an entry, the names one after another: a list of thousands
+  // Twelve bytes an entry, the names one after another: a list of thousands
   // of short names costs little more than their text.
   struct TEntrada {
-    uint32_t inicio : 24;  // 5000 names of at most 160 bytes fit
-    uint32_t largo : 8;
+    uint32_t inicio;
+    uint32_t largo;
     int32_t valor;
   };
-  static_assert(kCapacidad * kLargoNombre * 4 < (1u << 24) && kLargoNombre * 4 < (1u << 8));
+  static_assert(uint64_t{kCapacidad} * kLargoNombre * 4 < (uint64_t{1} << 32));
   std::string_view Nombre(int lugar) const {
     const TEntrada& e = lista_[static_cast<size_t>(lugar) - 1];
     return std::string_view(texto_).substr(e.inicio, e.largo);
@@ -57,10 +60,9 @@ class TEntidades {
   // Open addressing over the entries: the hash's low half and the entry's
   // place, place 0 for a free slot. At most half full, a power of two.
   struct THueco {
-    uint16_t hash = 0;
-    uint16_t lugar = 0;
+    uint32_t hash = 0;
+    uint32_t lugar = 0;
   };
-  static_assert(kCapacidad < (1 << 16));
   std::vector<THueco> huecos_;
 };
 

@@ -234,7 +234,7 @@ bool TSimulacion::MoverDesdeFEC() {
     if (g && g->tipo_bloque == B_GENERATE) {
       EjecutarGenerate(*g);
       if (ErrorEnEjecucion) return false;
-      tr->bloque_actual = tr->bloque_a_ejecutar;
+      PonerBloqueActual(*tr, tr->bloque_a_ejecutar);
       tr->bloque_a_ejecutar += 1;
     }
   }
@@ -596,10 +596,14 @@ void TSimulacion::ErrorBloqueInexistente(int32_t bloque) {
 }
 
 int32_t TSimulacion::CurrentCount(int32_t bloque) const {
+  if (const TBloque* b = GetBloque(bloque)) return b->presentes + static_cast<int32_t>(b->match_chain.size());
+  return RecuentoPresentes(bloque);
+}
+
+int32_t TSimulacion::RecuentoPresentes(int32_t bloque) const {
   int32_t n = 0;
   for (const TTransaccion* t = cabeza_; t; t = t->siguiente)
     if (t->bloque_actual == bloque) ++n;
-  if (const TBloque* b = GetBloque(bloque)) n += static_cast<int32_t>(b->match_chain.size());
   return n;
 }
 

@@ -112,6 +112,8 @@ class TSimulacion {
   // The transactions waiting in retry chain r, the most recently blocked first.
   std::vector<int32_t> EnRetry(int32_t r) const;
   int32_t CurrentCount(int32_t bloque) const;  // the transactions at a block (W)
+  // The live transactions whose current block is `bloque`, by a walk over them.
+  int32_t RecuentoPresentes(int32_t bloque) const;
   // A table's mean and standard deviation from its sums (0 without values).
   static double Media(double suma, int64_t n);
   static double Desviacion(double suma, double suma2, int64_t n);
@@ -442,9 +444,21 @@ class TSimulacion {
   }
   void Pasa(TBloque& b) { Pasa(b, b.numero_bloque + 1); }
   void Rechaza(TBloque& b);  // into this block's retry chain
-  static void Avanzar(TTransaccion& t, int32_t destino) {
-    t.bloque_actual = t.bloque_a_ejecutar;
+  void Avanzar(TTransaccion& t, int32_t destino) {
+    PonerBloqueActual(t, t.bloque_a_ejecutar);
     t.bloque_a_ejecutar = destino;
+  }
+  // The one place a live transaction's current block changes, so that each
+  // block's count of present transactions follows without a walk.
+  void PonerBloqueActual(TTransaccion& t, int32_t bloque) {
+    ContarPresente(t.bloque_actual, -1);
+    t.bloque_actual = bloque;
+    ContarPresente(bloque, 1);
+  }
+  void ContarPresente(int32_t bloque, int32_t delta) {
+    // One unsigned comparison: block 0 and the negatives wrap past the size.
+    const size_t i = static_cast<size_t>(static_cast<uint32_t>(bloque) - 1u);
+    if (i < bloques.size()) bloques[i]->presentes += delta;
   }
   void CambiarCantidadEntradas(int32_t bloque) {
     if (bloque < 1 || static_cast<size_t>(bloque) > bloques.size()) return ErrorBloqueInexistente(bloque);

@@ -38,4 +38,17 @@ grep -q 'MSGBOX,"Año nuevo",' "$tmp/out" || falla "latin1: texto no convertido"
 "$cli" compile >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 2 ] || falla "sin archivo: exit $rc"
 
+# A program with 6,000 labels and 6,000 queues compiles and runs: every
+# queue is in the report, the last one too.
+{
+  echo " GENERATE 1"
+  for i in $(seq 0 5999); do echo "L$i QUEUE COLA$i"; echo " DEPART COLA$i"; done
+  echo " TERMINATE 1"
+  echo " START 5"
+} >"$tmp/grande.gps"
+"$cli" run "$tmp/grande.gps" >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "6000 nombres: exit $rc $(head -c 300 "$tmp/err")"
+grep -Eq '^ +COLA5999 +1 +0 +5 +5 ' "$tmp/out" || falla "6000 nombres: falta la cola COLA5999"
+grep -Eq '^ *12001 +5 +0 +0 +12001 +DEPART COLA5999' "$tmp/out" || falla "6000 nombres: falta el último bloque"
+
 [ "$fallas" -eq 0 ] && echo "ok" || exit 1

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/compiler/compile_fixture.h"
+#include "simulator/compiler/entidades.h"
 
 namespace kavrel {
 namespace {
@@ -204,19 +205,16 @@ TEST(Editor, AStatementSeesOnlyLabelsDefinedBeforeIt) {
   EXPECT_EQ(r.errores, (std::vector<std::string>{Err(2, " -> Ecuacion inválida")}));
 }
 
-TEST(Editor, NameListLimitsAreReportedOnce) {
+TEST(Editor, NameListsTakeThousandsOfNamesAndStateTheirLimit) {
   std::string fuente = " GENERATE 1\n";
-  for (int i = 0; i <= 5001; ++i) fuente += " QUEUE COLA" + std::to_string(i) + "\n";
-  fuente += " SEIZE //QUEUES\n TERMINATE 1\n";
+  for (int i = 0; i < 6000; ++i) fuente += "L" + std::to_string(i) + " QUEUE COLA" + std::to_string(i) + "\n";
+  fuente += " TRANSFER ,L5999\n TERMINATE 1\n";
   auto r = Compilar(fuente);
-  EXPECT_EQ(r.errores, (std::vector<std::string>{
-                           Err(5002, " -> Demasiados nombres en QUEUES (el límite es 5000)"),
-                           Err(5002, " -> El parámetro A no es válido"),
-                           Err(5003, " -> El parámetro A no es válido"),
-                           Err(5004, " -> Nombre inválido: //QUEUES"),
-                           Err(5004, " -> El parámetro A no es válido"),
-                       }));
-  EXPECT_EQ(r.Nombres("//QUEUES").size(), 5000u);
+  EXPECT_TRUE(r.errores.empty()) << r.errores.front();
+  const std::vector<std::string> colas = r.Nombres("//QUEUES");
+  ASSERT_EQ(colas.size(), 6000u);
+  EXPECT_EQ(colas.back(), "COLA5999");
+  EXPECT_EQ(TEntidades::TextoLimite(), " (el límite es 1000000)");
 }
 
 TEST(Editor, TheCompilerCanBeReusedForAFreshCompilation) {

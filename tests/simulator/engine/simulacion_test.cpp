@@ -280,6 +280,66 @@ TEST(AssemblySets, AssembleAndGather) {
   EXPECT_EQ(g->GetBloque(3)->cantidad_entradas, 2);
 }
 
+// Each block's count of present transactions is kept as they move; at every
+// step it must agree with a walk over the live transactions, through copies,
+// assemblies, gathers, preemptions, transfers and terminations.
+TEST(CurrentCount, KeptCountsAgreeWithAWalkAtEveryStep) {
+  const std::string fuente =
+      "          GENERATE  7,3\n"
+      "          SPLIT     2,COPIA\n"
+      "          SEIZE     MAQ\n"
+      "          ADVANCE   4\n"
+      "          RELEASE   MAQ\n"
+      "          TERMINATE 1\n"
+      "COPIA     GATHER    2\n"
+      "          ASSEMBLE  2\n"
+      "          TRANSFER  ,ESPERA\n"
+      "          TERMINATE\n"
+      "ESPERA    ADVANCE   50\n"
+      "          TERMINATE\n"
+      "          GENERATE  15,,,,5\n"
+      "          PREEMPT   MAQ,PR,SACADO,,RE\n"
+      "          ADVANCE   3\n"
+      "          RETURN    MAQ\n"
+      "          TERMINATE\n"
+      "SACADO    ADVANCE   4\n"
+      "          TERMINATE\n";
+  TEditor editor;
+  const TResultadoCompilacion c = editor.Compilar(fuente);
+  ASSERT_TRUE(c.Exito()) << c.errores;
+  TSimulacion sim;
+  ASSERT_TRUE(sim.Initialize(DividirLineas(fuente), DividirLineas(c.programa)));
+  auto coinciden = [&] {
+    int32_t presentes = 0;
+    for (int32_t b = 1; b <= 19; ++b) {
+      const int32_t recuento = sim.RecuentoPresentes(b) + static_cast<int32_t>(sim.GetBloque(b)->match_chain.size());
+      if (sim.CurrentCount(b) != recuento || Sna(sim, SNA_W, b) != recuento) {
+        ADD_FAILURE() << "block " << b << ": kept " << sim.CurrentCount(b) << ", W " << Sna(sim, SNA_W, b)
+                      << ", walk " << recuento;
+        return false;
+      }
+      presentes += recuento;
+    }
+    return presentes > 0;
+  };
+  ASSERT_TRUE(sim.Play(30));
+  int pasos = 0, con_presentes = 0;
+  do {
+    if (!coinciden()) return;
+    ++pasos;
+    con_presentes += coinciden();
+  } while (pasos < 100000 && sim.Step());
+  EXPECT_LT(pasos, 100000);
+  EXPECT_FALSE(sim.HayError()) << sim.GetTipoError();
+  EXPECT_GT(pasos, 30);
+  EXPECT_GT(con_presentes, 30);
+  EXPECT_GT(sim.GetBloque(18)->cantidad_entradas, 0);  // some owner was sent away by PREEMPT
+  EXPECT_GT(sim.GetBloque(8)->cantidad_entradas, 0);  // assembled
+  EXPECT_GT(sim.GetBloque(9)->cantidad_entradas, 0);  // gathered and transferred
+  // A block that does not exist is answered by the walk.
+  EXPECT_EQ(sim.CurrentCount(99), 0);
+}
+
 TEST(UserChain, PriorityModeAndUnlink) {
   // Priorities 2, 5, 5 linked in PR mode; UNLINK of 1 from the head takes
   // the first 5 (transaction 2).

@@ -27,6 +27,9 @@ struct TBloque {
   TEjecutor ejecutar = nullptr;
   int32_t numero_bloque = 0;
   int64_t cantidad_entradas = 0;
+  // Live transactions whose current block this is (the match chain aside),
+  // kept by TSimulacion::PonerBloqueActual.
+  int32_t presentes = 0;
   int32_t nro_linea_fuente = 0;
   int32_t tipo_bloque = 0;
   std::string operador_condicional;  // upper case

@@ -133,6 +133,7 @@ TTransaccion& TSimulacion::InsertarTransaccion(int32_t prioridad, int32_t assemb
   t.assemblecount = 0;
   t.prioridad = prioridad;
   t.bloque_actual = t.bloque_a_ejecutar = bloque;
+  ContarPresente(bloque, 1);
   t.nacimiento = t.mark_time = nacimiento;
   t.bit_delay = false;
   t.viva = true;
@@ -161,6 +162,7 @@ void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
   if (t->siguiente) t->siguiente->anterior = t->anterior; else cola_ = t->anterior;
   t->anterior = t->siguiente = nullptr;
   t->viva = false;
+  ContarPresente(t->bloque_actual, -1);
   for (const TTiempoCola& tc : t->TiempoQueueChain)
     if (tc.encolada) {
       auto q = colas.find(tc.cola);

@@ -278,7 +278,7 @@ void TSimulacion::EjecutarLink(TBloque& b) {
     VaciarRetrysVinculadas(c.retry_chain);
     return Pasa(b, d);
   }
-  t.bloque_actual = b.numero_bloque;
+  PonerBloqueActual(t, b.numero_bloque);
   const int32_t modo = b.Op(1).tipo1;
   InsertarEnUserChain(c, t.id_transaccion, modo, &b.Op(1));
   if (ErrorEnEjecucion) return;
