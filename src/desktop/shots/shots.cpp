@@ -243,10 +243,7 @@ int main(int argc, char** argv) {
   }
   window.toggleSimulation();
 
-  // 2c. A diagram edited by hand: arrivals, a server, a composed module and an exit.
-  ShootDiagram(window);
-
-  // 2d. Property editors over the inspector of a module: a matrix in its
+  // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.
   if (kavrel::TgpssModel* model = window.desk().activeModel()) {
     model->selectModulesByLogicID({1});
@@ -278,6 +275,9 @@ int main(int argc, char** argv) {
   } else {
     Fail("matrix_editor", "no hay modelo");
   }
+
+  // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.
+  ShootDiagram(window);
 
   // 2e. A model with problems: an output left unconnected and a refused
   // value, the second row opened on the diagram.
