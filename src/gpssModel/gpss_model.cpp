@@ -224,9 +224,13 @@ std::vector<std::string> TgpssModel::getCodeLines() {
       logic_.GenerateGPSSCode(lines);  // throws, leaving it out of date, when it cannot be generated
     } catch (const Error& e) {
       listGenerationProblems(e.what());
+      highlightModel();
       throw;
     }
     listGenerationProblems({});
+    // Generation marks afresh the modules it warns about (an output leading
+    // nowhere): what shows the marks must show these.
+    highlightModel();
     // What a compile or a run said was about another program.
     if (lines != program_) {
       problems_.replaceKind(TProblemKind::Compile, {});

@@ -20,7 +20,9 @@ std::string Example(const std::string& name) { return std::string(KAVREL_SOURCE_
 
 struct ProblemsHeard : TGPSSModelObserver {
   int count = 0;
+  int marks = 0;
   void problemsChanged() override { ++count; }
+  void marksChanged() override { ++marks; }
 };
 
 // "kind|path|text" per row, as a panel lists them.
@@ -78,12 +80,18 @@ TEST_F(ModelProblems, AnUnconnectedOutputIsOneRowOnItsModuleUntilItIsLinked) {
   EXPECT_EQ(row.path, "Modelo/Fila");
   EXPECT_EQ(row.text, "La salida Salida del módulo Modelo/Fila no está conectada.");
   EXPECT_EQ(heard.count, 1);
+  // The module is marked, and whatever shows marks is told.
+  EXPECT_NE(facade.getLogicModel().FindModule(2).getMark(), 0);
+  EXPECT_EQ(heard.marks, 1);
   // Renaming the module moves the row to the new path at once.
   ASSERT_TRUE(facade.setModuleProperty(2, "Nombre", "Espera").ok());
   EXPECT_EQ(facade.problems().rows()[0].path, "Modelo/Espera");
   ASSERT_EQ(facade.linkModules(2, 2, 3, 1).code, EditCode::Done);
+  const int marksBefore = heard.marks;
   facade.refreshProblems();
   EXPECT_TRUE(facade.problems().empty()) << Rows(facade)[0];
+  EXPECT_EQ(facade.getLogicModel().FindModule(2).getMark(), 0);
+  EXPECT_GT(heard.marks, marksBefore);
 }
 
 TEST_F(ModelProblems, ARefusedValueStaysUntilThePropertyIsSetRight) {
