@@ -6,13 +6,7 @@
 # the list, a label on END refused, and an experiment whose own RESET is its
 # warm-up.
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 # The report lines that hold the clocks: "START_TIME END_TIME ..." values.
 relojes() { grep -A1 '^ START_TIME' "$1" | grep -v -e '^ START_TIME' -e '^--$'; }
 

@@ -4,13 +4,7 @@
 # writes nothing; undo and redo go through the same stacks as the desktop's;
 # copy, cut, paste, embed and the class operations go through the facade.
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 e=examples/edits
 ss=examples/models/single_server.gmdl
 # edit MODEL SCRIPT: runs the script (printf escapes) over MODEL into $tmp/out.gmdl.

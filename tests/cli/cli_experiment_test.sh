@@ -4,13 +4,7 @@
 # Slurm needed) merging to the local summary, parts of other experiments and
 # files that are no parts refused, the warm-up of run, and the usage errors.
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 
 "$cli" experiment examples/mm1.gps --replications 6 --warmup 1 --jobs 1 >"$tmp/j1" 2>"$tmp/err"; rc=$?
 [ "$rc" -eq 0 ] || falla "jobs 1: exit $rc $(cat "$tmp/err")"

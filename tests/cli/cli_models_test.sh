@@ -3,13 +3,7 @@
 # its program and line map; errors name the module that wrote the line and
 # exit 1 (compiler, generation), 2 (unreadable model, bad --start) or 3 (run).
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 m=examples/models
 
 "$cli" run $m/single_server.gmdl --start 100 >"$tmp/out" 2>"$tmp/err"; rc=$?

@@ -3,13 +3,7 @@
 # between models through a .gmod file; a refused import leaves the model file
 # as it was and writes nothing; errors exit 1 (2 for an unreadable model).
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 m=examples/models
 
 "$cli" model new Banco -o "$tmp/b.gmdl" 2>"$tmp/err" || falla "model new: $(cat "$tmp/err")"

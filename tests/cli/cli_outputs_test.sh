@@ -4,13 +4,7 @@
 # nothing written, the input as it was. The document a command edits in place
 # is not such an input.
 #   $1 the kavrel-cli binary, $2 the source folder
-set -u
-cli="$1"
-cd "$2" || exit 1
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fallas=0
-falla() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
 m=examples/models
 
 printf 'sin usar\n' >"$tmp/codigo.mgpss"
