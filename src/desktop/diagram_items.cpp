@@ -1,5 +1,7 @@
 #include "desktop/diagram_items.h"
 
+#include <QFontMetricsF>
+
 #include <QBrush>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
@@ -18,6 +20,13 @@ constexpr qreal kHandle = 6;        // side of a selection handle
 constexpr qreal kLinkReach = 4;     // half the width a link is picked by
 constexpr qreal kCounterHeight = 14;
 constexpr qreal kBadge = 14;
+
+// Legends and identifier labels.
+QFont LookFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPointSizeF(7.5);
+  return f;
+}
 const QColor kNavy{0x00, 0x00, 0x80};
 const QColor kOutline{0x30, 0x30, 0x30};
 
@@ -121,13 +130,50 @@ TPortItem* TModuleItem::port(TGraphID id) const {
   return nullptr;
 }
 
+void TModuleItem::setLook(const QString& legend, const QString& idLabel) {
+  if (legend == legend_ && idLabel == idLabel_) return;
+  prepareGeometryChange();
+  legend_ = legend;
+  idLabel_ = idLabel;
+}
+
+QRectF TModuleItem::legendBox() const {
+  if (legend_.isEmpty()) return {};
+  const QRectF text = QFontMetricsF(LookFont()).boundingRect(QRectF(0, 0, 400, 400), Qt::AlignLeft, legend_);
+  return QRectF(figure_.width + kBadge / 2 + 4, 0, text.width() + 8, text.height() + 4);
+}
+
+QRectF TModuleItem::idLabelBox() const {
+  if (idLabel_.isEmpty()) return {};
+  const qreal w = QFontMetricsF(LookFont()).horizontalAdvance(idLabel_) + 6;
+  return QRectF(0, -kBadge / 2 - kHandle - kCounterHeight, w, kCounterHeight);
+}
+
 QRectF TModuleItem::boundingRect() const {
   // Room for the selection handles, the badge, a node's caption below and the counters.
   QRectF r(-kHandle, -kBadge / 2 - kHandle, figure_.width + 2 * kHandle + kBadge / 2,
            figure_.height + 2 * kHandle + kBadge / 2);
   if (figure_.isNode()) r.setBottom(figure_.height + 18);
   if (!counters_.isEmpty()) r.setBottom(figure_.height + 2 + kCounterHeight * (counters_.count(QLatin1Char('\n')) + 1));
-  return r;
+  return r | legendBox() | idLabelBox();
+}
+
+void TModuleItem::paintLook(QPainter* p) const {
+  p->setFont(LookFont());
+  if (const QRectF box = legendBox(); !box.isEmpty()) {
+    p->setPen(QColor(0x80, 0x80, 0x80));
+    p->setBrush(QColor(0xFF, 0xFF, 0xE1));
+    p->drawRect(box);
+    p->setPen(Qt::black);
+    p->drawText(box.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, legend_);
+  }
+  if (const QRectF box = idLabelBox(); !box.isEmpty()) {
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(0xF7, 0xF7, 0xF7));
+    p->drawRect(box);
+    p->setPen(Qt::blue);
+    p->drawText(box, Qt::AlignCenter, idLabel_);
+  }
 }
 
 QPainterPath TModuleItem::shape() const {
@@ -203,6 +249,7 @@ void TModuleItem::paint(QPainter* p, const QStyleOptionGraphicsItem* /*option*/,
                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, counters_);
   }
   paintBadge(p);
+  paintLook(p);
   if (isSelected()) {
     const qreal w = figure_.width, h = figure_.height;
     p->setPen(QPen(kSelectionColour, 1, Qt::DotLine));

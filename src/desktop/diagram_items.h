@@ -64,6 +64,11 @@ class TModuleItem : public QGraphicsItem {
   void setMark(const QColor& body, const QString& badge);
   // Simulation counters drawn under the figure; empty hides them.
   void setCounters(const QString& text);
+  // The legend in a box beside the figure and the logic identifier above
+  // it; empty hides each.
+  void setLook(const QString& legend, const QString& idLabel);
+  const QString& legend() const { return legend_; }
+  const QString& idLabel() const { return idLabel_; }
   TPortItem* port(TGraphID id) const;
   const std::vector<TPortItem*>& ports() const { return ports_; }
 
@@ -74,6 +79,9 @@ class TModuleItem : public QGraphicsItem {
  private:
   void paintParts(QPainter* p) const;
   void paintBadge(QPainter* p) const;
+  void paintLook(QPainter* p) const;
+  QRectF legendBox() const;
+  QRectF idLabelBox() const;
 
   TGraphFigure figure_;
   TpartsList parts_;
@@ -83,6 +91,7 @@ class TModuleItem : public QGraphicsItem {
   QColor body_;
   QString badge_;
   QString counters_;
+  QString legend_, idLabel_;
   std::vector<TPortItem*> ports_;
 };
 

@@ -123,8 +123,16 @@ void TDiagramScene::updateFigure(TModuleItem& item, const TGraphFigure& f) {
     // A figure whose module the logic model lost is drawn without its texts.
   }
   item.setFigure(f, parts, std::move(texts), caption);
+  updateLook(item, f);
   updateMark(item, module);
   grow(item.sceneBoundingRect());
+}
+
+void TDiagramScene::updateLook(TModuleItem& item, const TGraphFigure& f) {
+  const TGraphModel& view = diagram();
+  const bool module = !f.isNode();
+  item.setLook(module && view.hasVisibleLeyends() ? qs(f.leyend) : QString(),
+               module && view.idLabelsVisible() ? QString::number(f.logic_id) : QString());
 }
 
 void TDiagramScene::updateMark(TModuleItem& item, const Tmodule* module) {
@@ -192,6 +200,9 @@ void TDiagramScene::diagramChanged(const TGraphModel& changed, const TDiagramCha
   std::sort(relink.begin(), relink.end());
   relink.erase(std::unique(relink.begin(), relink.end()), relink.end());
   for (TGraphID id : relink) updateLink(id);
+  if (changes.lookChanged)
+    for (const TGraphFigure& f : changed.figures())
+      if (auto it = figures_.find(f.graphic_id); it != figures_.end()) updateLook(*it->second, f);
   mirroring_ = was;
   if (changes.selectionChanged) syncSelection();
 }

@@ -66,6 +66,7 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
   void addFigure(const TGraphFigure& f);
   void updateFigure(TModuleItem& item, const TGraphFigure& f);
   // The mark and counters of the module the figure stands for (none for a node).
+  void updateLook(TModuleItem& item, const TGraphFigure& f);
   void updateMark(TModuleItem& item, const Tmodule* module);
   void updateLink(TGraphID id);
   void refreshModule(int logicID);

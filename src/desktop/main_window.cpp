@@ -417,6 +417,12 @@ void TfPrincipal::connectActions() {
   on("acZoomIn", [this] { diagram_->zoomIn(); });
   on("acZoomOut", [this] { diagram_->zoomOut(); });
   on("acZoomCancel", [this] { diagram_->zoomCancel(); });
+  on("acShowHideLeyends", [active] {
+    if (TgpssModel* m = active()) m->ShowHideLeyends();
+  });
+  on("acShowHideIdLabels", [active] {
+    if (TgpssModel* m = active()) m->ShowHideIdLabels();
+  });
 }
 
 void TfPrincipal::fillRecentFilesMenu() {

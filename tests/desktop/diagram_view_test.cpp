@@ -404,6 +404,29 @@ class DiagramViewTest : public QObject {
     QCOMPARE(view_->viewport()->grab().toImage().pixelColor(at(170, 132)), QColor(Qt::white));
   }
 
+  // Legends and identifier labels are shown and hidden on every module figure
+  // as the model says, never on the nodes of the shown module's own IOs.
+  void legendsAndIdentifiersFollowTheModel() {
+    const int a = add("Servidor", 100, 100);
+    const TModuleItem* item = view_->diagramScene()->figureItem(figureOf(a));
+    QVERIFY(item != nullptr);
+    QVERIFY(item->legend().isEmpty() && item->idLabel().isEmpty());
+    const QRectF plain = item->boundingRect();
+    model_->ShowHideIdLabels();
+    QCOMPARE(item->idLabel(), QString::number(a));
+    model_->ShowHideLeyends();
+    QVERIFY(!model_->findLeyend(a).empty());
+    QCOMPARE(item->legend(), QString::fromStdString(model_->findLeyend(a)));
+    QVERIFY(item->boundingRect().contains(plain) && item->boundingRect().width() > plain.width());
+    // A module added while they are shown shows them too.
+    const int b = add("Demora", 100, 300);
+    QCOMPARE(view_->diagramScene()->figureItem(figureOf(b))->idLabel(), QString::number(b));
+    model_->ShowHideIdLabels();
+    model_->ShowHideLeyends();
+    QVERIFY(item->legend().isEmpty() && item->idLabel().isEmpty());
+    QCOMPARE(item->boundingRect(), plain);
+  }
+
   void theDiagramIsExportedInEveryFormat() {
     add("Servidor", 100, 100);
     QTemporaryDir dir;

@@ -142,6 +142,14 @@ void ShootDiagram(TfPrincipal& window) {
   Check("diagram", &window, "diagramView");
   Grab("diagram_sample", window.windowTitle());
 
+  // Legends and logic identifiers shown.
+  window.action("acShowHideLeyends")->trigger();
+  window.action("acShowHideIdLabels")->trigger();
+  Settle();
+  Grab("diagram_legends", window.windowTitle());
+  window.action("acShowHideLeyends")->trigger();
+  window.action("acShowHideIdLabels")->trigger();
+
   // The link from the server, with two break points, selected.
   const TGraphLink* l = d.linkFromPort(fig(server).outputs.front().graphic_id);
   if (l == nullptr) return Fail("diagram", "no hay link");
