@@ -285,8 +285,9 @@ void TLinkItem::setPoints(const std::vector<QPointF>& points, const QString& cap
   stroker.setWidth(2 * kLinkReach);
   shape_ = stroker.createStroke(path);
   caption_->setText(caption);
-  // Beside the middle of the first segment, where the link leaves its output.
-  if (points_.size() >= 2) caption_->setPos((points_[0] + points_[1]) / 2 + QPointF(4, -caption_->boundingRect().height() / 2));
+  // Just past the output it leaves, outside the figure: drawn under the
+  // figures, a caption in the middle of a short link would hide under the next one.
+  if (!points_.empty()) caption_->setPos(points_.front() + QPointF(kPortSize / 2 + 2, 1));
 }
 
 int TLinkItem::endAt(const QPointF& at) const {
