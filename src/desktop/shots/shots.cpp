@@ -32,6 +32,7 @@
 #include "common/message_catalogue.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
@@ -195,6 +196,32 @@ void ShootDiagram(TfPrincipal& window) {
   });
   QContextMenuEvent menu(QContextMenuEvent::Mouse, over, view->viewport()->mapToGlobal(over));
   QApplication::sendEvent(view->viewport(), &menu);
+
+  // The history of this diagram's edits with the last one undone.
+  made(m->undo());
+  window.action("acHistory")->trigger();
+  Settle();
+  Check("diagram_history", &window, "historyList");
+  Grab("diagram_history", window.windowTitle());
+  made(m->redo());
+  window.action("acHistory")->trigger();
+
+  // Two levels down: the breadcrumb leads back up.
+  // The tree shows captions, the breadcrumb names: both given.
+  for (const char* key : {"Nombre", "Etiqueta"}) made(m->setModuleProperty(group, key, "Atencion"));
+  m->treeViewNodeSelected(group);
+  const int inner = made(m->createCompositeModuleIn(group, {160, 100}));
+  for (const char* key : {"Nombre", "Etiqueta"}) made(m->setModuleProperty(inner, key, "Caja"));
+  m->treeViewNodeSelected(inner);
+  made(m->createModuleIOIn(inner, true, {40, 20}));
+  made(m->CreateModule("Servidor", 40, 120));
+  m->selectModulesByLogicID({});
+  view->selectionFromModel();
+  Settle();
+  Check("diagram_path", &window, "diagramPath");
+  CheckButtons("diagram_path", &window);
+  if (window.diagramPath()->steps().size() != 3) Fail("diagram_path", "el camino no tiene tres pasos");
+  Grab("diagram_path", window.windowTitle());
   window.desk().closeModel(*m, true);
 }
 
