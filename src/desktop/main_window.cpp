@@ -44,9 +44,12 @@
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_one_shot_timer.h"
 #include "desktop/qt_text.h"
+#include "desktop/remote_control_window.h"
 #include "desktop/search_dialog.h"
 #include "desktop/sim_panel.h"
 #include "desktop/text_keys.h"
+#include "simulator/frontend/socket_conversation.h"
+#include "simulator/frontend/tessaro_handover.h"
 
 namespace kavrel {
 
@@ -414,6 +417,7 @@ void TfPrincipal::connectActions() {
   on("acClearMarks", [this] { clearMarks(); });
   on("acGenerateCode", [this] { toggleCodePanel(); });
   on("acSimulate", [this] { toggleSimulation(); });
+  on("acSimulateVS", [this] { simulateOnTessaro(); });
   on("acMostrarOcultarPanels", [this] { toggleSidePanels(); });
   on("acHelp", [this] { showHelp(kHelpContents); });
   on("acAbout", [this] { about(); });
@@ -676,6 +680,20 @@ void TfPrincipal::toggleSimulation() {
     const int h = split->height();
     split->setSizes({h * 9 / 20, h - h * 9 / 20});
   }
+}
+
+void TfPrincipal::simulateOnTessaro() {
+  TgpssModel* m = desk_->activeModel();
+  // One window per session; a new one as long as the user asks to reconnect.
+  SimulateOnTessaro(m, desk_->dialog(), [this, m](const std::string& path) {
+    TSocketConversation conversation(TessaroServerCommand(), std::chrono::seconds(30));
+    TfmRemoteControl window(conversation, desk_->dialog(), this);
+    window.setHelp([this] { showHelp(kHelpExternalSimulator); });
+    const bool again = window.Simulate(path, *m);
+    raise();
+    activateWindow();
+    return again;
+  });
 }
 
 void TfPrincipal::toggleSidePanels() {

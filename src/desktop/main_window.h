@@ -86,6 +86,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void printPreview();
   void toggleCodePanel();
   void toggleSimulation();
+  // The active model's program run on the external simulator, in its window.
+  void simulateOnTessaro();
   // The simulation panel of a model, made and loaded on first use.
   TSimPanel* simulationOf(TgpssModel& model);
   void toggleSidePanels();
