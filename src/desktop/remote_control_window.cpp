@@ -92,7 +92,7 @@ TfmRemoteControl::TfmRemoteControl(IDdeConversation& conversation, IMessageDialo
     if (help_) help_();
   });
   addAction(help);
-  resize(620, 130);
+  resize(800, 130);
 }
 
 TfmRemoteControl::~TfmRemoteControl() {

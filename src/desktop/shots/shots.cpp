@@ -45,6 +45,7 @@
 #include "desktop/problems_panel.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
+#include "desktop/remote_control_window.h"
 #include "desktop/sim_panel.h"
 #include "gpssModel/gpss_model.h"
 
@@ -314,7 +315,46 @@ int main(int argc, char** argv) {
   // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.
   ShootDiagram(window);
 
-  // 2e. A model with problems: an output left unconnected and a refused
+  // 2e. The sample run on the external simulator (the stand-in built beside
+  // the desktop): its window once the run of 100 terminations finished, the
+  // question after the run answered No.
+  if (window.desk().models().empty()) {
+    Fail("remote_control", "no hay modelo");
+  } else {
+    window.desk().enableModel(*window.desk().models().front());
+    int ticks = 0;
+    bool started = false;
+    std::function<void()> drive = [&] {
+      auto* rc = window.findChild<kavrel::TfmRemoteControl*>();
+      QWidget* modal = QApplication::activeModalWidget();
+      if (++ticks > 1500) {
+        Fail("remote_control", "la simulación no terminó");
+        if (modal != nullptr) modal->close();
+        return;
+      }
+      if (rc != nullptr && modal != nullptr && modal != rc) {
+        if (auto* no = modal->findChild<QAbstractButton*>(QStringLiteral("button1"))) no->click();
+      } else if (rc != nullptr && rc->isVisible() && rc->control().getState() == 2 && !started) {
+        started = true;
+        rc->move(260, 250);
+        rc->startBox()->setText(QStringLiteral("100"));
+        rc->command(kavrel::TRemoteCommand::Play)->trigger();
+      } else if (rc != nullptr && rc->isVisible() && rc->control().getState() == 5) {
+        Settle();
+        Check("remote_control", rc, "status");
+        CheckButtons("remote_control", rc);
+        Grab("remote_control", rc->windowTitle());
+        rc->command(kavrel::TRemoteCommand::Quit)->trigger();
+        return;
+      }
+      QTimer::singleShot(20, drive);
+    };
+    QTimer::singleShot(100, drive);
+    window.action("acSimulateVS")->trigger();  // modal until Quit
+    if (!started) Fail("remote_control", "no se abrió la ventana del simulador externo");
+  }
+
+  // 2f. A model with problems: an output left unconnected and a refused
   // value, the second row opened on the diagram.
   {
     const QString broken = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/unconnected_output.gmdl");
