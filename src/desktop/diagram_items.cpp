@@ -101,7 +101,6 @@ void TModuleItem::setFigure(const TGraphFigure& f, const TpartsList& parts, std:
   texts_ = std::move(texts);
   caption_ = std::move(caption);
   setPos(f.x, f.y);
-  setToolTip(qs(f.hint));
   if (!samePorts) {
     for (TPortItem* p : ports_) delete p;
     ports_.clear();

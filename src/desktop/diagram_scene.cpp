@@ -1,9 +1,12 @@
 #include "desktop/diagram_scene.h"
 
 #include <QBuffer>
+#include <QGraphicsSceneHelpEvent>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QToolTip>
 #include <algorithm>
 
 #include "common/atomic_file.h"
@@ -263,6 +266,22 @@ void TDiagramScene::selectionFromItems() {
   view.selectModules(modules);
   view.selectLinks(links);
   emit selectionMirrored();
+}
+
+void TDiagramScene::helpEvent(QGraphicsSceneHelpEvent* e) {
+  const QList<QGraphicsItem*> under = items(e->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                                            views().isEmpty() ? QTransform() : views().first()->transform());
+  // Ports, link captions and the rest keep the tooltips they carry.
+  if (model_ == nullptr || under.isEmpty() || under.first()->type() != TModuleItem::Type)
+    return QGraphicsScene::helpEvent(e);
+  QString text;
+  try {
+    text = qs(model_->figureTooltip(static_cast<TModuleItem*>(under.first())->graphicID()));
+  } catch (const Error&) {
+    // A figure whose module the logic model lost has no tooltip.
+  }
+  QToolTip::showText(e->screenPos(), text, e->widget());
+  e->setAccepted(!text.isEmpty());
 }
 
 TModuleItem* TDiagramScene::figureItem(TGraphID id) const {

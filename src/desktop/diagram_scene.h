@@ -52,6 +52,13 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
   void diagramShown();
   // The selection changed, by the user or by an edit.
   void selectionMirrored();
+  // A module's name or caption changed (any module: the shown one's owners too).
+  void moduleRenamed();
+
+ protected:
+  // A figure's tooltip (its module's class and property values) is made
+  // when the pointer rests on it, never while the scene is built.
+  void helpEvent(QGraphicsSceneHelpEvent* e) override;
 
  private:
   // ICommandProcessorListener
@@ -60,7 +67,10 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
   void CompositeModuleSelected(int) override { rebuild(); }
   void refreshTreeView() override { rebuild(); }
   void marksChanged() override;
-  void setModuleCaption(int id) override { refreshModule(id); }
+  void setModuleCaption(int id) override {
+    refreshModule(id);
+    emit moduleRenamed();
+  }
   void modulePropertiesChanged(int id) override { refreshModule(id); }
 
   void addFigure(const TGraphFigure& f);

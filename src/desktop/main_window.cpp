@@ -31,9 +31,11 @@
 #include "common/message_catalogue.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/help_window.h"
+#include "desktop/history_panel.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
@@ -42,9 +44,12 @@
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_one_shot_timer.h"
 #include "desktop/qt_text.h"
+#include "desktop/remote_control_window.h"
 #include "desktop/search_dialog.h"
 #include "desktop/sim_panel.h"
 #include "desktop/text_keys.h"
+#include "simulator/frontend/socket_conversation.h"
+#include "simulator/frontend/tessaro_handover.h"
 
 namespace kavrel {
 
@@ -93,6 +98,7 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
   buildActions();
   buildPanels();
   buildProblemsPanel();
+  buildHistoryPanel();
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -104,6 +110,7 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
 }
 
 TfPrincipal::~TfPrincipal() {
+  followDiagramOf(nullptr);
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
   desk_->closeAll();  // the tree lets go of each model as it closes
@@ -240,14 +247,13 @@ void TfPrincipal::buildPanels() {
   addDockWidget(Qt::RightDockWidgetArea, rightDock_);
   resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
 
-  diagram_ = new TDiagramView;
   // One simulation panel per model, made when the model is first simulated.
   simStack_ = new QStackedWidget;
   simStack_->setObjectName(QStringLiteral("simulations"));
   simStack_->hide();
   auto* middle = new QSplitter(Qt::Vertical);
   middle->setObjectName(QStringLiteral("diagramSplitter"));
-  middle->addWidget(diagram_);
+  middle->addWidget(buildDiagramArea());
   middle->addWidget(simStack_);
   middle->setStretchFactor(0, 3);
   middle->setStretchFactor(1, 2);
@@ -285,8 +291,9 @@ void TfPrincipal::buildPanels() {
   connect(inspector_, &TObjectInspector::valueEntered, this, &TfPrincipal::inspectorValueEntered);
   connect(inspector_, &TObjectInspector::formOpen, this, &TfPrincipal::openPropertyEditor);
   connect(diagram_, &TDiagramView::selectionChanged, this, [this] {
+    // The facade tells the code panel and the model's observers what is selected now.
+    if (TgpssModel* m = desk_->activeModel()) m->selectionChanged();
     showInspector();
-    if (TgpssModel* m = desk_->activeModel()) m->notifyMonitorSelectedModule(m->getSelectedModulesLogicIDs());
   });
   connect(diagram_, &TDiagramView::cursorMoved, this, [this](int x, int y) {
     status_[1]->setText(QStringLiteral("X:%1  Y:%2").arg(x).arg(y));
@@ -302,6 +309,31 @@ void TfPrincipal::connectDiagram() {
   });
   connect(diagram_, &TDiagramView::menuCommand, this, &TfPrincipal::diagramMenuCommand);
 }
+
+QWidget* TfPrincipal::buildDiagramArea() {
+  diagram_ = new TDiagramView;
+  path_ = new TDiagramPathBar(diagram_);
+  auto* area = new QWidget;
+  area->setObjectName(QStringLiteral("diagramArea"));
+  auto* layout = new QVBoxLayout(area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(path_);
+  layout->addWidget(diagram_, 1);
+  return area;
+}
+
+void TfPrincipal::buildHistoryPanel() {
+  history_ = new THistoryPanel(this);
+  addDockWidget(Qt::RightDockWidgetArea, history_);
+  history_->hide();  // until asked for
+  history_->setResultHandler([this](const TEditResult& r) {
+    showEditResult(r);
+    showInspector();
+  });
+}
+
+void TfPrincipal::followDiagramOf(TgpssModel* model) { history_->setModel(model); }
 
 void TfPrincipal::diagramMenuCommand(const QString& id) {
   TgpssModel* m = desk_->activeModel();
@@ -385,6 +417,7 @@ void TfPrincipal::connectActions() {
   on("acClearMarks", [this] { clearMarks(); });
   on("acGenerateCode", [this] { toggleCodePanel(); });
   on("acSimulate", [this] { toggleSimulation(); });
+  on("acSimulateVS", [this] { simulateOnTessaro(); });
   on("acMostrarOcultarPanels", [this] { toggleSidePanels(); });
   on("acHelp", [this] { showHelp(kHelpContents); });
   on("acAbout", [this] { about(); });
@@ -397,6 +430,10 @@ void TfPrincipal::connectActions() {
   on("acFormSearch", [this] { searchAsked(); });
   on("acSave2SVG", [this] { exportView(TFileKind::Svg); });
   on("acSave2BMP", [this] { exportView(TFileKind::Bmp); });
+  on("acSave2PNG", [this] { exportView(TFileKind::Png); });
+  on("acSave2PDF", [this] { exportView(TFileKind::Pdf); });
+  on("acZoomFit", [this] { diagram_->zoomToFit(); });
+  on("acHistory", [this] { history_->setVisible(!history_->isVisible()); });
   on("acSelectAll", [this, active] {
     if (TgpssModel* m = active()) {
       m->selectAllOnView();
@@ -645,6 +682,20 @@ void TfPrincipal::toggleSimulation() {
   }
 }
 
+void TfPrincipal::simulateOnTessaro() {
+  TgpssModel* m = desk_->activeModel();
+  // One window per session; a new one as long as the user asks to reconnect.
+  SimulateOnTessaro(m, desk_->dialog(), [this, m](const std::string& path) {
+    TSocketConversation conversation(TessaroServerCommand(), std::chrono::seconds(30));
+    TfmRemoteControl window(conversation, desk_->dialog(), this);
+    window.setHelp([this] { showHelp(kHelpExternalSimulator); });
+    const bool again = window.Simulate(path, *m);
+    raise();
+    activateWindow();
+    return again;
+  });
+}
+
 void TfPrincipal::toggleSidePanels() {
   const bool shown = leftDock_->isVisible() && rightDock_->isVisible();
   leftDock_->setVisible(!shown);
@@ -675,6 +726,7 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
     return;
   }
   saveLayout();
+  followDiagramOf(nullptr);
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
   desk_->closeAll();
@@ -709,6 +761,7 @@ void TfPrincipal::modelClosing(TgpssModel& model) {
     simPanels_.erase(it);
   }
   if (simPanels_.empty()) simStack_->hide();
+  if (history_->model() == &model) followDiagramOf(nullptr);
   if (diagram_->model() == &model) diagram_->setModel(nullptr);
   if (code_->model() == &model) code_->setModel(nullptr);
   if (problems_->model() == &model) problems_->setModel(nullptr);
@@ -719,6 +772,7 @@ void TfPrincipal::activeModelChanged(TgpssModel* model) {
   // The shown simulation follows the active model.
   if (model != nullptr && simStack_->isVisible()) simStack_->setCurrentWidget(simulationOf(*model));
   diagram_->setModel(model);
+  followDiagramOf(model);
   code_->setModel(model);
   problems_->setModel(model);
   fillSystemClasses();

@@ -20,7 +20,9 @@ class QStackedWidget;
 
 namespace kavrel {
 
+class TDiagramPathBar;
 class TDiagramView;
+class THistoryPanel;
 class TGenCode;
 class THelpWindow;
 class TObjectInspector;
@@ -64,6 +66,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   TObjectInspector* inspector() const { return inspector_; }
   TGenCode* codePanel() const { return code_; }
   TDiagramView* diagram() const { return diagram_; }
+  TDiagramPathBar* diagramPath() const { return path_; }
+  THistoryPanel* historyPanel() const { return history_; }
   TProblemsPanel* problemsPanel() const { return problems_; }
   QLineEdit* searchBox() const { return searchBox_; }
   QListWidget* systemClasses() const { return systemClasses_; }
@@ -82,6 +86,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void printPreview();
   void toggleCodePanel();
   void toggleSimulation();
+  // The active model's program run on the external simulator, in its window.
+  void simulateOnTessaro();
   // The simulation panel of a model, made and loaded on first use.
   TSimPanel* simulationOf(TgpssModel& model);
   void toggleSidePanels();
@@ -108,6 +114,11 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void buildToolbar();
   void buildPanels();
   void buildProblemsPanel();
+  // The diagram with its breadcrumb above it.
+  QWidget* buildDiagramArea();
+  void buildHistoryPanel();
+  // The panels that follow the active model's diagram.
+  void followDiagramOf(TgpssModel* model);
   void buildStatusBar();
   void connectActions();
   void fillRecentFilesMenu();
@@ -140,6 +151,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   TObjectInspector* inspector_ = nullptr;
   TGenCode* code_ = nullptr;
   TDiagramView* diagram_ = nullptr;
+  TDiagramPathBar* path_ = nullptr;
+  THistoryPanel* history_ = nullptr;
   TProblemsPanel* problems_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
   QListWidget* systemClasses_ = nullptr;

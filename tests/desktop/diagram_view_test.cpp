@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "desktop/class_list.h"
 #include "desktop/diagram_scene.h"
@@ -425,6 +426,31 @@ class DiagramViewTest : public QObject {
     model_->ShowHideLeyends();
     QVERIFY(item->legend().isEmpty() && item->idLabel().isEmpty());
     QCOMPARE(item->boundingRect(), plain);
+  }
+
+  // The tooltip is read when the pointer rests on a figure, so it shows the
+  // values of that moment; a port keeps its own.
+  void aFigureTellsItsClassAndValuesWhenHovered() {
+    const int server = add("Servidor", 100, 100);
+    const TGraphFigure f = figure(server);
+    const QPoint body = at(f.x + f.width / 2, f.y + f.height / 2);
+    auto hover = [this](QPoint where) {
+      QHelpEvent e(QEvent::ToolTip, where, port()->mapToGlobal(where));
+      QApplication::sendEvent(port(), &e);
+      return QToolTip::text();
+    };
+    QVERIFY(model_->setModuleProperty(server, "Media", "42").ok());
+    QString tip = hover(body);
+    QVERIFY2(tip.startsWith(QStringLiteral("Clase: Servidor\nNombre: ")), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("\nMedia: 42")), qPrintable(tip));
+    QVERIFY(model_->setModuleProperty(server, "Media", "17").ok());
+    tip = hover(body);
+    QVERIFY2(tip.contains(QStringLiteral("\nMedia: 17")) && !tip.contains(QStringLiteral("42")), qPrintable(tip));
+    const TGraphPort& input = f.inputs.front();
+    const QString portTip = hover(at(f.x + input.dx, f.y + input.dy));
+    QVERIFY(!portTip.isEmpty());
+    QVERIFY(!portTip.contains(QStringLiteral("Clase:")));
+    QToolTip::hideText();
   }
 
   void theDiagramIsExportedInEveryFormat() {

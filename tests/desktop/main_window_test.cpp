@@ -24,6 +24,9 @@
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_path_bar.h"
+#include "desktop/diagram_view.h"
+#include "desktop/history_panel.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
 #include "desktop/main_window.h"
@@ -39,6 +42,19 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kSample = std::string(KAVREL_SOURCE_DIR) + "/examples/models/two_servers.gmdl";
+
+// The texts of the breadcrumb's buttons.
+QStringList PathTexts(TfPrincipal& w) {
+  QStringList r;
+  for (QToolButton* b : w.diagramPath()->steps()) r << b->text();
+  return r;
+}
+
+// Hears which module the inspector is to show.
+struct TInspectedRecorder : TGPSSModelObserver {
+  std::vector<int> inspected;
+  void inspectedModuleChanged(int id) override { inspected.push_back(id); }
+};
 
 // The shown commands that need a model and are enabled (a hidden command is
 // never enabled in Qt's eyes).
@@ -161,7 +177,7 @@ class MainWindowTest : public QObject {
     }
     // The model commands follow the open models.
     w->action("acFileNew")->trigger();
-    QCOMPARE(EnabledModelActions(*w).size(), size_t{19});
+    QCOMPARE(EnabledModelActions(*w).size(), size_t{22});
     QCOMPARE(w->windowTitle(), QStringLiteral("Kavrel"));
     dialog_.answerNext(DialogButton::No);
     w->action("acCloseModel")->trigger();
@@ -386,6 +402,110 @@ class MainWindowTest : public QObject {
     QVERIFY(toggle != nullptr);
     toggle->trigger();
     QVERIFY(dock->isVisible());
+  }
+
+  // The breadcrumb follows the diagram shown, opened from the diagram, the
+  // tree or the breadcrumb itself, and the names of the modules on the way.
+  void theBreadcrumbFollowsAndOpensTheDiagramPath() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    QVERIFY(w->diagramPath()->steps().empty());
+    TgpssModel* c = w->desk().openModel(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl");
+    QVERIFY(c != nullptr);
+    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    const int atencion = c->moduleIdByPath("Modelo/Atencion");
+    c->treeViewNodeSelected(atencion);
+    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Atencion")}));
+    QVERIFY(c->setModuleProperty(atencion, "Nombre", "Servicio").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Servicio")}));
+    // The shown module's own button goes nowhere; the main module's goes up.
+    w->diagramPath()->steps().back()->click();
+    QCOMPARE(c->getLogicIDOfActiveView(), atencion);
+    w->diagramPath()->steps().front()->click();
+    QCOMPARE(c->getLogicIDOfActiveView(), 0);
+    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    QCOMPARE(TTreeViewInspector::idOf(w->tree()->currentItem()), 0);
+    // Another model active: its path; none left: none.
+    w->desk().newModel();
+    QCOMPARE(PathTexts(*w).size(), 1);
+    w->desk().closeAll();
+    QVERIFY(w->diagramPath()->steps().empty());
+  }
+
+  // Clicking a row of the history undoes or redoes up to it; a new edit
+  // after an undo drops the rows that could be redone.
+  void theHistoryListGoesBackAndForth() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    w->desk().newModel();
+    TgpssModel* m = w->desk().activeModel();
+    THistoryPanel* dock = w->historyPanel();
+    QVERIFY(!dock->isVisible());
+    w->action("acHistory")->trigger();
+    QVERIFY(dock->isVisible());
+    QListWidget* list = dock->list();
+    QCOMPARE(list->count(), 1);
+    for (int i = 0; i < 3; ++i) QVERIFY(m->CreateModule("Servidor", 40 + 120 * i, 40).ok());
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->currentRow(), 3);
+    QCOMPARE(list->item(3)->text(), QString::fromStdString(m->getCommandProcessor().history().descriptions[2]));
+    auto click = [list](int row) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    click(1);
+    QCOMPARE(m->getActiveView().figures().size(), size_t{1});
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(list->item(2)->font().italic() && !list->item(1)->font().italic());
+    click(3);
+    QCOMPARE(m->getActiveView().figures().size(), size_t{3});
+    click(0);
+    QVERIFY(m->getActiveView().figures().empty());
+    QCOMPARE(list->count(), 4);
+    QVERIFY(m->CreateModule("Llegadas", 40, 40).ok());
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(dialog_.shown().empty());
+  }
+
+  // A selection made in the diagram reaches the facade, which tells its
+  // observers and the inspector shows the selected module.
+  void aSelectionInTheDiagramDrivesTheInspector() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* m = w->desk().openModel(kSample);
+    QVERIFY(m != nullptr);
+    TInspectedRecorder heard;
+    m->addObserver(&heard);
+    const TGraphFigure& f = m->getActiveView().figureByLogicID(2);
+    TDiagramView* view = w->diagram();
+    const QPoint body = view->mapFromScene(QPointF(f.x + f.width / 2.0, f.y + f.height / 2.0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, body);
+    QCOMPARE(m->getSelectedModulesLogicIDs(), std::vector<int>{2});
+    QVERIFY(!heard.inspected.empty());
+    QCOMPARE(heard.inspected.back(), 2);
+    QCOMPARE(w->inspector()->rows().at(1).value, m->getLogicModel().getModuleName(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(heard.inspected.back(), 0);  // nothing selected: the module shown
+    m->removeObserver(&heard);
+  }
+
+  // The export commands write the kind they name, with its extension.
+  void theViewIsExportedAsPngAndPdf() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    QVERIFY(w->desk().openModel(kSample) != nullptr);
+    QTemporaryDir dir;
+    const std::pair<const char*, QByteArray> cases[] = {{"acSave2PNG", "\x89PNG"}, {"acSave2PDF", "%PDF-"}};
+    for (const auto& [id, magic] : cases) {
+      const QString typed = dir.filePath(QString::fromLatin1(id));
+      files_.answerNext(typed.toStdString());
+      w->action(id)->trigger();
+      const QString written = typed + (magic.startsWith('%') ? QStringLiteral(".pdf") : QStringLiteral(".png"));
+      QFile file(written);
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+      QCOMPARE(file.read(magic.size()), magic);
+    }
+    QCOMPARE(files_.calls().back().kind, TFileKind::Pdf);
   }
 
   void sidePanelsHideAndComeBack() {

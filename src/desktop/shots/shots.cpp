@@ -32,6 +32,7 @@
 #include "common/message_catalogue.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
+#include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_oi_base.h"
@@ -44,6 +45,7 @@
 #include "desktop/problems_panel.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
+#include "desktop/remote_control_window.h"
 #include "desktop/sim_panel.h"
 #include "gpssModel/gpss_model.h"
 
@@ -195,6 +197,32 @@ void ShootDiagram(TfPrincipal& window) {
   });
   QContextMenuEvent menu(QContextMenuEvent::Mouse, over, view->viewport()->mapToGlobal(over));
   QApplication::sendEvent(view->viewport(), &menu);
+
+  // The history of this diagram's edits with the last one undone.
+  made(m->undo());
+  window.action("acHistory")->trigger();
+  Settle();
+  Check("diagram_history", &window, "historyList");
+  Grab("diagram_history", window.windowTitle());
+  made(m->redo());
+  window.action("acHistory")->trigger();
+
+  // Two levels down: the breadcrumb leads back up.
+  // The tree shows captions, the breadcrumb names: both given.
+  for (const char* key : {"Nombre", "Etiqueta"}) made(m->setModuleProperty(group, key, "Atencion"));
+  m->treeViewNodeSelected(group);
+  const int inner = made(m->createCompositeModuleIn(group, {160, 100}));
+  for (const char* key : {"Nombre", "Etiqueta"}) made(m->setModuleProperty(inner, key, "Caja"));
+  m->treeViewNodeSelected(inner);
+  made(m->createModuleIOIn(inner, true, {40, 20}));
+  made(m->CreateModule("Servidor", 40, 120));
+  m->selectModulesByLogicID({});
+  view->selectionFromModel();
+  Settle();
+  Check("diagram_path", &window, "diagramPath");
+  CheckButtons("diagram_path", &window);
+  if (window.diagramPath()->steps().size() != 3) Fail("diagram_path", "el camino no tiene tres pasos");
+  Grab("diagram_path", window.windowTitle());
   window.desk().closeModel(*m, true);
 }
 
@@ -287,7 +315,46 @@ int main(int argc, char** argv) {
   // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.
   ShootDiagram(window);
 
-  // 2e. A model with problems: an output left unconnected and a refused
+  // 2e. The sample run on the external simulator (the stand-in built beside
+  // the desktop): its window once the run of 100 terminations finished, the
+  // question after the run answered No.
+  if (window.desk().models().empty()) {
+    Fail("remote_control", "no hay modelo");
+  } else {
+    window.desk().enableModel(*window.desk().models().front());
+    int ticks = 0;
+    bool started = false;
+    std::function<void()> drive = [&] {
+      auto* rc = window.findChild<kavrel::TfmRemoteControl*>();
+      QWidget* modal = QApplication::activeModalWidget();
+      if (++ticks > 1500) {
+        Fail("remote_control", "la simulación no terminó");
+        if (modal != nullptr) modal->close();
+        return;
+      }
+      if (rc != nullptr && modal != nullptr && modal != rc) {
+        if (auto* no = modal->findChild<QAbstractButton*>(QStringLiteral("button1"))) no->click();
+      } else if (rc != nullptr && rc->isVisible() && rc->control().getState() == 2 && !started) {
+        started = true;
+        rc->move(260, 250);
+        rc->startBox()->setText(QStringLiteral("100"));
+        rc->command(kavrel::TRemoteCommand::Play)->trigger();
+      } else if (rc != nullptr && rc->isVisible() && rc->control().getState() == 5) {
+        Settle();
+        Check("remote_control", rc, "status");
+        CheckButtons("remote_control", rc);
+        Grab("remote_control", rc->windowTitle());
+        rc->command(kavrel::TRemoteCommand::Quit)->trigger();
+        return;
+      }
+      QTimer::singleShot(20, drive);
+    };
+    QTimer::singleShot(100, drive);
+    window.action("acSimulateVS")->trigger();  // modal until Quit
+    if (!started) Fail("remote_control", "no se abrió la ventana del simulador externo");
+  }
+
+  // 2f. A model with problems: an output left unconnected and a refused
   // value, the second row opened on the diagram.
   {
     const QString broken = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/unconnected_output.gmdl");

@@ -67,7 +67,7 @@ TEST_F(DesktopWorkspace, CommandsAndCaptionFollowTheOpenModels) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(desk_.modelName(*first), "Modelo1");
   EXPECT_EQ(desk_.caption(), "Kavrel");
-  EXPECT_EQ(enabledModelCommands().size(), 20u);
+  EXPECT_EQ(enabledModelCommands().size(), 23u);
   EXPECT_TRUE(first->changesPendingForSave()) << "a new model asks before closing";
 
   TgpssModel* second = desk_.newModel();
@@ -124,7 +124,7 @@ TEST_F(DesktopWorkspace, CloseAsksAndClosesOnlyWhenNothingIsLost) {
     EXPECT_EQ(fs::exists(file), c.written);
     if (!c.closes) {
       EXPECT_TRUE(m->changesPendingForSave());
-      EXPECT_EQ(enabledModelCommands().size(), 20u);
+      EXPECT_EQ(enabledModelCommands().size(), 23u);
       desk_.closeModel(*m, true);
     }
   }

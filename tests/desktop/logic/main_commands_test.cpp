@@ -12,7 +12,7 @@
 namespace kavrel {
 namespace {
 
-TEST(MainCommands, EveryShortcutWorksAndTheModelCommandsAreTheTwenty) {
+TEST(MainCommands, EveryShortcutWorksAndOnlyTheModelCommandsNeedAModel) {
   // Two commands on one key leave the key dead, so no key may repeat.
   std::map<std::string, std::string> owner;
   for (const auto& c : MainCommands())
@@ -28,7 +28,8 @@ TEST(MainCommands, EveryShortcutWorksAndTheModelCommandsAreTheTwenty) {
                                        "acSimulateSrv", "acSimulateVS",  "acCreateClass",  "acReplaceClass",
                                        "acWizardMultitransfer", "acClearMarks", "acCloseModel", "acFormSearch",
                                        "acSave2SVG",    "acSave2BMP",    "acZoomIn",       "acZoomOut",
-                                       "acZoomCancel",  "acUndo",        "acRedo",         "acSelectAll"};
+                                       "acZoomCancel",  "acUndo",        "acRedo",         "acSelectAll",
+                                       "acZoomFit",     "acSave2PNG",    "acSave2PDF"};
   std::set<std::string> model;
   for (const auto& c : MainCommands())
     if (c.needs == TCommandNeeds::Model) model.emplace(c.id);
@@ -46,6 +47,12 @@ TEST(MainCommands, MenusAndToolbarNameOnlyKnownCommands) {
     }
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"&Archivo", "&Edición", "&Ver", "&Modelo", "A&yuda"}));
+  // Commands added later come last in their menus: the earlier ones keep their places.
+  EXPECT_EQ(MainMenus()[2].items,
+            (std::vector<std::string_view>{"acZoomIn", "acZoomOut", "acZoomCancel", "acShowHideLeyends",
+                                           "acMostrarOcultarPanels", "acZoomFit", "acHistory"}));
+  const std::vector<std::string_view> exports(MainMenus()[3].items.end() - 4, MainMenus()[3].items.end());
+  EXPECT_EQ(exports, (std::vector<std::string_view>{"acSave2BMP", "acSave2SVG", "acSave2PNG", "acSave2PDF"}));
   // The recent files open from a submenu right after "Abrir...".
   EXPECT_EQ(MainMenus()[0].items,
             (std::vector<std::string_view>{"acFileNew", "acFileOpen", kMenuRecentFiles, "acFileSave", "acFileSaveAs",
