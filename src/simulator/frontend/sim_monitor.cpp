@@ -285,7 +285,7 @@ void TSimMonitorTrans::stopLocating() {
 }
 
 void TSimMonitorTrans::show() {
-  if (linea_ < 1) manager_.message(kSinUbicacion);
+  if (linea_ < 0) manager_.message(kSinUbicacion);
   else manager_.locateInModel(linea_);
 }
 
