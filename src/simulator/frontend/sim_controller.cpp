@@ -542,6 +542,12 @@ std::string TSimController::getLocationByLine(int32_t line) const {
   return model_ ? model_->getLocationByLine(line) : std::string();
 }
 
+std::vector<int32_t> TSimController::getSelectedlines(const std::vector<int>& modules) const {
+  if (!model_) return {};
+  const std::vector<int> lineas = model_->getLinesfromSelectedModules(modules);
+  return {lineas.begin(), lineas.end()};
+}
+
 void TSimController::locateInModel(int32_t line) {
   if (!model_) return;
   model_->resetMarks();

@@ -199,6 +199,9 @@ class TSimController final : public ISimulatorControler {
   void rmvLocateTransaction(int32_t n) override;
   void locateInModel(int32_t line) override;
   std::string getLocationByLine(int32_t line) const override;
+  // The lines the model's modules `modules` (by id, those selected on the
+  // diagram) wrote; none without a model.
+  std::vector<int32_t> getSelectedlines(const std::vector<int>& modules) const;
   bool isLocated(int32_t n) const;
   // "T. Nº n [pr] (wakeup)" of a record; empty for none.
   std::string TranToStr(const TrTransaction* t) const;
