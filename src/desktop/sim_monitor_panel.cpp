@@ -101,6 +101,7 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
   timeAxis_->setLabelFormat(QStringLiteral("%g"));
   valueAxis_ = new QValueAxis(chart);
   valueAxis_->setLabelFormat(QStringLiteral("%g"));
+  valueAxis_->setTickCount(3);
   chart->addAxis(timeAxis_, Qt::AlignBottom);
   chart->addAxis(valueAxis_, Qt::AlignLeft);
   curve_->attachAxis(timeAxis_);
@@ -108,7 +109,7 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
   curveView_ = new QChartView(chart, this);
   curveView_->setObjectName(QStringLiteral("timeChart"));
   curveView_->setRenderHint(QPainter::Antialiasing);
-  curveView_->setMinimumSize(260, 160);
+  curveView_->setMinimumSize(260, 150);
   curveBox_->setObjectName(QStringLiteral("curveBox"));
   connect(curveBox_, &QComboBox::currentIndexChanged, this, [this] { Curve(); });
   auto* curvePanel = new QWidget(this);
@@ -117,7 +118,8 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
   c->addWidget(curveBox_);
   c->addWidget(curveView_, 1);
 
-  auto* split = new QSplitter(Qt::Horizontal, this);
+  // The row over the whole width, the curve under it.
+  auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(scroll_);
   split->addWidget(curvePanel);
   split->setStretchFactor(0, 3);

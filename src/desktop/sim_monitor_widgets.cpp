@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -34,8 +35,8 @@ namespace {
 
 constexpr const char* kHighlight = "background:#FFFF00";
 constexpr const char* kLocateHint = "Ubicar en el modelo";
-constexpr int kChartWidth = 230;
-constexpr int kChartHeight = 150;
+constexpr int kChartWidth = 210;
+constexpr int kChartHeight = 140;
 
 // A chart as small monitors show it: no legend, no animation, no title room.
 QChartView* SmallChart(QChart* chart, QWidget* parent) {
@@ -86,6 +87,9 @@ TSimMonitorFrame::TSimMonitorFrame(TSimMonitor& monitor, ISimMonitorRow& row, QW
   setObjectName(QStringLiteral("simMonitor"));
   setFrameShape(QFrame::StyledPanel);
   setAcceptDrops(true);
+  QFont compact = font();
+  compact.setPointSizeF(compact.pointSizeF() * 0.9);
+  setFont(compact);
   titleBar_->setObjectName(QStringLiteral("monitorTitleBar"));
   titleBar_->setAutoFillBackground(true);
   titleBar_->setCursor(Qt::OpenHandCursor);
@@ -111,20 +115,16 @@ TSimMonitorFrame::TSimMonitorFrame(TSimMonitor& monitor, ISimMonitorRow& row, QW
   fields_->setContentsMargins(0, 0, 0, 0);
   fields_->setHorizontalSpacing(8);
   fields_->setVerticalSpacing(1);
-  auto* left = new QVBoxLayout;
-  left->addLayout(fields_);
-  left->addStretch(1);
-  auto* body = new QHBoxLayout;
-  body->addLayout(left);
-  body->addLayout(right_, 1);
+  // A narrow column: the row shows several monitors side by side.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(3, 3, 3, 3);
   layout->setSpacing(3);
   layout->addWidget(titleBar_);
-  layout->addLayout(body, 1);
-
   const TSimEntity e = monitor_.entity();
-  if (e == TSimEntity::Transaccion) left->insertWidget(0, BuildTransaction());
+  if (e == TSimEntity::Transaccion) layout->addWidget(BuildTransaction());
+  layout->addLayout(fields_);
+  layout->addLayout(right_, 1);
+  if (e == TSimEntity::Transaccion) layout->addStretch(1);  // its grid may hide
   if (monitor_.hasPie()) BuildPie();
   if (e == TSimEntity::Queue || e == TSimEntity::Table || e == TSimEntity::QTable) BuildBars();
   if (!monitor_.gridColumns().empty()) BuildGrid();
@@ -143,8 +143,13 @@ void TSimMonitorFrame::BuildPie() {
 }
 
 void TSimMonitorFrame::BuildBars() {
+  const TSimEntity e = monitor_.entity();
   auto* chart = new QChart;
-  auto* series = new QBarSeries(chart);
+  // The queue's five captions are long for a narrow chart: its bars lie
+  // down, the captions beside them; a table's classes stand up.
+  const bool queue = e == TSimEntity::Queue;
+  QAbstractBarSeries* series = queue ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries(chart))
+                                     : new QBarSeries(chart);
   barSet_ = new QBarSet(QString(), series);
   barSet_->setColor(QColor(0x1e, 0x88, 0xe5));
   series->append(barSet_);
@@ -152,12 +157,18 @@ void TSimMonitorFrame::BuildBars() {
   categories_ = new QBarCategoryAxis(chart);
   values_ = new QValueAxis(chart);
   values_->setLabelFormat(QStringLiteral("%g"));
-  chart->addAxis(categories_, Qt::AlignBottom);
-  chart->addAxis(values_, Qt::AlignLeft);
+  QFont small = categories_->labelsFont();
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  categories_->setLabelsFont(small);
+  values_->setLabelsFont(small);
+  categories_->setReverse(queue);  // read from the top, in the boxes' order
+  chart->addAxis(categories_, queue ? Qt::AlignLeft : Qt::AlignBottom);
+  chart->addAxis(values_, queue ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(categories_);
   series->attachAxis(values_);
   barView_ = SmallChart(chart, this);
   barView_->setObjectName(QStringLiteral("barChart"));
+  if (queue) barView_->setMinimumHeight(kChartHeight + 30);  // room for five captions
   right_->addWidget(barView_);
   auto* q = dynamic_cast<TSimMonitorQueue*>(&monitor_);
   if (!q) return;
@@ -174,7 +185,7 @@ void TSimMonitorFrame::BuildBars() {
       q->setTicked(i, on);
       Bars();
     });
-    boxes->addWidget(b, i / 3, i % 3);
+    boxes->addWidget(b, i / 2, i % 2);
     boxes_.push_back(b);
   }
   right_->addWidget(holder);
@@ -188,9 +199,12 @@ void TSimMonitorFrame::BuildGrid() {
   for (const std::string& c : columns) headers << qs(c);
   grid_->setHorizontalHeaderLabels(headers);
   grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setMinimumSize(kChartWidth, 90);
+  grid_->setMinimumSize(monitor_.entity() == TSimEntity::Transaccion ? 140 : kChartWidth, 70);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
   right_->addWidget(grid_, 1);
 }
@@ -305,6 +319,8 @@ void TSimMonitorFrame::Grid() {
   const auto& rows = monitor_.gridRows();
   const int n = static_cast<int>(rows.size());
   if (grid_->rowCount() != n) grid_->setRowCount(n);
+  // A transaction without parameters shows no empty table.
+  if (monitor_.entity() == TSimEntity::Transaccion) grid_->setVisible(n > 0);
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < grid_->columnCount() && c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c) {
       const QString text = qs(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);

@@ -86,7 +86,7 @@ class TSimMonitorFrame : public QFrame {
   QLabel* title_;
   QToolButton* close_;
   QGridLayout* fields_;
-  QVBoxLayout* right_;  // the charts and the grid, beside the fields
+  QVBoxLayout* right_;  // the charts and the grid, under the fields
   std::vector<std::pair<QLabel*, QLabel*>> fieldLabels_;
   QPieSeries* pie_ = nullptr;
   QLabel* pieText_ = nullptr;
