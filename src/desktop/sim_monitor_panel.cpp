@@ -269,6 +269,7 @@ void TSimMonitorPage::Curve() {
   const bool share = x.entity != TSimEntity::Queue;
   valueAxis_->setTitleText(share ? QStringLiteral("Utilización") : QStringLiteral("Contenido"));
   valueAxis_->setRange(0, share ? 1.0 : std::max(1.0, top * 1.1));
+  if (!share) valueAxis_->applyNiceNumbers();
   const double first = s.times().empty() ? 0 : s.times().front();
   const double last = s.times().empty() ? 1 : s.times().back();
   timeAxis_->setRange(first, std::max(last, first + 1));

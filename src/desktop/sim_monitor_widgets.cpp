@@ -161,7 +161,6 @@ void TSimMonitorFrame::BuildBars() {
   small.setPointSizeF(small.pointSizeF() * 0.8);
   categories_->setLabelsFont(small);
   values_->setLabelsFont(small);
-  categories_->setReverse(queue);  // read from the top, in the boxes' order
   chart->addAxis(categories_, queue ? Qt::AlignLeft : Qt::AlignBottom);
   chart->addAxis(values_, queue ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(categories_);
@@ -313,6 +312,7 @@ void TSimMonitorFrame::Bars() {
     }
   }
   values_->setRange(0, top * 1.1);
+  values_->applyNiceNumbers();
 }
 
 void TSimMonitorFrame::Grid() {
