@@ -46,6 +46,7 @@
 #include "desktop/qt_text.h"
 #include "desktop/remote_control_window.h"
 #include "desktop/search_dialog.h"
+#include "desktop/sim_monitor_panel.h"
 #include "desktop/sim_panel.h"
 #include "desktop/text_keys.h"
 #include "simulator/frontend/socket_conversation.h"
@@ -657,6 +658,7 @@ TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
   auto it = simPanels_.find(&model);
   if (it == simPanels_.end()) {
     auto* panel = new TSimPanel(desk_->dialog(), simStack_);
+    panel->monitorPage()->setSelectedModules([&model] { return model.getSelectedModulesLogicIDs(); });
     simStack_->addWidget(panel);
     it = simPanels_.emplace(&model, panel).first;
     panel->showModel(model);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/qt_text.h"
+#include "desktop/sim_monitor_panel.h"
 
 namespace kavrel {
 
@@ -32,7 +33,8 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, QWidget* parent)
       startBox_(new QLineEdit(this)),
       clock_(new QLabel(this)),
       status_(new QLabel(this)),
-      pages_(new QTabWidget(this)) {
+      pages_(new QTabWidget(this)),
+      monitorPage_(new TSimMonitorPage(controller_, this)) {
   setObjectName(QStringLiteral("simPanel"));
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimer(); });
@@ -77,6 +79,7 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, QWidget* parent)
   layout->addWidget(bar_);
   layout->addWidget(pages_, 1);
   layout->addLayout(bottom);
+  controller_.setSampling(true);  // the monitor page's chart over time
   controller_.setListener(this);
   commandsChanged();
 }
@@ -84,6 +87,7 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, QWidget* parent)
 TSimPanel::~TSimPanel() {
   controller_.setListener(nullptr);
   release();
+  delete monitorPage_;  // its monitors are the controller's: it goes first
 }
 
 void TSimPanel::showModel(IModelForSimulations& model) { controller_.mostrar(model); }
@@ -121,6 +125,7 @@ void TSimPanel::progress(const TSimProgress& p) {
   status_->setText(QStringLiteral("En curso: %1 transacciones vivas, faltan %2 terminaciones")
                        .arg(p.live)
                        .arg(p.terminations));
+  monitorPage_->schedule();
 }
 
 void TSimPanel::shown() {
@@ -133,6 +138,12 @@ void TSimPanel::shown() {
   for (int i = 0; i < kSimPageCount; ++i) {
     const auto p = static_cast<TSimPage>(i);
     QPlainTextEdit* t = texts_[static_cast<size_t>(i)];
+    if (p == TSimPage::Monitor) {  // the monitors, not a text
+      if (controller_.pageVisible(p)) pages_->addTab(monitorPage_, QString::fromUtf8(kSimPageCaptions[i]));
+      else monitorPage_->hide();
+      monitorPage_->schedule();
+      continue;
+    }
     if (!controller_.pageVisible(p)) {
       t->hide();  // a page taken out of the tabs is shown nowhere
       continue;

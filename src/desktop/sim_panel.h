@@ -16,6 +16,8 @@ class QToolBar;
 
 namespace kavrel {
 
+class TSimMonitorPage;
+
 // The simulation panel under the diagram: the controller's commands, the
 // Start box, the clock and the status, and one page per text the controller
 // keeps (program, report, entities, chains). The controller holds every
@@ -36,6 +38,7 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   QAction* command(TSimCommand c) const { return actions_[static_cast<size_t>(c)]; }
   QLineEdit* startBox() const { return startBox_; }
   QTabWidget* pages() const { return pages_; }
+  TSimMonitorPage* monitorPage() const { return monitorPage_; }
   // The shown text of a page.
   QString pageText(TSimPage p) const;
 
@@ -56,6 +59,7 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   QTabWidget* pages_;
   std::array<QAction*, kSimCommandCount> actions_{};
   std::array<QPlainTextEdit*, kSimPageCount> texts_{};
+  TSimMonitorPage* monitorPage_;  // the "Monitor" page
 };
 
 }  // namespace kavrel

@@ -4,6 +4,10 @@
 // checks that its named widgets are shown, not empty, and that their texts
 // fit; any failure makes the program answer 1.
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -46,7 +50,9 @@
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
 #include "desktop/remote_control_window.h"
+#include "desktop/sim_monitor_panel.h"
 #include "desktop/sim_panel.h"
+#include "simulator/frontend/program_model.h"
 #include "gpssModel/gpss_model.h"
 
 namespace {
@@ -226,6 +232,59 @@ void ShootDiagram(TfPrincipal& window) {
   window.desk().closeModel(*m, true);
 }
 
+// The "Monitor" page: a facility pie, queue bars with the member table, a
+// table histogram, the transactions of the future events chain and the
+// queue's contents over simulated time.
+void ShootMonitors(const QString& program) {
+  using namespace kavrel;
+  QFile file(program);
+  if (!file.open(QIODevice::ReadOnly)) return Fail("monitors", "no se pudo abrir " + program);
+  std::vector<std::string> lines;
+  for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
+  THeadlessMessageDialog messages;
+  TProgramModel model("single_server", lines);
+  TSimPanel panel(messages);
+  panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
+  panel.resize(1280, 800);
+  panel.move(0, 0);
+  panel.show();
+  panel.showModel(model);
+  TSimController& c = panel.controller();
+  c.setStartText("60");
+  c.acPlay();
+  for (int i = 0; i < 2000 && c.isRunning(); ++i) QApplication::processEvents();
+  // On, step by step, to a moment with clients in the queue.
+  c.setStartText("40");
+  const auto waiting = [&c] {
+    const TReport* r = c.reports().getLast();
+    const TrQueue* q = r ? r->getQueueByName("FILA") : nullptr;
+    return q != nullptr && q->CONT >= 2;
+  };
+  for (int i = 0; i < 3000 && !waiting(); ++i) c.acStep();
+  if (!waiting()) Fail("monitors", "nadie espera en la fila");
+  TSimMonitorPage* page = panel.monitorPage();
+  panel.pages()->setCurrentWidget(page);
+  const struct {
+    TSimEntity entity;
+    const char* name;
+  } monitors[] = {{TSimEntity::Facility, "SILLON"}, {TSimEntity::Queue, "FILA"}, {TSimEntity::Table, "ESPERA"}};
+  for (const auto& m : monitors) {
+    page->entityClass()->setCurrentIndex(static_cast<int>(m.entity));
+    page->entityBox()->setEditText(QString::fromUtf8(m.name));
+    page->addButton()->click();
+  }
+  page->command(TMonitorCommand::AddFEC)->trigger();
+  page->refreshNow();
+  Settle();
+  if (page->frames().size() < 5) Fail("monitors", "faltan monitores");
+  for (TSimMonitorFrame* f : page->frames())
+    if (f->title()->text().contains(QStringLiteral("NO encontrado"))) Fail("monitors", f->title()->text());
+  Check("monitors", &panel, "timeChart");
+  Check("monitors", &panel, "monitorGrid");
+  CheckButtons("monitors", &panel);
+  Grab("simulation_monitors", panel.windowTitle());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +337,9 @@ int main(int argc, char** argv) {
     Fail("simulation", "no hay panel de simulación");
   }
   window.toggleSimulation();
+
+  // 2b'. The monitor page over a run of the single-server example.
+  ShootMonitors(QFileInfo(sample).absolutePath() + QStringLiteral("/../single_server.gps"));
 
   // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.

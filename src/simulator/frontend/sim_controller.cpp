@@ -121,7 +121,7 @@ bool TSimController::ReadStart(int32_t& value) {
 
 bool TSimController::compile() {
   if (running_) return false;
-  if (sim_.canInicialize() && !sim_.inicialize(page(TSimPage::CodigoGPSS))) {
+  if (!Load()) {
     Conclude();
     Status();
     ActivateButons();
@@ -145,17 +145,30 @@ void TSimController::acPlay() {
     Message(kStartCero, DialogKind::Warning);
     return;
   }
-  sim_.inicialize(pages_[static_cast<size_t>(TSimPage::CodigoGPSS)]);
+  Load();
   if (!sim_.hasErrors()) sim_.play(start_);
   if (sim_.hasErrors() || !sim_.canStep()) {
     EndRun();
     return;
   }
+  Sample();
   FlagStop_ = false;
   running_ = true;
   Status();
   ActivateButons();
   timer_.start(0);
+}
+
+// Compiles and loads the program page when the facade can initialise; a new
+// program starts the samples over.
+bool TSimController::Load() {
+  if (!sim_.canInicialize()) return true;
+  sampler_.clear();
+  return sim_.inicialize(page(TSimPage::CodigoGPSS));
+}
+
+void TSimController::Sample() {
+  if (sampling_) sampler_.sample(sim_);
 }
 
 void TSimController::onTimer() {
@@ -165,9 +178,16 @@ void TSimController::onTimer() {
 }
 
 // One slice of a continuous run: the listener hears of it only between
-// slices, and may pause or stop the run from there.
+// slices, and may pause or stop the run from there. The slice runs the
+// engine in the sampler's steps and samples between them.
 void TSimController::Slice() {
-  const bool sigue = sim_.run(stepBudget_);
+  bool sigue = true;
+  for (int64_t resto = stepBudget_; sigue && resto > 0;) {
+    const int64_t tramo = sampling_ ? std::min(resto, sampler_.stepsToNext()) : resto;
+    sigue = sim_.run(tramo);
+    resto -= tramo;
+    if (sigue) Sample();
+  }
   if (sigue && !FlagStop_) {
     if (listener_)
       listener_->progress({sim_.getAC1(), sim_.getSTART(), sim_.getPasos(), sim_.getTransaccionesVivas()});
@@ -190,7 +210,7 @@ void TSimController::EndRun() {
 }
 
 void TSimController::doStep() {
-  if (sim_.canInicialize()) sim_.inicialize(pages_[static_cast<size_t>(TSimPage::CodigoGPSS)]);
+  Load();
   if (!sim_.hasErrors()) {
     if (sim_.canPlay()) {
       if (!ReadStart(start_)) return;
@@ -222,6 +242,7 @@ void TSimController::Conclude() {
   runErrorText_.clear();
   runErrorLine_ = -1;
   if (endState_ != S_ERR) {
+    Sample();
     reports_.saveReport();
     ShowReport();
   }
@@ -299,6 +320,9 @@ void TSimController::acClear() {
   if (running_) return;
   sim_.clear();
   reports_.clear();
+  sampler_.clear();
+  // The monitors then show that nothing is in view.
+  reports_.notifyMonitors();
   Status();
   ActivateButons();
 }
@@ -516,6 +540,12 @@ void TSimController::rmvLocateTransaction(int32_t n) {
 
 std::string TSimController::getLocationByLine(int32_t line) const {
   return model_ ? model_->getLocationByLine(line) : std::string();
+}
+
+std::vector<int32_t> TSimController::getSelectedlines(const std::vector<int>& modules) const {
+  if (!model_) return {};
+  const std::vector<int> lineas = model_->getLinesfromSelectedModules(modules);
+  return {lineas.begin(), lineas.end()};
 }
 
 void TSimController::locateInModel(int32_t line) {

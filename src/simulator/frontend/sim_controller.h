@@ -11,6 +11,7 @@
 #include "simulator/frontend/one_shot_timer.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/sim_monitor.h"
+#include "simulator/frontend/sim_sampler.h"
 #include "simulator/frontend/simulator.h"
 #include "simulator/frontend/time_converter_hhmmss.h"
 #include "simulator/frontend/time_converter_ut.h"
@@ -198,6 +199,9 @@ class TSimController final : public ISimulatorControler {
   void rmvLocateTransaction(int32_t n) override;
   void locateInModel(int32_t line) override;
   std::string getLocationByLine(int32_t line) const override;
+  // The lines the model's modules `modules` (by id, those selected on the
+  // diagram) wrote; none without a model.
+  std::vector<int32_t> getSelectedlines(const std::vector<int>& modules) const;
   bool isLocated(int32_t n) const;
   // "T. Nº n [pr] (wakeup)" of a record; empty for none.
   std::string TranToStr(const TrTransaction* t) const;
@@ -208,11 +212,19 @@ class TSimController final : public ISimulatorControler {
   // Names of the entities of a class in the snapshot in view (the entity box).
   std::vector<std::string> entityNames(TSimEntity entity) const;
 
+  // Queue contents and utilisations over simulated time since the program
+  // was loaded, sampled between the engine's runs while sampling is on (a
+  // window's charts; off by default, as the command line needs none).
+  void setSampling(bool on) { sampling_ = on; }
+  const TSimSampler& sampler() const { return sampler_; }
+
   TSimulator& simulator() { return sim_; }
   TReportManager& reports() { return reports_; }
   const TTimeConverter& converter() const;
 
  private:
+  bool Load();
+  void Sample();
   void doStep();
   void Slice();
   void EndRun();
@@ -263,6 +275,8 @@ class TSimController final : public ISimulatorControler {
   bool paintTransactions_ = true;
   uint32_t enabled_ = 0;
   std::vector<bool> LocateTransactions;
+  TSimSampler sampler_;
+  bool sampling_ = false;
 
   int32_t endState_ = S_NEW;
   bool endCompileError_ = false;

@@ -179,6 +179,10 @@ TSimMonitorQueue::TSimMonitorQueue(std::string id, ISimMonitorManager& m, TRepor
   columns_ = {"Nº Transac.", "Entry Time (Queue Time)"};
 }
 
+const char* TSimMonitorQueue::caption(int box) {
+  return box >= 0 && box < kBarCount ? kBarrasCola[box].caption : "";
+}
+
 void TSimMonitorQueue::setTicked(int box, bool on) {
   if (box < 0 || box >= kBarCount) return;
   ticked_[static_cast<size_t>(box)] = on;
@@ -285,7 +289,7 @@ void TSimMonitorTrans::stopLocating() {
 }
 
 void TSimMonitorTrans::show() {
-  if (linea_ < 1) manager_.message(kSinUbicacion);
+  if (linea_ < 0) manager_.message(kSinUbicacion);
   else manager_.locateInModel(linea_);
 }
 

@@ -146,6 +146,8 @@ class TSimMonitorQueue final : public TSimMonitor {
   // ORDER QUEUE BARS: the chart's boxes, at positions 1 to 5.
   static constexpr int kBarCount = 5;
   TSimMonitorQueue(std::string id, ISimMonitorManager& m, TReportManager& r);
+  // The caption of a box (0-based), as its bar is labelled.
+  static const char* caption(int box);
   // Ticks or unticks a box (0-based) and redraws.
   void setTicked(int box, bool on);
   bool ticked(int box) const { return ticked_[static_cast<size_t>(box)]; }

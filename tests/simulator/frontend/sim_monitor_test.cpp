@@ -379,5 +379,45 @@ TEST(SimMonitor, ClosedMonitorsHearNothing) {
   EXPECT_TRUE(t1.dead());
 }
 
+
+// Lines are zero-based: a transaction on the program's first line (here the
+// GENERATE, with nothing defined before it) can be shown on the model.
+TEST(SimMonitor, ShowsTheFirstLine) {
+  TManualTimer timer;
+  THeadlessMessageDialog dialog;
+  TProgramModel model("Programa", {"  GENERATE 3", "  ADVANCE 10", "  TERMINATE 1"});
+  TSimController c{timer, dialog};
+  TFakeControler fake;
+  TSimMonitorPanel p{c.reports(), fake, dialog};
+  c.mostrar(model);
+  c.setStartText("5");
+  c.acStep();
+  const TReport* r = c.reports().getLast();
+  ASSERT_NE(r, nullptr);
+  int32_t primera = 0;
+  for (int32_t i = 0; i < r->getTransacionCount(); ++i)
+    if (r->getTransactionAt(i)->CURRENT_line == 0) primera = r->getTransactionAt(i)->ID;
+  ASSERT_GT(primera, 0);
+  auto& t = p.addTransaction(primera);
+  EXPECT_EQ(t.linea(), 0);
+  t.show();
+  EXPECT_EQ(fake.calls, (std::vector<std::string>{"ver 0"}));
+  EXPECT_TRUE(dialog.shown().empty());
+}
+
+// Clear empties the history and the monitors hear of it.
+TEST(SimMonitor, ClearLeavesNothingInView) {
+  Fixture f;
+  f.Run("3");
+  TSimMonitor& caja = f.Add(TSimEntity::Facility, "CAJA");
+  auto& t1 = static_cast<TSimMonitorTrans&>(f.Add(TSimEntity::Transaccion, "5"));
+  ASSERT_EQ(caja.title(), "FACILITY CAJA");
+  ASSERT_FALSE(t1.dead());
+  f.c.acClear();
+  EXPECT_EQ(caja.title(), "F. CAJA (NO encontrado)");
+  EXPECT_TRUE(t1.dead());
+  EXPECT_EQ(t1.field("WAKEUP"), "??????");
+}
+
 }  // namespace
 }  // namespace kavrel
