@@ -23,6 +23,7 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_list.h"
 #include "desktop/code_panel.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"

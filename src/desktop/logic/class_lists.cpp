@@ -11,8 +11,8 @@ namespace kavrel {
 
 namespace {
 
-TClassListItem itemOf(const TClassClass& c, bool greyed) {
-  return {c.getClassName(), c.getDescription(), c.getImage(), greyed};
+TClassListItem itemOf(const PClassClass& c, bool greyed) {
+  return {c->getClassName(), c->getDescription(), c->getImage(), greyed, c};
 }
 
 // A collision found for a new name is told in the words of a rename.
@@ -28,7 +28,7 @@ std::string renameText(const std::string& refusalKey) {
 std::vector<TClassListItem> SystemClassItems(const TSystemClassFactory& store, const TgpssModel* active) {
   std::vector<TClassListItem> items;
   for (const PClassClass& c : store.getRegisteredSystemClasses())
-    items.push_back(itemOf(*c, active != nullptr && active->systemClassIsHidden(c->getClassName())));
+    items.push_back(itemOf(c, active != nullptr && active->systemClassIsHidden(c->getClassName())));
   return items;
 }
 
@@ -36,8 +36,22 @@ std::vector<TClassListItem> ModelClassItems(const TgpssModel* active) {
   std::vector<TClassListItem> items;
   if (active == nullptr) return items;
   for (const PClassClass& c : active->getClasses().getModelClasses())
-    items.push_back(itemOf(*c, false));
+    items.push_back(itemOf(c, false));
   return items;
+}
+
+bool AskClassName(ITextPrompt& prompt, const std::string& initial,
+                  const std::function<std::string(const std::string& name)>& tryName,
+                  const std::function<void(const std::string& refusal)>& refuse) {
+  std::string proposed = initial;
+  for (;;) {
+    const auto answer = prompt.askText(getMSG("DLG_INPUTNAMECLASSTITLE"), getMSG("DLG_INPUTNAMECLASS"), proposed);
+    if (!answer) return false;
+    const std::string refusal = tryName(*answer);
+    if (refusal.empty()) return true;
+    refuse(refusal);
+    proposed = *answer;
+  }
 }
 
 TClassImportChoice::TClassImportChoice(std::vector<PClassClass> fileClasses, Planner planner)

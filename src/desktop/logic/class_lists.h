@@ -14,12 +14,14 @@ class TgpssModel;
 class TSystemClassFactory;
 
 // What a class list shows of one class: its name, its description as the
-// tooltip, its icon (hex BMP text, may be empty), and whether it is greyed.
+// tooltip, its icon (hex BMP text; without one the list draws the class's
+// figure), and whether it is greyed.
 struct TClassListItem {
   std::string name;
   std::string description;
   std::string icon;
   bool greyed = false;
+  PClassClass classObject;
 };
 
 // The system classes in store order; greyed are those a model class of the
@@ -35,6 +37,14 @@ class ITextPrompt {
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& initial) = 0;
 };
+
+// Asks for a class name (the rename prompt's texts), starting from
+// `initial`, until `tryName` takes the answer (it answers empty) or the
+// user cancels; each refusal `tryName` answers goes to `refuse` and the
+// refused text is offered again. Answers whether a name was taken.
+bool AskClassName(ITextPrompt& prompt, const std::string& initial,
+                  const std::function<std::string(const std::string& name)>& tryName,
+                  const std::function<void(const std::string& refusal)>& refuse);
 
 // The choices of the class import window: the classes of a file, those the
 // user picked to import (each perhaps under a new name), and the refusals

@@ -87,16 +87,14 @@ bool TDesktopWorkspace::exportClass(TgpssModel* model, const std::string& name) 
 
 bool TDesktopWorkspace::renameModelClass(TgpssModel& model, const std::string& name) {
   if (entryOf(model) == nullptr || prompt_ == nullptr || !model.getClasses().getModelClassByName(name)) return false;
-  std::string proposed = name;
-  for (;;) {
-    const auto answer = prompt_->askText(getMSG("DLG_INPUTNAMECLASSTITLE"), getMSG("DLG_INPUTNAMECLASS"), proposed);
-    if (!answer) return false;
-    const TEditResult r = model.renameModelClass(name, *answer);
-    // A name the rules refuse is asked again; a failure is only reported.
-    if (r.code != EditCode::NotValid) return report(r);
-    report(r);
-    proposed = *answer;
-  }
+  TEditResult last = TEditResult::nothing();
+  // A name the rules refuse is asked again; any other failure ends it.
+  const auto tryName = [&](const std::string& answer) {
+    last = model.renameModelClass(name, answer);
+    return last.code == EditCode::NotValid ? last.message : std::string();
+  };
+  const auto refuse = [&](const std::string&) { report(last); };
+  return AskClassName(*prompt_, name, tryName, refuse) && report(last);
 }
 
 bool TDesktopWorkspace::deleteModelClass(TgpssModel& model, const std::string& name) {
