@@ -91,12 +91,8 @@ QPixmap ClassPicture(const TClassClass& c, int side) {
 
 TClassesListView::TClassesListView(bool systemClasses, bool canEdit, QWidget* parent)
     : QListWidget(parent), system_(systemClasses), canEdit_(canEdit), menu_(new QMenu(this)) {
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::CopyAction);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setWordWrap(true);
   setViewMode(QListView::IconMode);
@@ -145,6 +141,7 @@ void TClassesListView::setClasses(const std::vector<TClassListItem>& items) {
     if (c.greyed) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     if (!selected.isEmpty() && item->text() == selected && !c.greyed) setCurrentItem(item);
   }
+  applyView();
   updateCommands();
 }
 
@@ -159,12 +156,18 @@ void TClassesListView::toggleView() {
 }
 
 void TClassesListView::applyView() {
-  // Both modes keep the list's own drag behaviour and a fixed order.
+  // Both modes keep a fixed order; a static list gives up dragging and
+  // drops, which it takes back here.
   setMovement(QListView::Static);
   setDragDropMode(QAbstractItemView::DragDrop);
+  setDragEnabled(true);
+  viewport()->setAcceptDrops(true);
   if (viewMode() == QListView::IconMode) {
     setIconSize(QSize(kIconSide, kIconSide));
-    setGridSize(QSize(84, 72));
+    // A cell as wide as the longest name, so that no name is cut.
+    int text = 0;
+    for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(item(i)->text()));
+    setGridSize(QSize(std::max(84, text + 16), kIconSide + fontMetrics().height() + 12));
     setFlow(QListView::LeftToRight);
     setWrapping(true);
   } else {

@@ -157,6 +157,14 @@ class ClassListTest : public QObject {
     QVERIFY(!dropOn(&list, *refused));
     QVERIFY(!dropOn(&list, text));
     QCOMPARE(dropped, std::vector<QString>{QStringLiteral("system Servidor")});
+    // Still a drop target in either view, after refills.
+    for (int i = 0; i < 2; ++i) {
+      list.toggleView();
+      list.setClasses({{"Demora", "", "", false, nullptr}});
+      QVERIFY(dropOn(&list, *system));
+    }
+    dropped.clear();
+    list.clear();
     // The list never adds what is dropped itself: the handler refills it.
     QCOMPARE(list.count(), 0);
   }
