@@ -29,6 +29,7 @@
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_import_dialog.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
@@ -232,9 +233,9 @@ void TfPrincipal::buildPanels() {
   leftDock_->setWidget(left);
   addDockWidget(Qt::LeftDockWidgetArea, leftDock_);
 
-  systemClasses_ = new TClassList(true);
+  systemClasses_ = new TClassesListView(true, false);
   systemClasses_->setObjectName(QStringLiteral("lvSysClasses"));
-  modelClasses_ = new TClassList(false);
+  modelClasses_ = new TClassesListView(false, true);
   modelClasses_->setObjectName(QStringLiteral("lvModClasses"));
   auto* right = new QSplitter(Qt::Vertical);
   right->setObjectName(QStringLiteral("rightSplitter"));
@@ -273,22 +274,7 @@ void TfPrincipal::buildPanels() {
   connect(tree_, &TTreeViewInspector::closeModelRequested, this, [this](TgpssModel* m) { desk_->closeModel(*m); });
   connect(tree_, &TTreeViewInspector::exportModuleRequested, this,
           [this](TgpssModel* m, int id) { desk_->exportModule(*m, id); });
-  systemClasses_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* exportClass = new QAction(QStringLiteral("Exportar esta clase"), systemClasses_);
-  exportClass->setObjectName(QStringLiteral("acExportSystemClass"));
-  auto* deleteClass = new QAction(QStringLiteral("Eliminar clase"), systemClasses_);
-  deleteClass->setObjectName(QStringLiteral("acDeleteSystemClass"));
-  systemClasses_->addActions({exportClass, deleteClass});
-  auto pickedClass = [this] {
-    const QListWidgetItem* item = systemClasses_->currentItem();
-    return item != nullptr ? ss(item->text()) : std::string();
-  };
-  connect(exportClass, &QAction::triggered, this, [this, pickedClass] {
-    if (const std::string name = pickedClass(); !name.empty()) desk_->exportSystemClass(name);
-  });
-  connect(deleteClass, &QAction::triggered, this, [this, pickedClass] {
-    if (const std::string name = pickedClass(); !name.empty() && desk_->deleteSystemClass(name)) fillSystemClasses();
-  });
+  connectClassLists();
   connect(inspector_, &TObjectInspector::valueEntered, this, &TfPrincipal::inspectorValueEntered);
   connect(inspector_, &TObjectInspector::formOpen, this, &TfPrincipal::openPropertyEditor);
   connect(diagram_, &TDiagramView::selectionChanged, this, [this] {
@@ -490,20 +476,61 @@ void TfPrincipal::updateCommandStates() {
 }
 
 void TfPrincipal::fillSystemClasses() {
-  systemClasses_->clear();
-  if (!desk_->started()) return;
-  for (const std::string& name : desk_->workspace().scFactory().getRegisteredSystemClassesNames()) {
-    auto* item = new QListWidgetItem(qs(name), systemClasses_);
-    const TgpssModel* m = desk_->activeModel();
-    // A system class the active model defines itself is greyed.
-    if (m != nullptr && m->systemClassIsHidden(name)) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-  }
+  systemClasses_->setClasses(desk_->started() ? SystemClassItems(desk_->workspace().scFactory(), desk_->activeModel())
+                                              : std::vector<TClassListItem>{});
 }
 
-void TfPrincipal::fillModelClasses() {
-  modelClasses_->clear();
-  if (TgpssModel* m = desk_->activeModel())
-    for (const std::string& name : m->getClasses().getModelClassesNames()) modelClasses_->addItem(qs(name));
+void TfPrincipal::fillModelClasses() { modelClasses_->setClasses(ModelClassItems(desk_->activeModel())); }
+
+void TfPrincipal::classesChanged() {
+  fillSystemClasses();
+  fillModelClasses();
+  // Embedding and renaming move modules to another class object.
+  diagram_->rebuild();
+}
+
+void TfPrincipal::connectClassLists() {
+  classPrompt_ = std::make_unique<TQtTextPrompt>(this);
+  classImport_ = std::make_unique<TClassImportDialog>(desk_->dialog(), *classPrompt_, this);
+  desk_->setClassWindows(classPrompt_.get(), classImport_.get());
+  for (TClassesListView* list : {systemClasses_, modelClasses_}) {
+    const bool system = list == systemClasses_;
+    // The model the model list's commands act on: the active one.
+    auto model = [this, system] { return system ? nullptr : desk_->activeModel(); };
+    list->setImportClass([this, model, system](const QString&) {
+      if (system || model() != nullptr) desk_->importClasses(model());
+    });
+    list->setExportClass([this, model](const QString& name) {
+      if (!name.isEmpty()) desk_->exportClass(model(), ss(name));
+    });
+    list->setInfoClass([this, model](const QString& name) {
+      if (name.isEmpty()) return;
+      TgpssModel* m = model();
+      showClassInfo(m != nullptr ? m->getClasses().getModelClassByName(ss(name)).get()
+                                 : desk_->workspace().scFactory().getClass(ss(name)).get());
+    });
+    list->setDragOver([this, system](const QString& name, bool fromSystem) {
+      return desk_->canDropClass(system, ss(name), fromSystem);
+    });
+    list->setDragDrop([this, system](const QString& name, bool fromSystem) {
+      desk_->dropClass(system, ss(name), fromSystem);
+    });
+  }
+  systemClasses_->setDeleteClass([this](const QString& name) {
+    if (!name.isEmpty()) desk_->deleteSystemClass(ss(name));
+  });
+  modelClasses_->setRenameClass([this](const QString& name) {
+    if (TgpssModel* m = desk_->activeModel(); m != nullptr && !name.isEmpty()) desk_->renameModelClass(*m, ss(name));
+  });
+  modelClasses_->setDeleteClass([this](const QString& name) {
+    if (TgpssModel* m = desk_->activeModel(); m != nullptr && !name.isEmpty()) desk_->deleteModelClass(*m, ss(name));
+  });
+}
+
+void TfPrincipal::showClassInfo(const TClassClass* c) {
+  if (c == nullptr) return;
+  TClassInfoDialog info(*c, this);
+  info.exec();
 }
 
 void TfPrincipal::showInspector() {

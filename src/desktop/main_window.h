@@ -21,6 +21,8 @@ class QStackedWidget;
 namespace kavrel {
 
 class TDiagramPathBar;
+class TClassesListView;
+class TClassImportDialog;
 class TDiagramView;
 class THistoryPanel;
 class TGenCode;
@@ -29,6 +31,7 @@ class TObjectInspector;
 class TProblemsPanel;
 class TSimPanel;
 class TQtOneShotTimer;
+class TQtTextPrompt;
 class TTreeViewInspector;
 
 // The main window: menus, tool bar, the tree and the inspector on the left,
@@ -70,8 +73,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   THistoryPanel* historyPanel() const { return history_; }
   TProblemsPanel* problemsPanel() const { return problems_; }
   QLineEdit* searchBox() const { return searchBox_; }
-  QListWidget* systemClasses() const { return systemClasses_; }
-  QListWidget* modelClasses() const { return modelClasses_; }
+  TClassesListView* systemClasses() const { return systemClasses_; }
+  TClassesListView* modelClasses() const { return modelClasses_; }
+  TClassImportDialog* classImportDialog() const { return classImport_.get(); }
   THelpWindow* helpWindow() const { return help_.get(); }
   QLabel* statusPanel(int i) const { return status_[i]; }
   TSearchSetings& searchOptions() { return searchops_; }
@@ -108,6 +112,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void activeModelChanged(TgpssModel* model) override;
   void stateChanged() override;
   void recentFilesChanged() override;
+  void classesChanged() override;
 
   void buildActions();
   void buildMenus();
@@ -126,6 +131,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void updateCommandStates();
   void fillSystemClasses();
   void fillModelClasses();
+  // The class lists' commands and drops, bound to the workspace.
+  void connectClassLists();
+  void showClassInfo(const TClassClass* c);
   void showInspector();
   void inspectorValueEntered(const QString& key, const QString& value);
   // A dialog row's button: the row's editor dialog for the inspected module.
@@ -155,8 +163,10 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   THistoryPanel* history_ = nullptr;
   TProblemsPanel* problems_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
-  QListWidget* systemClasses_ = nullptr;
-  QListWidget* modelClasses_ = nullptr;
+  TClassesListView* systemClasses_ = nullptr;
+  TClassesListView* modelClasses_ = nullptr;
+  std::unique_ptr<TQtTextPrompt> classPrompt_;
+  std::unique_ptr<TClassImportDialog> classImport_;
   QDockWidget* leftDock_ = nullptr;
   QDockWidget* rightDock_ = nullptr;
   QSplitter* centre_ = nullptr;

@@ -81,6 +81,7 @@ class TgpssModel : public IModelForSimulations {
 
   TlogicModel& getLogicModel() { return logic_; }
   TClassesStorage& getClasses() { return classes_; }
+  const TClassesStorage& getClasses() const { return classes_; }
   TGraphRecordStore& getGraphRecords() { return graph_; }
   TModelParts parts() { return {logic_, classes_, graph_}; }
 

@@ -181,7 +181,7 @@ class DiagramViewTest : public QObject {
 
   void theClassListsDragTheirClasses() {
     for (bool system : {true, false}) {
-      TClassList list(system);
+      TClassesListView list(system, !system);
       list.addItem(QStringLiteral("Servidor"));
       std::unique_ptr<QMimeData> data(list.model()->mimeData({list.model()->index(0, 0)}));
       QString name;

@@ -23,6 +23,7 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_list.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_view.h"

@@ -269,22 +269,7 @@ bool TDesktopWorkspace::deleteSystemClass(const std::string& name) {
     showError(e.what());  // the store kept the class
     return false;
   }
-  changed();
-  return true;
-}
-
-bool TDesktopWorkspace::exportSystemClass(const std::string& name) {
-  if (!started_) return false;
-  const PClassClass c = workspace_.scFactory().getClass(name);
-  if (!c) return false;
-  const auto chosen = files_.saveFile(TFileKind::Class, c->getClassName() + ".gclass");
-  if (!chosen) return false;
-  try {
-    TSystemModelFactory::exportClasses({c}, WithSuffix(trim(*chosen), TFileKind::Class));
-  } catch (const Error& e) {
-    showError(e.what());
-    return false;
-  }
+  systemClassesChanged(name);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/message_dialog.h"
 #include "desktop/logic/autosave.h"
+#include "desktop/logic/class_lists.h"
 #include "desktop/logic/file_dialogs.h"
 #include "desktop/logic/recent_files.h"
 #include "gpssModel/gpss_model.h"
@@ -31,6 +32,9 @@ class IWorkspaceView {
   virtual void stateChanged() {}
   // The list of recent files changed (to be kept for the next run).
   virtual void recentFilesChanged() {}
+  // The system classes or the active model's classes changed: the class
+  // lists are filled again.
+  virtual void classesChanged() {}
 };
 
 // The open models of the desktop and the rules of the commands that open,
@@ -88,7 +92,38 @@ class TDesktopWorkspace {
   // it, asked first otherwise. Answers whether it was deleted.
   bool deleteSystemClass(const std::string& name);
   // Writes a system class to a class file the user names.
-  bool exportSystemClass(const std::string& name);
+  bool exportSystemClass(const std::string& name) { return exportClass(nullptr, name); }
+
+  // --- The class lists' commands ---
+  // The windows they open: the rename prompt and the class import window.
+  // Neither is owned; without them those commands do nothing.
+  void setClassWindows(ITextPrompt* prompt, IClassImportWindow* importWindow) {
+    prompt_ = prompt;
+    importWindow_ = importWindow;
+  }
+  // "Importar nueva clase": the classes of a file the user names, picked in
+  // the import window, into the system store (model nullptr; every open
+  // model then sees them) or into the model. A file without classes is
+  // explained with "MAIN_NOT_FOUND_CLASSES_IN_FILE". Answers whether some
+  // class was added.
+  bool importClasses(TgpssModel* model);
+  // A system class (model nullptr) or a model class to a class file the
+  // user names, proposed as the class's name with ".gclass".
+  bool exportClass(TgpssModel* model, const std::string& name);
+  // Asks for the new name until it is accepted or the user cancels; each
+  // refusal is shown and asked again.
+  bool renameModelClass(TgpssModel& model, const std::string& name);
+  // Asked first; a class that modules use is refused and explained.
+  bool deleteModelClass(TgpssModel& model, const std::string& name);
+  // A class dragged from a class list (`fromSystem` tells which) over the
+  // system list (`ontoSystem`) or the active model's list: the system list
+  // takes a class whose name no system class has, the model list one whose
+  // name no model class has.
+  bool canDropClass(bool ontoSystem, const std::string& name, bool fromSystem) const;
+  // The drop: onto the system list a model class is copied into the
+  // system store (asked first); onto the model list a system class is
+  // embedded in the active model. Answers whether something changed.
+  bool dropClass(bool ontoSystem, const std::string& name, bool fromSystem);
 
   // The tree picked a node of this model: it becomes the active one.
   void enableModel(TgpssModel& model);
@@ -147,11 +182,18 @@ class TDesktopWorkspace {
   void setActive(TgpssModel* model);
   bool writeModel(TgpssModel& model, const std::string& path);
   void changed();
+  // The system store changed: every open model sees its classes again,
+  // without `removed` when one was deleted; the lists are refilled.
+  void systemClassesChanged(const std::string& removed = {});
+  // Shows a failed class operation; answers whether it succeeded.
+  bool report(const TEditResult& r);
 
   TWorkspace& workspace_;
   IMessageDialog& dialog_;
   IFileDialogs& files_;
   IWorkspaceView* view_ = nullptr;
+  ITextPrompt* prompt_ = nullptr;
+  IClassImportWindow* importWindow_ = nullptr;
   std::unique_ptr<TSystemModelFactory> factory_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<TgpssModel*> order_;

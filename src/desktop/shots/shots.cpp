@@ -34,6 +34,7 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_import_dialog.h"
 #include "desktop/class_list.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
@@ -285,6 +286,53 @@ void ShootMonitors(const QString& program) {
   Grab("simulation_monitors", panel.windowTitle());
 }
 
+// The class lists of a model with classes of its own (the system class it
+// hides greyed), in icons and as a list; then the class import window with
+// two classes picked, one of them renamed.
+void ShootClassLists(TfPrincipal& window) {
+  if (window.desk().models().empty()) return Fail("class_lists", "no hay modelo");
+  kavrel::TgpssModel* m = window.desk().models().front();
+  window.desk().enableModel(*m);
+  kavrel::TSystemClassFactory& store = window.desk().workspace().scFactory();
+  kavrel::PClassClass atencion = store.getClass("Servidor")->clone();
+  atencion->setClassName("Atencion");
+  atencion->setDescription("Un servidor con su cola, para la atención al público");
+  if (!m->addModelClasses({store.getClass("Demora")->clone(), atencion}).ok()) Fail("class_lists", "no se agregaron clases");
+  window.systemClasses()->setClasses(kavrel::SystemClassItems(store, m));
+  window.modelClasses()->setClasses(kavrel::ModelClassItems(m));
+  for (const char* view : {"class_lists_icons", "class_lists_list"}) {
+    // The greyed class in sight.
+    for (QListWidgetItem* grey : window.systemClasses()->findItems(QStringLiteral("Demora"), Qt::MatchExactly))
+      window.systemClasses()->scrollToItem(grey, QAbstractItemView::PositionAtCenter);
+    Check(view, &window, "lvSysClasses");
+    Check(view, &window, "lvModClasses");
+    Grab(view, window.windowTitle());
+    window.systemClasses()->toggleView();
+    window.modelClasses()->toggleView();
+  }
+
+  kavrel::THeadlessMessageDialog messages;
+  kavrel::TQtTextPrompt prompt(&window);
+  kavrel::TClassImportDialog importWindow(messages, prompt, &window);
+  std::vector<kavrel::PClassClass> file;
+  for (const char* name : {"Demora", "Puerta", "Contador", "Almacen", "Servidor"}) file.push_back(store.getClass(name)->clone());
+  file.front()->setClassName("Retardo");
+  kavrel::TClassImportChoice choice(file, [m](const auto& classes, const auto& picks) {
+    return kavrel::planImportIntoModel(classes, picks, m->getClasses(), m->getUsedClassesNames());
+  });
+  if (!choice.pick("Retardo").empty() || !choice.pick("Puerta").empty() || !choice.rename(1, "Barrera").empty())
+    Fail("class_import", "no se eligieron las clases");
+  importWindow.load(choice);
+  importWindow.move(360, 200);
+  importWindow.show();
+  Settle();
+  Check("class_import", &importWindow, "fileClasses");
+  Check("class_import", &importWindow, "pickedClasses");
+  CheckButtons("class_import", &importWindow);
+  Grab("class_import", importWindow.windowTitle());
+  importWindow.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,6 +493,9 @@ int main(int argc, char** argv) {
       window.desk().closeModel(*m, true);
     }
   }
+
+  // 2f. The class lists and the class import window.
+  ShootClassLists(window);
 
   // 3. The question before closing a changed model, answered Cancel.
   window.desk().newModel();
