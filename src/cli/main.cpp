@@ -11,6 +11,7 @@
 #include "cli/ayuda.h"
 #include "cli/commands.h"
 #include "cli/salida.h"
+#include "common/large_stack.h"
 #include "common/version.h"
 #include "workspace/data_files.h"
 #include "workspace/user_data.h"
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
   using kavrel::cli::SalidaCompleta;
   int rc;
   try {
-    rc = Ejecutar(argc, argv);
+    // Models nested thousands of levels deep are read, generated and saved
+    // by recursion: the commands run with room for it.
+    rc = kavrel::RunWithLargeStack([&] { return Ejecutar(argc, argv); });
   } catch (const std::exception& e) {
     Imprimir(stderr, "kavrel-cli: error inesperado: {}\n", e.what());
     rc = 2;

@@ -151,21 +151,8 @@ int Editor::Resolve(const std::string& path) const {
       throw Error("ERROR: no existe el módulo " + path + ".");
     }
   }
-  std::vector<std::string> partes;
-  std::stringstream in(path);
-  for (std::string p; std::getline(in, p, '/');)
-    if (!trim(p).empty()) partes.push_back(trim(p));
-  // "Modelo/Atencion" as traces write it, or "/Atencion" from the main module.
-  if (!partes.empty() && path[0] != '/' && strLike(partes[0], logic.getMainModule().getName())) partes.erase(partes.begin());
-  const Tmodule* m = &logic.getMainModule();
-  for (const std::string& nombre : partes) {
-    const auto* c = dynamic_cast<const TComposedModule*>(m);
-    const Tmodule* hijo = nullptr;
-    for (int i = 0; c && i < c->getModulesCount() && !hijo; ++i)
-      if (strLike(c->getModule(i)->getName(), nombre)) hijo = c->getModule(i);
-    if (!hijo) throw Error("ERROR: no existe el módulo " + path + ".");
-    m = hijo;
-  }
+  const Tmodule* m = logic.SearchModuleByPath(path);
+  if (!m) throw Error("ERROR: no existe el módulo " + path + ".");
   return m->getModuleID();
 }
 

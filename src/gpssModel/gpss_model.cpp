@@ -61,15 +61,33 @@ TgpssModel::~TgpssModel() = default;
 
 void TgpssModel::addObserver(TGPSSModelObserver* o) {
   if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+  if (!announced_) forgetAnnounced();
 }
 
 void TgpssModel::removeObserver(TGPSSModelObserver* o) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void TgpssModel::forgetAnnounced() { announced_ = std::make_unique<TModelLook>(TModelLook::of(logic_, classes_)); }
+// Without observers nobody is told, so no look is kept: an edit costs what it
+// changed, not a look at the whole model.
+void TgpssModel::forgetAnnounced() {
+  announced_ = observers_.empty() ? nullptr : std::make_unique<TModelLook>(TModelLook::of(logic_, classes_));
+}
 
 void TgpssModel::announceChanges() {
+  // Problems follow their modules to new paths and go with them.
+  auto followProblems = [this] {
+    problems_.followModules([this](int id, std::string& path) {
+      const Tmodule* m = logic_.SearchModule(id);
+      if (m) path = m->getPath();
+      return m != nullptr;
+    });
+  };
+  if (!announced_ || observers_.empty()) {
+    followProblems();
+    forgetAnnounced();
+    return;
+  }
   TModelLook now = TModelLook::of(logic_, classes_);
   const TModelLook& before = *announced_;
   for (auto it = before.order.rbegin(); it != before.order.rend(); ++it)
@@ -87,11 +105,7 @@ void TgpssModel::announceChanges() {
     if (m.values != was->second.values) tellObservers([&](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
   }
   if (now.modelClasses != before.modelClasses) tellObservers([](TGPSSModelObserver& o) { o.classListsChanged(); });
-  problems_.followModules([&](int id, std::string& path) {
-    if (!now.modules.count(id)) return false;
-    path = logic_.FindModule(id).getPath();
-    return true;
-  });
+  followProblems();
   *announced_ = std::move(now);
 }
 

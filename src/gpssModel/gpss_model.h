@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -451,9 +452,9 @@ class TgpssModel : public IModelForSimulations {
   template <typename F>
   void changeView(F&& change) {
     TGraphModel& view = getActiveView();
-    const TDiagramState before = view.state();
+    const std::optional<TDiagramState> before = cmdProcessor_.stateForListeners(view);
     change(view);
-    cmdProcessor_.reportDiagramChanges(view, before);
+    if (before) cmdProcessor_.reportDiagramChanges(view, *before);
   }
   TEditResult setIOsDescription(bool input, int id, const std::vector<TLogicIODescription>& list);
   TEditResult linkEndChanged(bool source, TGraphID oldModule, TGraphID oldPort, TGraphID newModule, TGraphID newPort);

@@ -19,7 +19,7 @@ TEditResult outOfDiagram() { return TEditResult::error(EditCode::NotValid, outOf
 
 // Whether id is a composed module of the model (the main one included).
 bool composedModuleExists(const TlogicModel& logic, int id) {
-  const Tmodule* m = logic.getMainModule().SearchModule(id);
+  const Tmodule* m = logic.SearchModule(id);
   return m && m->getKind() == "C";
 }
 
@@ -94,7 +94,7 @@ std::vector<int> TgpssModel::garbageCollector() {
   const TlogicModel& logic = logic_;
   std::vector<int> orphans;
   for (int id : graph_.ids())
-    if (!logic.getMainModule().SearchModule(id)) orphans.push_back(id);
+    if (!logic.SearchModule(id)) orphans.push_back(id);
   for (int id : orphans)
     for (const TPersistentGraphModule& r : graph_.getModulePersistentStructure(id)) graph_.remove(r.id);
   return collected;
@@ -116,13 +116,13 @@ void TgpssModel::refreshActiveView() {
     return;
   }
   const int shownID = activeModuleID_;
-  const TDiagramState before = shown->state();
+  const std::optional<TDiagramState> before = cmdProcessor_.stateForListeners(*shown);
   clearAllCachedViews();
   const TGraphModel& now = getActiveView();
-  if (activeModuleID_ == shownID)
-    cmdProcessor_.reportDiagramChanges(now, before);
-  else
+  if (activeModuleID_ != shownID)
     tellObservers([this](TGPSSModelObserver& o) { o.CompositeModuleSelected(activeModuleID_); });
+  else if (before)
+    cmdProcessor_.reportDiagramChanges(now, *before);
 }
 
 void TgpssModel::storeView() {

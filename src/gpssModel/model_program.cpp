@@ -1,6 +1,6 @@
 #include "gpssModel/model_program.h"
 
-#include <functional>
+#include <algorithm>
 
 #include "common/error.h"
 #include "gpssModel/system_model_factory.h"
@@ -8,7 +8,9 @@
 namespace kavrel {
 
 std::string TModelProgram::pathOfLine(int line) const {
-  return line >= 0 && line < static_cast<int>(trace.size()) ? trace[static_cast<size_t>(line)] : std::string();
+  auto it = std::upper_bound(ranges.begin(), ranges.end(), line, [](int l, const TLineRange& r) { return l < r.ini; });
+  if (it == ranges.begin() || line >= std::prev(it)->end) return {};
+  return map[std::prev(it)->module].path;
 }
 
 TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory& factory, TgpssModel& model) {
@@ -20,12 +22,9 @@ TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory&
     out.error = factory.getLastError();
     return out;
   }
-  std::function<void(const Tmodule&)> walk = [&](const Tmodule& m) {
+  forEachModule(logic.getMainModule(), [&](const Tmodule& m) {
     if (!m.getMsg().empty()) out.messages.push_back(m.getPath() + ": " + m.getMsg());
-    if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
-      for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i));
-  };
-  walk(logic.getMainModule());
+  });
   try {
     out.lines = model.getCodeLines();
   } catch (const std::exception& e) {
@@ -35,15 +34,15 @@ TModelProgram generateModelProgram(const std::string& path, TSystemModelFactory&
   }
   out.generated = true;
   for (const TGenerationWarning& w : logic.getGenerationWarnings()) out.warnings.push_back(w.text);
-  for (int i = 0; i < static_cast<int>(out.lines.size()); ++i) out.trace.push_back(logic.getTraceByLine(i));
-  std::function<void(const Tmodule&)> mapOf = [&](const Tmodule& m) {
-    if (const auto* c = dynamic_cast<const TComposedModule*>(&m)) {
-      for (int i = 0; i < c->getModulesCount(); ++i) mapOf(*c->getModule(i));
-      return;
-    }
+  forEachModule(logic.getMainModule(), [&](const Tmodule& m) {
+    if (m.getKind() != "A") return;
+    const size_t at = out.map.size();
     out.map.push_back({m.getPath(), m.ExecIniLine, m.ExecEndLine, m.NonExecIniLine, m.NonExecEndLine});
-  };
-  mapOf(logic.getMainModule());
+    if (m.ExecEndLine > m.ExecIniLine) out.ranges.push_back({m.ExecIniLine, m.ExecEndLine, at});
+    if (m.NonExecEndLine > m.NonExecIniLine) out.ranges.push_back({m.NonExecIniLine, m.NonExecEndLine, at});
+  });
+  std::stable_sort(out.ranges.begin(), out.ranges.end(),
+                   [](const TModelProgram::TLineRange& a, const TModelProgram::TLineRange& b) { return a.ini < b.ini; });
   return out;
 }
 

@@ -22,11 +22,17 @@ struct TModelProgram {
   std::vector<std::string> messages;  // "path: text" per module with messages (answer 1)
   bool generated = false;
   std::vector<std::string> lines;     // the program
-  std::vector<std::string> trace;     // per line, the path of the module that wrote it ("" for none)
   std::vector<TModuleLines> map;      // atomic modules in tree order
   std::vector<std::string> warnings;  // outputs left unconnected
   // The path of the module that wrote the 0-based line, "" when none.
   std::string pathOfLine(int line) const;
+
+  // The non-empty ranges of map by first line, each with its place in map.
+  struct TLineRange {
+    int ini = 0, end = 0;
+    size_t module = 0;
+  };
+  std::vector<TLineRange> ranges;
 };
 
 // Reads the model file into `model` through the model file factory and

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -61,14 +62,13 @@ void TSystemGraphModelFactory::saveModule(const TGraphRecordStore& store, int ro
     pugi::xml_node e = it->second;
     if (r.parentID != -1) setGeometry(e, r.width, r.height, r.x, r.y);  // all but the main module
     if (r.kind != kGraphComposed) continue;
-    for (pugi::xml_node l : e.child("links").children("link")) {
-      for (const TLinksPersistentRecord& lr : r.links) {
-        if (lr.from_moduleID != l.attribute("frommoduleid").as_int() ||
-            lr.from_outputID != l.attribute("fromioid").as_int() || lr.breakPoints.empty())
-          continue;
-        l.append_attribute("breakpoints") = formatBreakPoints(lr.breakPoints).c_str();
-        break;
-      }
+    // The first record of each source that has break points.
+    std::map<std::pair<int, int>, const TLinksPersistentRecord*> bent;
+    for (const TLinksPersistentRecord& lr : r.links)
+      if (!lr.breakPoints.empty()) bent.emplace(std::make_pair(lr.from_moduleID, lr.from_outputID), &lr);
+    for (pugi::xml_node l = e.child("links").child("link"); l && !bent.empty(); l = l.next_sibling("link")) {
+      auto it = bent.find({l.attribute("frommoduleid").as_int(), l.attribute("fromioid").as_int()});
+      if (it != bent.end()) l.append_attribute("breakpoints") = formatBreakPoints(it->second->breakPoints).c_str();
     }
     for (const char* list : {"inputs", "outputs"}) {
       const bool in = list[0] == 'i';

@@ -293,7 +293,7 @@ void TSystemLogicModelFactory::exportModules(const TlogicModel& model, const std
   container.append_attribute("kind") = "C";
   pugi::xml_node links = container.append_child("links");
   for (int id : moduleIDs) {
-    const Tmodule* m = model.getMainModule().SearchModule(id);
+    const Tmodule* m = model.SearchModule(id);
     if (!m || m == &model.getMainModule()) continue;
     addModule(*m, modules, false);
     for (int o = 0; o < m->getOutputsCount(); ++o)

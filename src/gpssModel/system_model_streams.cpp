@@ -62,12 +62,8 @@ std::string documentText(const pugi::xml_document& doc) {
 // first): the ids a copy read back from that document has.
 std::map<int, int> preorderPositions(const TlogicModel& logic) {
   std::map<int, int> out;
-  std::function<void(const Tmodule&)> walk = [&](const Tmodule& m) {
-    out.emplace(m.getModuleID(), static_cast<int>(out.size()));
-    if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
-      for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i));
-  };
-  walk(logic.getMainModule());
+  forEachModule(logic.getMainModule(),
+                [&](const Tmodule& m) { out.emplace(m.getModuleID(), static_cast<int>(out.size())); });
   return out;
 }
 

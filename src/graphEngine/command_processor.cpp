@@ -47,13 +47,13 @@ TCommandProcessor::THistory TCommandProcessor::history() const {
 }
 
 int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {
-  const TDiagramState before = cmd.diagram().state();
+  const std::optional<TDiagramState> before = stateForListeners(cmd.diagram());
   int answer = 0;
   {
     TExecuting running(executing);
     answer = (cmd.*step)();
   }
-  reportDiagramChanges(cmd.diagram(), before);
+  if (before) reportDiagramChanges(cmd.diagram(), *before);
   return answer;
 }
 

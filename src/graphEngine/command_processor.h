@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ class TCommandProcessor : public TCommandObserver {
   // anything did: the steps of the commands, and the changes a caller makes
   // to the diagram outside them.
   void reportDiagramChanges(const TGraphModel& diagram, const TDiagramState& before);
+  // The diagram as it is, for reportDiagramChanges, when someone listens:
+  // without listeners no copy of the diagram is made.
+  std::optional<TDiagramState> stateForListeners(const TGraphModel& diagram) const {
+    return listeners.empty() ? std::nullopt : std::optional<TDiagramState>(diagram.state());
+  }
   void addListener(ICommandProcessorListener* l);
   void removeListener(ICommandProcessorListener* l);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/error.h"
 #include "graphEngine/graph_model_factory.h"
 
 namespace kavrel {
@@ -549,8 +550,50 @@ TCmdModuleChange::TCmdModuleChange(TGraphModel& g, TlogicModel& l, std::unique_p
   description = logicCommand->getDescription();
 }
 
+namespace {
+
+// The properties of a module as figures below it may show them: the values
+// of their own properties and their captions may refer to them.
+std::vector<std::string> ownerValues(const TlogicModel& logic, int id) {
+  std::vector<std::string> out;
+  const Tmodule* m = logic.SearchModule(id);
+  for (int i = 0; m && i < m->getPropertiesCount(); ++i) {
+    out.push_back(m->getPropertyAt(i)->getName());
+    out.push_back(m->getPropertyAt(i)->getValue());
+  }
+  return out;
+}
+
+}  // namespace
+
 int TCmdModuleChange::step(int (TLogicCommand::*run)()) {
+  const int shown = graphModel.getLogicModelID();
+  const int changed = logicCommand->getModuleID();
+  const Tmodule* before = logicModel.SearchModule(changed);
+  const std::string formerName = before ? before->getName() : std::string();
+  const std::vector<std::string> formerValues = ownerValues(logicModel, shown);
   if (const int r = (*logicCommand.*run)()) return failed(*logicCommand, r);
+  // Other figures change with the module shown, with a new name (the hints
+  // of the ports leading to it) or with the properties of the module shown.
+  const Tmodule* after = logicModel.SearchModule(changed);
+  const TGraphFigure* own = nullptr;
+  if (after && after->getOwnerModule() && after->getOwnerModule()->getModuleID() == shown) {
+    try {
+      own = &graphModel.figureByLogicID(changed);
+    } catch (const Error&) {
+      own = nullptr;
+    }
+  }
+  if (own && after->getName() == formerName && ownerValues(logicModel, shown) == formerValues) {
+    // Only its figure and the captions of the links leaving it.
+    const TGraphID figure = own->graphic_id;
+    TGraphModelFactory::refreshModuleProperties(graphModel, figure, logicModel);
+    graphModel.setCaption(logicModel.getModuleCaption(shown));
+    for (const TGraphPort& p : graphModel.figure(figure)->outputs)
+      if (const TGraphLink* l = graphModel.linkFromPort(p.graphic_id))
+        graphModel.setLinkCaption(l->id, logicModel.getIOCaption(changed, p.logic_id));
+    return 0;
+  }
   std::vector<TGraphID> figures;
   for (const TGraphFigure& f : graphModel.figures())
     if (!f.isNode()) figures.push_back(f.graphic_id);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -54,6 +55,7 @@ TGraphFigure& TGraphModel::addFigure(int classID, int x, int y, int width, int h
   f.width = width;
   f.height = height;
   figures_.push_back(std::move(f));
+  if (figureIndexReady_) figureAt_[figures_.back().graphic_id] = figures_.size() - 1;
   return figures_.back();
 }
 
@@ -146,6 +148,10 @@ TGraphID TGraphModel::AddLink(TGraphID sourceModule, TGraphID sourcePort, TGraph
   l.targetModule = targetModule;
   l.targetPort = targetPort;
   links_.push_back(std::move(l));
+  if (linkIndexReady_) {
+    linkAt_.emplace(links_.back().id, links_.size() - 1);
+    linkFromAt_.emplace(links_.back().sourcePort, links_.size() - 1);
+  }
   return links_.back().id;
 }
 
@@ -154,6 +160,7 @@ bool TGraphModel::changeLinkSource(TGraphID id, TGraphID module, TGraphID p) {
   if (!l || !canLink(module, p, l->targetModule, l->targetPort, id)) return false;
   l->sourceModule = module;
   l->sourcePort = p;
+  linkIndexReady_ = false;
   return true;
 }
 
@@ -171,11 +178,13 @@ void TGraphModel::deleteModule(TGraphID id) {
   for (TGraphID l : getLinksDependencies({id})) deleteLink(l);
   auto it = std::find_if(figures_.begin(), figures_.end(), [&](const auto& f) { return f.graphic_id == id; });
   if (it != figures_.end()) figures_.erase(it);
+  figureIndexReady_ = false;
   eraseValue(selectedModules_, id);
 }
 
 void TGraphModel::deleteLink(TGraphID id) {
   links_.erase(std::remove_if(links_.begin(), links_.end(), [&](const auto& l) { return l.id == id; }), links_.end());
+  linkIndexReady_ = false;
   eraseValue(selectedLinks_, id);
 }
 
@@ -188,16 +197,16 @@ namespace {
 template <typename T, typename Id>
 void compareItems(const std::vector<T>& before, const std::vector<T>& now, Id id, std::vector<TGraphID>& added,
                   std::vector<TGraphID>& changed, std::vector<TGraphID>& removed) {
-  auto find = [&](const std::vector<T>& in, TGraphID key) {
-    return std::find_if(in.begin(), in.end(), [&](const T& x) { return x.*id == key; });
-  };
+  std::unordered_map<TGraphID, const T*> former, present;
+  for (const T& x : before) former.emplace(x.*id, &x);
+  for (const T& x : now) present.emplace(x.*id, &x);
   for (const T& x : now) {
-    const auto was = find(before, x.*id);
-    if (was == before.end()) added.push_back(x.*id);
-    else if (!(*was == x)) changed.push_back(x.*id);
+    const auto was = former.find(x.*id);
+    if (was == former.end()) added.push_back(x.*id);
+    else if (!(*was->second == x)) changed.push_back(x.*id);
   }
   for (const T& x : before)
-    if (find(now, x.*id) == now.end()) removed.push_back(x.*id);
+    if (!present.count(x.*id)) removed.push_back(x.*id);
 }
 
 }  // namespace
@@ -211,28 +220,55 @@ TDiagramChanges TGraphModel::changesSince(const TDiagramState& before) const {
   return c;
 }
 
+void TGraphModel::indexFigures() const {
+  figureAt_.clear();
+  logicAt_.clear();
+  for (size_t i = 0; i < figures_.size(); ++i) {
+    figureAt_.emplace(figures_[i].graphic_id, i);
+    logicAt_.emplace(logicKey(figures_[i].classID, figures_[i].logic_id), i);
+  }
+  figureIndexReady_ = true;
+}
+
+long long TGraphModel::logicKey(int classID, int logicID) {
+  const int kind = classID == kClassInputNode ? 1 : classID == kClassOutputNode ? 2 : 0;
+  return static_cast<long long>(logicID) * 4 + kind;
+}
+
+TGraphFigure* TGraphModel::figureByKey(long long key) {
+  // Logic identities change in place: a stale or missing entry makes the
+  // index again once.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!figureIndexReady_ || pass == 1) indexFigures();
+    auto it = logicAt_.find(key);
+    if (it != logicAt_.end() && it->second < figures_.size() &&
+        logicKey(figures_[it->second].classID, figures_[it->second].logic_id) == key)
+      return &figures_[it->second];
+  }
+  return nullptr;
+}
+
 TGraphFigure* TGraphModel::figure(TGraphID id) {
-  auto it = findID(figures_, id);
-  return it == figures_.end() ? nullptr : &*it;
+  if (!figureIndexReady_) indexFigures();
+  auto it = figureAt_.find(id);
+  return it == figureAt_.end() ? nullptr : &figures_[it->second];
 }
 
 const TGraphFigure* TGraphModel::figure(TGraphID id) const { return const_cast<TGraphModel*>(this)->figure(id); }
 
 TGraphFigure& TGraphModel::figureByLogicID(int logicID) {
-  for (TGraphFigure& f : figures_)
-    if (!f.isNode() && f.logic_id == logicID) return f;
+  if (TGraphFigure* f = figureByKey(logicKey(kClassComposed, logicID))) return *f;
   throw Error(getMSG("LOGIC_MODULE_ID_WRONG"));
 }
 
 TGraphFigure* TGraphModel::nodeOf(bool input, int ioID) {
-  for (TGraphFigure& f : figures_)
-    if (f.classID == (input ? kClassInputNode : kClassOutputNode) && f.logic_id == ioID) return &f;
-  return nullptr;
+  return figureByKey(logicKey(input ? kClassInputNode : kClassOutputNode, ioID));
 }
 
 TGraphLink* TGraphModel::link(TGraphID id) {
-  auto it = std::find_if(links_.begin(), links_.end(), [&](const auto& l) { return l.id == id; });
-  return it == links_.end() ? nullptr : &*it;
+  if (!linkIndexReady_) indexLinks();
+  auto it = linkAt_.find(id);
+  return it == linkAt_.end() ? nullptr : &links_[it->second];
 }
 
 const TGraphLink* TGraphModel::link(TGraphID id) const { return const_cast<TGraphModel*>(this)->link(id); }
@@ -250,9 +286,19 @@ TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) {
 const TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) const { return const_cast<TGraphModel*>(this)->port(fig, p); }
 
 const TGraphLink* TGraphModel::linkFromPort(TGraphID p) const {
-  for (const TGraphLink& l : links_)
-    if (l.sourcePort == p) return &l;
-  return nullptr;
+  if (!linkIndexReady_) indexLinks();
+  auto it = linkFromAt_.find(p);
+  return it == linkFromAt_.end() ? nullptr : &links_[it->second];
+}
+
+void TGraphModel::indexLinks() const {
+  linkAt_.clear();
+  linkFromAt_.clear();
+  for (size_t i = 0; i < links_.size(); ++i) {
+    linkAt_.emplace(links_[i].id, i);
+    linkFromAt_.emplace(links_[i].sourcePort, i);
+  }
+  linkIndexReady_ = true;
 }
 
 TPoint TGraphModel::portXY(TGraphID fig, TGraphID p) const {
@@ -294,10 +340,14 @@ void TGraphModel::setModuleProperties(TGraphID id, const TModuleProperties& p) {
       for (TGraphID* end : {&l.sourceModule, &l.sourcePort, &l.targetModule, &l.targetPort})
         if (*end == from) *end = to;
     }
+    linkIndexReady_ = false;
     std::replace(selectedModules_.begin(), selectedModules_.end(), from, to);
   };
   renamed(f->graphic_id, p.graphic_id);
-  if (p.graphic_id) f->graphic_id = p.graphic_id;
+  if (p.graphic_id && p.graphic_id != f->graphic_id) {
+    f->graphic_id = p.graphic_id;
+    figureIndexReady_ = false;
+  }
   f->logic_id = p.logic_id;
   f->x = p.PosX;
   f->y = p.PosY;
@@ -337,6 +387,7 @@ void TGraphModel::setLinkProperties(const TLinkProperties& p) {
   TGraphLink* l = link(p.link_id);
   if (!l) return;
   l->points = p.pointList;
+  if (l->sourcePort != p.sourceGraphIOID) linkIndexReady_ = false;
   l->sourcePort = p.sourceGraphIOID;
   l->targetPort = p.targetGraphIOID;
   l->sourceModule = p.sourceGraphModuleID;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -334,6 +335,15 @@ class TGraphModel {
   TGraphID nextID() { return ++UIDs_; }
   void adopt(TGraphID id) { UIDs_ = std::max(UIDs_, id); }
   TGraphFigure& addFigure(int classID, int x, int y, int width, int height);
+  // Figures by graphic identity, and by logic identity apart for modules,
+  // input nodes and output nodes; made again after a removal or a change of
+  // identity.
+  void indexFigures() const;
+  static long long logicKey(int classID, int logicID);
+  TGraphFigure* figureByKey(long long key);
+  // Links by identity and by the port they leave, made again after a removal
+  // or a change of ends.
+  void indexLinks() const;
   static void spreadPorts(TGraphFigure& f);
   std::vector<TPoint> polyline(const TGraphLink& l) const;
 
@@ -344,6 +354,11 @@ class TGraphModel {
   TGraphID UIDs_ = 0;
   std::vector<TGraphFigure> figures_;
   std::vector<TGraphLink> links_;
+  mutable std::unordered_map<TGraphID, size_t> figureAt_;
+  mutable std::unordered_map<long long, size_t> logicAt_;
+  mutable bool figureIndexReady_ = false;
+  mutable std::unordered_map<TGraphID, size_t> linkAt_, linkFromAt_;
+  mutable bool linkIndexReady_ = false;
   std::vector<TGraphID> selectedModules_;
   std::vector<TGraphID> selectedLinks_;
   TPoint cursor_, lastPopup_;

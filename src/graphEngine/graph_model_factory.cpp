@@ -215,8 +215,8 @@ void TGraphModelFactory::saveModuleView(const TGraphModel& view, const TlogicMod
     own.links.push_back({from.module, from.io, to.module, to.io, l.points, {}});
   }
   std::vector<int> gone;
-  for (const TPersistentGraphModule& r : records.getModulePersistentStructure(shown))
-    if (r.parentID == shown && !present.count(r.id)) gone.push_back(r.id);
+  for (int id : records.childrenOf(shown))
+    if (!present.count(id)) gone.push_back(id);
   for (int id : gone)
     for (const TPersistentGraphModule& r : records.getModulePersistentStructure(id)) records.remove(r.id);
 }

@@ -90,6 +90,13 @@ void TGraphRecordStore::remove(int id) {
   if (records_.erase(id)) order_.erase(std::find(order_.begin(), order_.end(), id));
 }
 
+std::vector<int> TGraphRecordStore::childrenOf(int parentID) const {
+  std::vector<int> out;
+  for (int id : order_)
+    if (id != parentID && records_.at(id).parentID == parentID) out.push_back(id);
+  return out;
+}
+
 std::vector<TPersistentGraphModule> TGraphRecordStore::getModulePersistentStructure(int rootID) const {
   std::vector<TPersistentGraphModule> out;
   if (!find(rootID)) return out;

@@ -78,6 +78,8 @@ class TGraphRecordStore {
   // The identifiers recorded, in creation order.
   const std::vector<int>& ids() const { return order_; }
 
+  // The identifiers of the records whose parent is parentID, in creation order.
+  std::vector<int> childrenOf(int parentID) const;
   // The records of root and every module below it, root first, in creation order.
   std::vector<TPersistentGraphModule> getModulePersistentStructure(int rootID) const;
 

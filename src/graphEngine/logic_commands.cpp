@@ -118,7 +118,7 @@ TCmdAddIO::TCmdAddIO(TlogicModel& logicModel, int moduleID, bool input)
 
 int TCmdAddIO::execute() {
   return guarded([&] {
-    auto* m = dynamic_cast<TComposedModule*>(logicModel.getMainModule().SearchModule(moduleID));
+    auto* m = dynamic_cast<TComposedModule*>(logicModel.SearchModule(moduleID));
     if (!m) throw Error("ERROR: no existe el módulo espesificado.");
     created = input ? m->addNewInput() : m->addNewOutput();
     ioID = created->getID();
@@ -127,7 +127,7 @@ int TCmdAddIO::execute() {
 
 int TCmdAddIO::undo() {
   return guarded([&] {
-    Tmodule* m = logicModel.getMainModule().SearchModule(moduleID);
+    Tmodule* m = logicModel.SearchModule(moduleID);
     if (!m) throw Error("ERROR: no existe el módulo espesificado.");
     const TInputOutput* io = input ? m->searchInput(ioID) : m->searchOutput(ioID);
     if (!io || io != created)
@@ -139,7 +139,7 @@ int TCmdAddIO::undo() {
 
 int TCmdAddIO::redo() {
   return guarded([&] {
-    Tmodule* m = logicModel.getMainModule().SearchModule(moduleID);
+    Tmodule* m = logicModel.SearchModule(moduleID);
     if (!m || !removed) throw Error("ERROR: no existe el módulo espesificado.");
     m->reinsertIO(std::move(removed), input ? m->getInputsCount() : m->getOutputsCount());
   });

@@ -76,6 +76,34 @@ valores="$(sed -nE 's/^ +((Cola|Servidor) = .*)$/\1/p' "$tmp/out" | tr '\n' ' ')
 [ "$valores" = "Cola = COLA Servidor = SERVIDOR Cola = COLA1 Servidor = SERVIDOR1 " ] ||
   falla "show Caja2: Caja and Caja2 hold $valores"
 
+# 10,000 composed modules, each inside the one before, with an arrival and a
+# sink at the bottom: read, generated and shown without running out of stack.
+awk -v n=10000 'BEGIN {
+  g = "genprefer=\"1,1,1,1,1,0,0,0,0,0,0,0,0\" exehead=\"\" nonexehead=\"\" exefoot=\"\" nonexefoot=\"\""
+  print "<?xml version=\"1.0\"?>\n<gmodel versioncode=\"1.00.2008.03.23\">\n  <gclasses />\n  <modules>"
+  print "    <module moduleid=\"0\" moduleclass=\"main\" owner=\"0\" caption=\"Modelo\" name=\"Modelo\" kind=\"C\" " g ">"
+  print "      <inputs />\n      <outputs />\n      <props />\n      <links />\n    </module>"
+  for (i = 1; i <= n; i++) {
+    printf "    <module moduleid=\"%d\" moduleclass=\"\" owner=\"%d\" caption=\"N%d\" name=\"N%d\" kind=\"C\" %s", i, i - 1, i, i, g
+    printf " width=\"100\" height=\"50\" x=\"20\" y=\"20\">\n      <inputs />\n      <outputs />\n      <props />\n"
+    if (i < n) print "      <links />\n    </module>"
+    else printf "      <links>\n        <link frommoduleid=\"%d\" fromioid=\"1\" tomoduleid=\"%d\" toioid=\"1\" />\n      </links>\n    </module>\n", n + 1, n + 2
+  }
+  printf "    <module moduleid=\"%d\" moduleclass=\"Llegadas\" owner=\"%d\" caption=\"Llegadas\" name=\"Llega\" kind=\"A\" width=\"80\" height=\"40\" x=\"20\" y=\"20\">\n", n + 1, n
+  print "      <inputs />\n      <outputs>\n        <output ioid=\"1\" name=\"Salida\" caption=\"Salida\" mylabel=\"\" />\n      </outputs>\n      <props />\n    </module>"
+  printf "    <module moduleid=\"%d\" moduleclass=\"Sumidero\" owner=\"%d\" caption=\"Sumidero\" name=\"Sale\" kind=\"A\" width=\"80\" height=\"40\" x=\"160\" y=\"20\">\n", n + 2, n
+  print "      <inputs>\n        <input ioid=\"1\" name=\"Entrada\" caption=\"Entrada\" mylabel=\"Sale\" />\n      </inputs>\n      <outputs />\n      <props />\n    </module>"
+  print "  </modules>\n</gmodel>"
+}' >"$tmp/deep.gmdl"
+"$cli" generate "$tmp/deep.gmdl" -o "$tmp/deep.gps" --map >"$tmp/map" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 0 ] || falla "10,000 levels: exit $rc $(tail -c 300 "$tmp/err")"
+grep -qE '^ +GENERATE' "$tmp/deep.gps" && grep -qE '^Sale +TERMINATE' "$tmp/deep.gps" ||
+  falla "10,000 levels: program $(head -c 300 "$tmp/deep.gps")"
+grep -qE '^Modelo/N1/N2/.*/N9999/N10000/Sale  ejecutables \[[0-9]+,[0-9]+\)' "$tmp/map" ||
+  falla "10,000 levels: map $(tail -c 200 "$tmp/map")"
+"$cli" model show "$tmp/deep.gmdl" >"$tmp/out" 2>"$tmp/err" || falla "10,000 levels: show $(tail -c 300 "$tmp/err")"
+grep -qE '^ {20002}Sale  \[Sumidero, id 10002\]' "$tmp/out" || falla "10,000 levels: show $(tail -c 300 "$tmp/out")"
+
 # a .gps program still runs as before
 printf '         GENERATE 10\n         TERMINATE 1\n         START    5\n' >"$tmp/p.gps"
 "$cli" run "$tmp/p.gps" --quiet 2>"$tmp/err" || falla "run FILE.gps: $(cat "$tmp/err")"

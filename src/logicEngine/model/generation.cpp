@@ -56,7 +56,16 @@ bool TInputOutput::doTransfer() const {
 
 bool Tmodule::OwnerGenerationByLinks() const { return !Owner || Owner->GetGenPreferences().GenByLinks; }
 
-std::string Tmodule::getPath() const { return Owner ? Owner->getPath() + "/" + Name : Name; }
+std::string Tmodule::getPath() const {
+  std::vector<const Tmodule*> chain;
+  for (const Tmodule* m = this; m; m = m->Owner) chain.push_back(m);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) path += '/';
+    path += (*it)->Name;
+  }
+  return path;
+}
 
 void TAtomicModule::generateCode(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines,
                                  TInputOutput*) {
@@ -151,37 +160,33 @@ void TAtomicModule::CorrectExecLine(int offset) {
   ExecEndLine += offset;
 }
 
-std::string TAtomicModule::traceByLine(int line) const { return wroteLine(line) ? Name : std::string(); }
-
 void TAtomicModule::GetGeneratedLines(std::vector<int>& lines) const {
   for (int i = ExecIniLine; i < ExecEndLine; ++i) lines.push_back(i);
   for (int i = NonExecIniLine; i < NonExecEndLine; ++i) lines.push_back(i);
 }
 
 void TComposedModule::clearGenLines() {
-  for (auto& m : Modules) m->clearGenLines();
+  forEachModule(*this, [](Tmodule& m) {
+    if (m.getKind() == "A") m.clearGenLines();
+  });
 }
 
 void TComposedModule::CorrectExecLine(int offset) {
-  for (auto& m : Modules) m->CorrectExecLine(offset);
-}
-
-std::string TComposedModule::traceByLine(int line) const {
-  for (const auto& m : Modules) {
-    const std::string path = m->traceByLine(line);
-    if (!path.empty()) return Name + "/" + path;
-  }
-  return {};
+  forEachModule(*this, [offset](Tmodule& m) {
+    if (m.getKind() == "A") m.CorrectExecLine(offset);
+  });
 }
 
 void TComposedModule::GetGeneratedLines(std::vector<int>& lines) const {
-  for (const auto& m : Modules) m->GetGeneratedLines(lines);
+  forEachModule(*this, [&lines](const Tmodule& m) {
+    if (m.getKind() == "A") m.GetGeneratedLines(lines);
+  });
 }
 
 // ---- The whole program ----
 
 bool TlogicModel::thisWasGenerated(int id) const {
-  return std::find(GenModules.begin(), GenModules.end(), id) != GenModules.end();
+  return generated_.count(id) > 0;
 }
 
 std::vector<int> TlogicModel::getModuleGenLines(int id) const {
@@ -191,7 +196,8 @@ std::vector<int> TlogicModel::getModuleGenLines(int id) const {
 }
 
 void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
-  GenModules.clear();
+  generated_.clear();
+  lineIndexReady_ = false;
   genWarnings.clear();
   resetMarks();
   MainModule->clearGenLines();  // modules not reached this time keep no stale ranges
@@ -201,10 +207,11 @@ void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
   MainModule->CorrectExecLine(static_cast<int>(nonExec.size()));
   lines = std::move(nonExec);
   lines.insert(lines.end(), exec.begin(), exec.end());
+  indexLines();
 
   // An output leading nowhere would let transactions fall into whatever
   // module happens to follow.
-  std::function<void(Tmodule&)> check = [&](Tmodule& m) {
+  forEachModule(*MainModule, [&](Tmodule& m) {
     for (int i = 0; i < m.getOutputsCount(); ++i) {
       const TInputOutput& out = *m.getOutput(i);
       if (out.linked()) continue;
@@ -215,11 +222,7 @@ void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
       m.setMark(2);
       genWarnings.push_back({m.getModuleID(), text});
     }
-    if (auto* c = dynamic_cast<TComposedModule*>(&m)) {
-      for (int i = 0; i < c->getModulesCount(); ++i) check(*c->getModule(i));
-    }
-  };
-  check(*MainModule);
+  });
 }
 
 }  // namespace kavrel

@@ -12,18 +12,7 @@ namespace kavrel {
 
 namespace {
 
-// Visits m and everything below it, parents before children, in child order.
-void walk(Tmodule& m, const std::function<void(Tmodule&)>& f) {
-  f(m);
-  if (auto* c = dynamic_cast<TComposedModule*>(&m)) {
-    for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i), f);
-  }
-}
-
-bool wroteLine(const Tmodule& m, int line) {
-  auto* a = dynamic_cast<const TAtomicModule*>(&m);
-  return a && a->wroteLine(line);
-}
+void walk(Tmodule& m, const std::function<void(Tmodule&)>& f) { forEachModule(m, f); }
 
 std::string missingModule(int id) { return "ERROR: El módulo con ID " + std::to_string(id) + " no existe."; }
 
@@ -51,6 +40,7 @@ void setDescriptions(Tmodule& m, bool inputs, const std::vector<TLogicIODescript
 
 TlogicModel::TlogicModel(const TMacroEnv& env, const std::string& name)
     : env_(env), MainModule(std::make_unique<TComposedModule>(name, 0, *this)) {
+  indexTree(*MainModule, true);
   setModelName(name);
 }
 
@@ -62,23 +52,119 @@ void TlogicModel::setModelName(const std::string& name) {
 }
 
 void TlogicModel::reSetMainModule(std::unique_ptr<TComposedModule> main) {
+  byId_.clear();
+  byName_.clear();
   MainModule = std::move(main);
+  indexTree(*MainModule, true);
   ModelName = MainModule->getName();
 }
 
 void TlogicModel::reSetModel() {
   links.clear();
-  GenModules.clear();
+  generated_.clear();
   genWarnings.clear();
+  byId_.clear();
+  byName_.clear();
   MainModule.reset();
   uniquesManager.clear();
   ModulesCount = 0;
   MainModule = std::make_unique<TComposedModule>(ModelName, 0, *this);
+  indexTree(*MainModule, true);
+}
+
+void TlogicModel::indexLines() const {
+  lineIndex_.clear();
+  walk(*MainModule, [&](Tmodule& m) {
+    if (m.getKind() != "A") return;
+    if (m.ExecEndLine > m.ExecIniLine) lineIndex_.push_back({m.ExecIniLine, m.ExecEndLine, m.getModuleID()});
+    if (m.NonExecEndLine > m.NonExecIniLine)
+      lineIndex_.push_back({m.NonExecIniLine, m.NonExecEndLine, m.getModuleID()});
+  });
+  std::stable_sort(lineIndex_.begin(), lineIndex_.end(),
+                   [](const TLineRange& a, const TLineRange& b) { return a.ini < b.ini; });
+  lineIndexReady_ = true;
+}
+
+Tmodule* TlogicModel::moduleOfLine(int line) const {
+  if (!lineIndexReady_) indexLines();
+  // The last range starting at or before the line, if it reaches the line.
+  auto it = std::upper_bound(lineIndex_.begin(), lineIndex_.end(), line,
+                             [](int l, const TLineRange& r) { return l < r.ini; });
+  if (it == lineIndex_.begin() || line >= std::prev(it)->end) return nullptr;
+  return lookupModule(std::prev(it)->moduleID);
+}
+
+std::string TlogicModel::getTraceByLine(int line) const {
+  const Tmodule* m = moduleOfLine(line);
+  return m ? m->getPath() : std::string();
+}
+
+void TlogicModel::indexTree(Tmodule& top, bool add) {
+  walk(top, [&](Tmodule& m) {
+    const std::string name = upperCase(m.getName());
+    if (add) {
+      // A module put back before it takes its name again may meet the
+      // module holding that name now: the holder keeps the entry.
+      byId_.emplace(m.getModuleID(), &m);
+      byName_.emplace(name, &m);
+      return;
+    }
+    if (auto it = byId_.find(m.getModuleID()); it != byId_.end() && it->second == &m) byId_.erase(it);
+    if (auto it = byName_.find(name); it != byName_.end() && it->second == &m) byName_.erase(it);
+  });
+}
+
+void TlogicModel::moduleAttached(Tmodule& m) {
+  const TComposedModule* owner = m.getOwnerModule();
+  if (owner && lookupModule(owner->getModuleID()) == owner) indexTree(m, true);
+  lineIndexReady_ = false;
+}
+
+void TlogicModel::moduleDetached(Tmodule& m) {
+  if (lookupModule(m.getModuleID()) == &m) indexTree(m, false);
+  lineIndexReady_ = false;
+}
+
+void TlogicModel::moduleRenamed(Tmodule& m, const std::string& former) {
+  if (lookupModule(m.getModuleID()) != &m) return;
+  if (auto it = byName_.find(upperCase(former)); it != byName_.end() && it->second == &m) byName_.erase(it);
+  byName_[upperCase(m.getName())] = &m;
+}
+
+Tmodule* TlogicModel::lookupModule(int id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+Tmodule* TlogicModel::SearchModuleByName(const std::string& name) const {
+  auto it = byName_.find(upperCase(name));
+  return it == byName_.end() || !strLike(it->second->getName(), name) ? nullptr : it->second;
+}
+
+Tmodule* TlogicModel::SearchModuleByPath(const std::string& path) const {
+  std::vector<std::string> parts;
+  for (size_t from = 0; from <= path.size();) {
+    size_t end = path.find('/', from);
+    if (end == std::string::npos) end = path.size();
+    if (std::string part = trim(path.substr(from, end - from)); !part.empty()) parts.push_back(std::move(part));
+    from = end + 1;
+  }
+  if (!parts.empty() && !path.empty() && path[0] != '/' && strLike(parts[0], MainModule->getName()))
+    parts.erase(parts.begin());
+  if (parts.empty()) return MainModule.get();
+  // Names are unique in the model: the last one names the module, and the
+  // path holds when its owners are the others, up to the main module.
+  Tmodule* found = SearchModuleByName(parts.back());
+  const Tmodule* m = found;
+  for (size_t i = parts.size(); m && i-- > 0; m = m->getOwnerModule()) {
+    if (!strLike(m->getName(), parts[i])) return nullptr;
+  }
+  return m == MainModule.get() ? found : nullptr;
 }
 
 TAtomicModule* TlogicModel::CreateAtomicModule(int ownerID, const PModuleClass& moduleClass) {
   const std::string className = moduleClass ? moduleClass->getname() : std::string();
-  Tmodule* owner = MainModule->SearchModule(ownerID);
+  Tmodule* owner = SearchModule(ownerID);
   auto* parent = dynamic_cast<TComposedModule*>(owner);
   if (!parent) throw Error("ERROR: imposible de crear un módulo " + className + ": El OWNER es inválido.");
   if (!moduleClass) throw Error("ERROR: imposible de crear un módulo " + className + ": La Clase es inválida.");
@@ -88,7 +174,7 @@ TAtomicModule* TlogicModel::CreateAtomicModule(int ownerID, const PModuleClass& 
 }
 
 TComposedModule* TlogicModel::CreateComposedModule(const std::string& name, int ownerID) {
-  auto* parent = dynamic_cast<TComposedModule*>(MainModule->SearchModule(ownerID));
+  auto* parent = dynamic_cast<TComposedModule*>(SearchModule(ownerID));
   if (!parent) throw Error("ERROR: imposible de crear el módulo " + name + ": El OWNER es inválido.");
   auto m = std::make_unique<TComposedModule>(name, ModulesCount + 1, *this);
   ++ModulesCount;
@@ -97,22 +183,15 @@ TComposedModule* TlogicModel::CreateComposedModule(const std::string& name, int 
 
 void TlogicModel::registerID(int id) { ModulesCount = std::max(ModulesCount, id); }
 
-Tmodule& TlogicModel::FindModule(int id) const { return FindModuleFrom(*MainModule, id); }
-
-Tmodule& TlogicModel::FindModuleFrom(const Tmodule& owner, int id) const {
-  Tmodule* m = nullptr;
-  if (owner.getModuleID() == id) {
-    m = const_cast<Tmodule*>(&owner);
-  } else if (auto* c = dynamic_cast<const TComposedModule*>(&owner)) {
-    m = c->SearchModule(id);
-  }
+Tmodule& TlogicModel::FindModule(int id) const {
+  Tmodule* m = lookupModule(id);
   if (!m) throw Error(missingModule(id));
   return *m;
 }
 
 std::vector<int> TlogicModel::getChildsIDs(int parentID) const {
   std::vector<int> out;
-  if (auto* c = dynamic_cast<TComposedModule*>(MainModule->SearchModule(parentID))) {
+  if (auto* c = dynamic_cast<TComposedModule*>(SearchModule(parentID))) {
     for (int i = 0; i < c->getModulesCount(); ++i) out.push_back(c->getModule(i)->getModuleID());
   }
   return out;
@@ -177,7 +256,7 @@ void TlogicModel::createLink(int fromModule, int fromIO, int toModule, int toIO)
 
 TInputOutput* TlogicModel::deleteLink(int fromModule, int fromIO) {
   const int index = FindLinkAsFromIO(fromModule, fromIO);
-  Tmodule* m = MainModule->SearchModule(fromModule);
+  Tmodule* m = SearchModule(fromModule);
   if (index < 0 || !m) throw Error("El módulo de inicio del link es inválido.");
   TInputOutput* io = m->getInputOutput(fromIO);
   if (!io) throw Error("El inputOutput de inicio es inválido.");
@@ -205,7 +284,7 @@ std::vector<TLogiclink> TlogicModel::removeAllLinksTo(int moduleID, int ioID) {
   if (moduleID < 0 || ioID < 0) return removed;
   for (size_t i = 0; i < links.size();) {
     if (links[i].toModule == moduleID && links[i].toIO == ioID) {
-      if (Tmodule* m = MainModule->SearchModule(links[i].fromModule))
+      if (Tmodule* m = SearchModule(links[i].fromModule))
         if (TInputOutput* io = m->getInputOutput(links[i].fromIO)) io->unLink();
       removed.push_back(links[i]);
       links.erase(links.begin() + static_cast<long>(i));
@@ -221,7 +300,7 @@ std::vector<TLogiclink> TlogicModel::removeAllLinksFrom(int moduleID, int ioID) 
   if (moduleID < 0 || ioID < 0) return removed;
   for (size_t i = 0; i < links.size();) {
     if (links[i].fromModule == moduleID && links[i].fromIO == ioID) {
-      if (Tmodule* m = MainModule->SearchModule(moduleID))
+      if (Tmodule* m = SearchModule(moduleID))
         if (TInputOutput* io = m->getInputOutput(ioID)) io->unLink();
       removed.push_back(links[i]);
       links.erase(links.begin() + static_cast<long>(i));
@@ -370,17 +449,14 @@ TEntitiesMananer TlogicModel::getEntitiesValuesOf(int id) const {
 // ---- Marks ----
 
 void TlogicModel::markWhoWrite(int line) {
-  walk(*MainModule, [&](Tmodule& m) {
-    if (wroteLine(m, line)) m.setMark(1);
-  });
+  if (Tmodule* m = moduleOfLine(line)) m->setMark(1);
 }
 
 void TlogicModel::markCodeError(int line, const std::string& text, int kind) {
-  walk(*MainModule, [&](Tmodule& m) {
-    if (!wroteLine(m, line)) return;
-    m.addMsg(text);
-    m.setMark(kind);
-  });
+  if (Tmodule* m = moduleOfLine(line)) {
+    m->addMsg(text);
+    m->setMark(kind);
+  }
 }
 
 void TlogicModel::markWhoHas(const std::string& text, const TSearchSetings& options) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "logicEngine/model/entities_manager.h"
@@ -75,7 +77,13 @@ class TlogicModel final : public ISystemModel {
   void setModulesCount(int n) { ModulesCount = n; }
   int getMaxModuleID() const { return ModulesCount; }
   Tmodule& FindModule(int id) const;
-  Tmodule& FindModuleFrom(const Tmodule& owner, int id) const;
+  // The module of the tree with that identifier or name (ignoring case),
+  // nullptr when none; both answer from indexes kept with the tree.
+  Tmodule* SearchModule(int id) const { return lookupModule(id); }
+  Tmodule* SearchModuleByName(const std::string& name) const;
+  // The module a path names: "Modelo/Atencion/Caja" as traces write it, or
+  // "/Atencion/Caja" from the main module; nullptr when none.
+  Tmodule* SearchModuleByPath(const std::string& path) const;
   std::vector<int> getChildsIDs(int parentID) const;
   std::vector<TLogicModuleAttributes> getChildsModulesAttributes(int parentID) const;
   TLogicModuleAttributes getModuleAttributes(int id) const { return FindModule(id).getModuleAttributes(); }
@@ -173,11 +181,18 @@ class TlogicModel final : public ISystemModel {
   // listed in getGenerationWarnings.
   void GenerateGPSSCode(std::vector<std::string>& lines);
   const std::vector<TGenerationWarning>& getGenerationWarnings() const { return genWarnings; }
-  void addGenModule(int id) override { GenModules.push_back(id); }
-  void clearGenModules() { GenModules.clear(); }
+  void addGenModule(int id) override { generated_.insert(id); }
+  void clearGenModules() { generated_.clear(); }
   bool thisWasGenerated(int id) const override;
+  void moduleAttached(Tmodule& m) override;
+  void moduleDetached(Tmodule& m) override;
+  void moduleRenamed(Tmodule& m, const std::string& former) override;
+  Tmodule* lookupModule(int id) const override;
   std::vector<int> getModuleGenLines(int id) const;
-  std::string getTraceByLine(int line) const { return MainModule->traceByLine(line); }
+  // "Modelo/Llegadas/Cola" for the module that wrote the 0-based line, "" when none.
+  std::string getTraceByLine(int line) const;
+  // The atomic module that wrote the line, nullptr when none.
+  Tmodule* moduleOfLine(int line) const;
 
   // --- Simulation counters ---
   void setSimResult(int current, int entry, int line) { MainModule->setSimResult(current, entry, line); }
@@ -195,6 +210,10 @@ class TlogicModel final : public ISystemModel {
 
  private:
   TComposedModule* composed(int id) const { return dynamic_cast<TComposedModule*>(&FindModule(id)); }
+  // Indexes every module of m's subtree, or forgets them.
+  void indexTree(Tmodule& m, bool add);
+  // Sorts the line ranges the atomic modules wrote, for moduleOfLine.
+  void indexLines() const;
 
   const TMacroEnv& env_;
   TUniquesManager uniquesManager;  // before MainModule: modules reserve in it
@@ -202,7 +221,18 @@ class TlogicModel final : public ISystemModel {
   std::unique_ptr<TComposedModule> MainModule;
   int ModulesCount = 0;
   std::vector<TLogiclink> links;
-  std::vector<int> GenModules;
+  // The modules of the tree by identifier and by upper-cased name.
+  std::unordered_map<int, Tmodule*> byId_;
+  std::unordered_map<std::string, Tmodule*> byName_;
+  // The line ranges of the last generation by first line, made again when
+  // asked after a generation or a change of the tree.
+  struct TLineRange {
+    int ini = 0, end = 0, moduleID = 0;
+  };
+  mutable std::vector<TLineRange> lineIndex_;
+  mutable bool lineIndexReady_ = false;
+  // The modules generated in the current generation run.
+  std::unordered_set<int> generated_;
   std::vector<TGenerationWarning> genWarnings;
 };
 

@@ -1,6 +1,7 @@
 #include "logicEngine/model/module.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -76,8 +77,9 @@ void Tmodule::setName(const std::string& n) {
   if (!ValidateGPSSName(n)) throw Error("Error: nombre de módulo inválido.");
   if (!strLike(n, Name) && MySystem.isModuleNameTaken(n)) throw Error("Error: nombre de módulo duplicado.");
   if (nameHeld_) MySystem.ReleaseModuleName(Name);
-  Name = MySystem.SeizeModuleName(n);
+  const std::string former = std::exchange(Name, MySystem.SeizeModuleName(n));
   nameHeld_ = true;
+  MySystem.moduleRenamed(*this, former);
   refreshIOLabels();
 }
 
@@ -284,15 +286,31 @@ void Tmodule::relesePropertyUniqueValue(const std::string& subtype, const std::s
 // ---- Marks, search, entities ----
 
 void Tmodule::setMark(int v) {
-  if (v <= mark) return;
-  mark = v;
-  if (Owner) Owner->refreshMark();
+  if (v > mark) changeMark(v);
+}
+
+void Tmodule::changeMark(int v) {
+  for (Tmodule* m = this; m && m->mark != v;) {
+    const int former = std::exchange(m->mark, v);
+    TComposedModule* owner = m->Owner;
+    if (!owner) return;
+    owner->countChildMark(former, -1);
+    owner->countChildMark(v, 1);
+    v = owner->markInEffect();
+    m = owner;
+  }
 }
 
 void Tmodule::ResetMark() {
-  mark = 0;
-  Msg.clear();
-  if (Owner) Owner->refreshMark();
+  forEachModule(*this, [this](Tmodule& m) {
+    m.Msg.clear();
+    if (auto* c = dynamic_cast<TComposedModule*>(&m)) {
+      c->ownMark = 0;
+      c->childMarks_.clear();
+    }
+    if (&m != this) m.mark = 0;
+  });
+  changeMark(0);
 }
 
 void Tmodule::addMsg(const std::string& text) {
@@ -359,6 +377,7 @@ void Tmodule::recoverNameAndLabels() {
   if (Name == former) {
     for (auto& io : Inputs) io->RecoverLabels();
   } else {
+    MySystem.moduleRenamed(*this, former);
     refreshIOLabels();
   }
 }
@@ -369,7 +388,7 @@ void Tmodule::releaseSelf() {
 }
 
 void Tmodule::recoverSelf() {
-  mark = 0;
+  changeMark(0);
   Msg.clear();
   RecoverAllProps();
   recoverNameAndLabels();
@@ -545,6 +564,21 @@ void TAtomicModule::markWarnigCeroEntry() {
 
 // ---- TComposedModule -----------------------------------------------------------
 
+void forEachModule(const Tmodule& top, const std::function<void(const Tmodule&)>& f) {
+  std::vector<const Tmodule*> pending{&top};
+  while (!pending.empty()) {
+    const Tmodule* m = pending.back();
+    pending.pop_back();
+    f(*m);
+    if (const auto* c = dynamic_cast<const TComposedModule*>(m))
+      for (int i = c->getModulesCount() - 1; i >= 0; --i) pending.push_back(c->getModule(i));
+  }
+}
+
+void forEachModule(Tmodule& top, const std::function<void(Tmodule&)>& f) {
+  forEachModule(static_cast<const Tmodule&>(top), [&](const Tmodule& m) { f(const_cast<Tmodule&>(m)); });
+}
+
 TComposedModule::TComposedModule(const std::string& name, int id, ISystemModel& system) : Tmodule(name, id, system) {}
 
 TComposedModule::~TComposedModule() = default;
@@ -594,6 +628,8 @@ Tmodule* TComposedModule::addModule(std::unique_ptr<Tmodule> m) {
   m->Owner = this;
   if (auto* c = dynamic_cast<TComposedModule*>(m.get()); c && !c->preferencesSeted) c->prefs = prefs;
   Modules.push_back(std::move(m));
+  MySystem.moduleAttached(*Modules.back());
+  countChildMark(Modules.back()->getMark(), 1);
   refreshMark();
   return Modules.back().get();
 }
@@ -614,9 +650,11 @@ int TComposedModule::indexOfModule(int id) const {
 std::unique_ptr<Tmodule> TComposedModule::removeModule(int id) {
   auto it = std::find_if(Modules.begin(), Modules.end(), [&](const auto& m) { return m->getModuleID() == id; });
   if (it == Modules.end()) return nullptr;
+  MySystem.moduleDetached(**it);
   std::unique_ptr<Tmodule> m = std::move(*it);
   Modules.erase(it);
   m->Owner = nullptr;
+  countChildMark(m->getMark(), -1);
   refreshMark();
   return m;
 }
@@ -628,6 +666,10 @@ std::unique_ptr<Tmodule> TComposedModule::removeModule(const std::string& name) 
 
 Tmodule* TComposedModule::HaveModule(int id) const {
   if (id == ID) return const_cast<TComposedModule*>(this);
+  if (MySystem.lookupModule(ID) == this) {
+    Tmodule* found = MySystem.lookupModule(id);
+    return found && found->getOwnerModule() == this ? found : nullptr;
+  }
   for (const auto& m : Modules)
     if (m->getModuleID() == id) return m.get();
   return nullptr;
@@ -635,10 +677,23 @@ Tmodule* TComposedModule::HaveModule(int id) const {
 
 Tmodule* TComposedModule::SearchModule(int id) const {
   if (id == ID) return const_cast<TComposedModule*>(this);
-  for (const auto& m : Modules) {
-    if (m->getModuleID() == id) return m.get();
-    if (auto* c = dynamic_cast<const TComposedModule*>(m.get()))
-      if (Tmodule* found = c->SearchModule(id)) return found;
+  // The model indexes its tree: the module found is below this one when
+  // this one is among its owners.
+  if (MySystem.lookupModule(ID) == this) {
+    Tmodule* found = MySystem.lookupModule(id);
+    if (!Owner) return found;
+    for (const TComposedModule* o = found ? found->getOwnerModule() : nullptr; o; o = o->getOwnerModule())
+      if (o == this) return found;
+    return nullptr;
+  }
+  std::vector<const TComposedModule*> pending{this};
+  while (!pending.empty()) {
+    const TComposedModule* c = pending.back();
+    pending.pop_back();
+    for (const auto& m : c->Modules) {
+      if (m->getModuleID() == id) return m.get();
+      if (auto* k = dynamic_cast<const TComposedModule*>(m.get())) pending.push_back(k);
+    }
   }
   return nullptr;
 }
@@ -678,19 +733,16 @@ void TComposedModule::setMark(int v) {
   refreshMark();
 }
 
-void TComposedModule::refreshMark() {
-  int m = ownMark;
-  for (const auto& c : Modules) m = std::max(m, c->getMark());
-  mark = m;
-  if (Owner) Owner->refreshMark();
+void TComposedModule::countChildMark(int m, int change) {
+  if (m == 0) return;
+  if ((childMarks_[m] += change) <= 0) childMarks_.erase(m);
 }
 
-void TComposedModule::ResetMark() {
-  ownMark = 0;
-  Msg.clear();
-  for (auto& c : Modules) c->ResetMark();
-  refreshMark();
+int TComposedModule::markInEffect() const {
+  return childMarks_.empty() ? ownMark : std::max(ownMark, childMarks_.rbegin()->first);
 }
+
+void TComposedModule::refreshMark() { changeMark(markInEffect()); }
 
 bool TComposedModule::hasMsgs() const {
   return !Msg.empty() || std::any_of(Modules.begin(), Modules.end(), [](const auto& m) { return m->hasMsgs(); });

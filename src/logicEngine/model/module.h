@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +125,8 @@ class Tmodule : public IPropertyOwner {
   // --- Marks and messages ---
   int getMark() const { return mark; }
   virtual void setMark(int v);
-  virtual void ResetMark();
+  // Clears the marks and messages of this module and every module below it.
+  void ResetMark();
   void addMsg(const std::string& text);
   const std::string& getMsg() const { return Msg; }
   virtual bool hasMsgs() const { return !Msg.empty(); }
@@ -151,8 +154,6 @@ class Tmodule : public IPropertyOwner {
   bool OwnerGenerationByLinks() const;
   virtual void clearGenLines() = 0;
   virtual void CorrectExecLine(int offset) = 0;
-  // "Modelo/Llegadas/Cola" for the module that wrote the 0-based line, "" when none.
-  virtual std::string traceByLine(int line) const = 0;
   // Executable then non-executable positions (atomic modules below, in child order).
   virtual void GetGeneratedLines(std::vector<int>& lines) const = 0;
   // The names from the main module down to this one, joined with "/".
@@ -172,6 +173,9 @@ class Tmodule : public IPropertyOwner {
   Tmodule(const std::string& name, int id, ISystemModel& system);
 
   friend class TComposedModule;  // sets Owner and refreshes marks
+  // Sets the mark in effect and carries the change up the owners, as far as
+  // it changes theirs.
+  void changeMark(int v);
   virtual void releaseSelf();
   virtual void recoverSelf();
   void releaseNameAndLabels();
@@ -221,7 +225,6 @@ class TAtomicModule : public Tmodule {
   bool GenerationByInputs() const override { return true; }
   void clearGenLines() override { ExecIniLine = ExecEndLine = NonExecIniLine = NonExecEndLine = 0; }
   void CorrectExecLine(int offset) override;
-  std::string traceByLine(int line) const override;
   void GetGeneratedLines(std::vector<int>& lines) const override;
   bool wroteLine(int line) const;
 
@@ -308,8 +311,8 @@ class TComposedModule : public Tmodule {
 
   // --- Marks ---
   void setMark(int v) override;
-  void ResetMark() override;
   bool hasMsgs() const override;
+  // Takes again the highest of its own mark and its children's.
   void refreshMark();
   void searchAndMarck(const std::string& text, const TSearchSetings& options) override;
   void publishEntities(TEntitiesMananer& entities) const override;
@@ -321,7 +324,6 @@ class TComposedModule : public Tmodule {
   bool GenerationByInputs() const override { return prefs.GenbyInputs; }
   void clearGenLines() override;
   void CorrectExecLine(int offset) override;
-  std::string traceByLine(int line) const override;
   void GetGeneratedLines(std::vector<int>& lines) const override;
 
   void setSimResult(int current, int entry, int line) override;
@@ -346,15 +348,24 @@ class TComposedModule : public Tmodule {
   void onIORemoved(bool input) override;
 
  private:
+  friend class Tmodule;  // keeps the children's marks counted
   void renameIOs(bool input);
+  void countChildMark(int mark, int change);
+  int markInEffect() const;
 
   std::vector<std::unique_ptr<Tmodule>> Modules;
   int ownMark = 0;  // the mark set on this module itself
+  std::map<int, int> childMarks_;  // how many children bear each mark other than 0
   TGenPreferences prefs;
   THeadAndFoot headFoot;
   bool preferencesSeted = false;
 };
 
 inline TGenPreferences getGenPreferencesDefault() { return {}; }
+
+// Visits top and every module below it, owners before their children, in
+// child order; without recursion, so a tree of any depth fits in the stack.
+void forEachModule(Tmodule& top, const std::function<void(Tmodule&)>& f);
+void forEachModule(const Tmodule& top, const std::function<void(const Tmodule&)>& f);
 
 }  // namespace kavrel

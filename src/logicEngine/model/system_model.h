@@ -6,6 +6,7 @@
 namespace kavrel {
 
 struct TMacroEnv;
+class Tmodule;
 
 // One link of the logic model, from an output (or a composed module's input)
 // to an input (or a composed module's output), by module and IO identifiers.
@@ -38,6 +39,14 @@ class ISystemModel {
   // The modules generated in the current generation run.
   virtual void addGenModule(int id) = 0;
   virtual bool thisWasGenerated(int id) const = 0;
+  // The tree tells its index what joins and leaves it: m has just been put
+  // under a composed module (with everything below it), is about to be taken
+  // out, or has just been renamed from `former`.
+  virtual void moduleAttached(Tmodule& m) = 0;
+  virtual void moduleDetached(Tmodule& m) = 0;
+  virtual void moduleRenamed(Tmodule& m, const std::string& former) = 0;
+  // The module of the tree with that identifier, nullptr when none.
+  virtual Tmodule* lookupModule(int id) const = 0;
 
  protected:
   ~ISystemModel() = default;

@@ -1,6 +1,5 @@
 #include "logicEngine/model/uniques_manager.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "common/text_utils.h"
@@ -9,71 +8,83 @@
 
 namespace kavrel {
 
-namespace {
-
-using Values = std::vector<std::string>;
-
-Values::const_iterator lowerBound(const Values& set, std::string_view value) {
-  return std::lower_bound(set.begin(), set.end(), value,
-                          [](const std::string& a, std::string_view b) { return compareTextIgnoreCase(a, b) < 0; });
+bool TUniquesManager::IgnoreCaseLess::operator()(std::string_view a, std::string_view b) const {
+  return compareTextIgnoreCase(a, b) < 0;
 }
 
-bool holds(const Values& set, std::string_view value) {
-  auto it = lowerBound(set, value);
-  return it != set.end() && compareTextIgnoreCase(*it, value) == 0;
-}
-
-// The first text of the sequence value, variant 1, variant 2, ... that `set`
-// does not hold.
-std::string solveUniqueName(const Values& set, std::string_view value) {
-  long long number = 0;
-  const bool numeric = ValidateGPSSNumber(value) &&
-                       std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc();
-  std::string candidate(value);
-  for (long long i = 1; holds(set, candidate); ++i) {
-    candidate = numeric ? std::to_string(number + i) : std::string(value) + std::to_string(i);
-  }
-  return candidate;
-}
-
-}  // namespace
-
-TUniquesManager::Values* TUniquesManager::find(std::string_view key) {
-  for (auto& [k, set] : uniques_) {
-    if (strLike(k, key)) return &set;
+TUniquesManager::Space* TUniquesManager::find(std::string_view key) {
+  for (auto& [k, space] : uniques_) {
+    if (strLike(k, key)) return &space;
   }
   return nullptr;
 }
 
-const TUniquesManager::Values* TUniquesManager::find(std::string_view key) const {
+const TUniquesManager::Space* TUniquesManager::find(std::string_view key) const {
   return const_cast<TUniquesManager*>(this)->find(key);
 }
 
+std::string TUniquesManager::take(Space& space, std::string text) {
+  space.values.insert(text);
+  return text;
+}
+
 std::string TUniquesManager::seizeValue(std::string_view key, std::string_view value) {
-  Values* set = find(key);
-  if (!set) set = &uniques_.emplace_back(std::string(key), Values()).second;
-  std::string free = solveUniqueName(*set, value);
-  set->insert(lowerBound(*set, free), free);
-  return free;
+  Space* space = find(key);
+  if (!space) space = &uniques_.emplace_back(std::string(key), Space()).second;
+  const auto held = [&](const std::string& text) { return space->values.count(text) > 0; };
+  std::string candidate(value);
+  if (!held(candidate)) return take(*space, std::move(candidate));
+
+  // A whole number's variants are the numbers after it.
+  long long number = 0;
+  if (ValidateGPSSNumber(value) && std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc()) {
+    for (long long i = 1; held(candidate); ++i) candidate = std::to_string(number + i);
+    return take(*space, std::move(candidate));
+  }
+  // Any other text's variants are value1, value2, ...: the lowest free one is
+  // either a variant given back or the first untried one.
+  Variants& v = space->variants[upperCase(value)];
+  while (!v.released.empty()) {
+    candidate = std::string(value) + std::to_string(v.released.top());
+    v.released.pop();
+    if (!held(candidate)) return take(*space, std::move(candidate));
+  }
+  do {
+    candidate = std::string(value) + std::to_string(v.next++);
+  } while (held(candidate));
+  return take(*space, std::move(candidate));
 }
 
 void TUniquesManager::releaseValue(std::string_view key, std::string_view value) {
-  Values* set = find(key);
-  if (!set) return;
-  auto it = lowerBound(*set, value);
-  if (it != set->end() && compareTextIgnoreCase(*it, value) == 0) set->erase(it);
+  Space* space = find(key);
+  if (!space) return;
+  auto it = space->values.find(value);
+  if (it == space->values.end()) return;
+  space->values.erase(it);
+  // The text is variant i of every text it extends by the digits of i
+  // (COLA12 is variant 12 of COLA and variant 2 of COLA1).
+  for (size_t cut = value.size(); cut-- > 1;) {
+    const char c = value[cut];
+    if (c < '0' || c > '9') break;
+    if (c == '0' || value.size() - cut > 18) continue;  // variants have no leading zero
+    auto found = space->variants.find(upperCase(value.substr(0, cut)));
+    if (found == space->variants.end()) continue;
+    long long i = 0;
+    std::from_chars(value.data() + cut, value.data() + value.size(), i);
+    if (i < found->second.next) found->second.released.push(i);
+  }
 }
 
 bool TUniquesManager::isTaken(std::string_view key, std::string_view value) const {
-  const Values* set = find(key);
-  return set && holds(*set, value);
+  const Space* space = find(key);
+  return space && space->values.count(value) > 0;
 }
 
 void TUniquesManager::UniquesList(std::vector<std::string>& lines) const {
-  for (const auto& [key, set] : uniques_) {
+  for (const auto& [key, space] : uniques_) {
     lines.push_back(key + ":");
     std::string values;
-    for (const auto& v : set) {
+    for (const auto& v : space.values) {
       if (!values.empty()) values += ", ";
       values += v;
     }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <queue>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,11 +29,26 @@ class TUniquesManager {
   void clear() { uniques_.clear(); }
 
  private:
-  // Each key's values sorted ignoring case; keys in order of first use.
-  using Values = std::vector<std::string>;
-  std::vector<std::pair<std::string, Values>> uniques_;
-  Values* find(std::string_view key);
-  const Values* find(std::string_view key) const;
+  struct IgnoreCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  // How far the variants of one requested text have been handed out: every
+  // variant below `next` is taken, but for those given back since, which
+  // wait in `released` (lowest first; some may have been taken again).
+  struct Variants {
+    long long next = 1;
+    std::priority_queue<long long, std::vector<long long>, std::greater<>> released;
+  };
+  struct Space {
+    std::set<std::string, IgnoreCaseLess> values;
+    std::unordered_map<std::string, Variants> variants;  // by upper-cased requested text
+  };
+  // Keys in order of first use.
+  std::vector<std::pair<std::string, Space>> uniques_;
+  Space* find(std::string_view key);
+  const Space* find(std::string_view key) const;
+  static std::string take(Space& space, std::string text);
 };
 
 }  // namespace kavrel

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "logicEngine/model/model_fixture.h"
 
 namespace kavrel {
@@ -29,6 +32,70 @@ TEST_F(LogicModelTest, IdentifiersOnlyGrowAndLookupsNameTheMissingId) {
   EXPECT_EQ(model.getMaxModuleID(), 10) << "failed creations take no identifier";
   EXPECT_TRUE(model.getChildsIDs(42).empty());
   EXPECT_EQ(model.getChildsIDs(0), (std::vector<int>{1, 2, 3, 4, 6, 10}));
+}
+
+// Every lookup by identifier, name and path agrees with a walk of the tree.
+void expectIndexMatchesTree(const TlogicModel& model) {
+  std::map<int, const Tmodule*> walked;
+  std::function<void(const Tmodule&)> walk = [&](const Tmodule& m) {
+    walked.emplace(m.getModuleID(), &m);
+    EXPECT_EQ(model.SearchModuleByName(m.getName()), &m) << m.getName();
+    EXPECT_EQ(model.SearchModuleByPath(m.getPath()), &m) << m.getPath();
+    if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
+      for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i));
+  };
+  walk(model.getMainModule());
+  for (int id = 0; id <= model.getMaxModuleID() + 1; ++id) {
+    auto it = walked.find(id);
+    EXPECT_EQ(model.SearchModule(id), it == walked.end() ? nullptr : it->second) << id;
+    EXPECT_EQ(model.getMainModule().SearchModule(id), it == walked.end() ? nullptr : it->second) << id;
+  }
+}
+
+TEST_F(LogicModelTest, LookupsFollowRenamesMovesDeletesAndTheirUndo) {
+  Tmodule* fila = model.CreateAtomicModule(0, cola);
+  Tmodule* servidor = model.CreateAtomicModule(0, caja);
+  TComposedModule* grupo = model.CreateComposedModule("Grupo", 0);
+  TComposedModule* sub = model.CreateComposedModule("Sub", grupo->getModuleID());
+  model.CreateAtomicModule(sub->getModuleID(), cola);
+  expectIndexMatchesTree(model);
+
+  // A rename frees the former name for lookups.
+  EXPECT_EQ(model.setPropertyOfModule(fila->getModuleID(), "Nombre", "Entrada"), "");
+  EXPECT_EQ(model.SearchModuleByName("Cola"), nullptr);
+  EXPECT_EQ(model.SearchModuleByName("ENTRADA"), fila);
+  expectIndexMatchesTree(model);
+
+  // Moving the server into the inner composed module carries its path along.
+  auto moved = model.removeModule(servidor->getModuleID());
+  sub->addModule(std::move(moved))->RecoverSelf();
+  EXPECT_EQ(model.SearchModuleByPath("Modelo/Grupo/Sub/Caja"), servidor);
+  EXPECT_EQ(model.SearchModuleByPath("/Caja"), nullptr);
+  EXPECT_EQ(model.getMainModule().SearchModule(servidor->getModuleID()), servidor);
+  EXPECT_EQ(grupo->SearchModule(servidor->getModuleID()), servidor);
+  EXPECT_EQ(sub->SearchModule(fila->getModuleID()), nullptr) << "not below Sub";
+  expectIndexMatchesTree(model);
+
+  // Deleting a composed module takes everything below it out of the index; a
+  // new module takes a freed name, so the one put back by undo gets a variant.
+  const int grupoID = grupo->getModuleID();
+  auto gone = model.removeModule(grupoID);
+  EXPECT_EQ(model.SearchModule(servidor->getModuleID()), nullptr);
+  EXPECT_EQ(model.SearchModuleByName("Sub"), nullptr);
+  expectIndexMatchesTree(model);
+  TComposedModule* otro = model.CreateComposedModule("Grupo", 0);
+  EXPECT_EQ(model.SearchModuleByName("Grupo"), otro);
+  Tmodule* back = model.getMainModule().insertModule(std::move(gone), 1);
+  EXPECT_EQ(model.SearchModuleByName("Grupo"), otro) << "the holder of the name keeps it";
+  back->RecoverSelf();
+  EXPECT_EQ(back->getName(), "Grupo1");
+  EXPECT_EQ(model.SearchModuleByName("Grupo1"), back);
+  EXPECT_EQ(model.SearchModuleByPath("Modelo/Grupo1/Sub/Caja"), servidor);
+  expectIndexMatchesTree(model);
+
+  model.reSetModel();
+  EXPECT_EQ(model.SearchModule(grupoID), nullptr);
+  expectIndexMatchesTree(model);
 }
 
 TEST_F(LogicModelTest, ComposedModulesAreListedLevelByLevel) {
