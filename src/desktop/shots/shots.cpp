@@ -244,12 +244,44 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && panel->controller().isRunning(); ++i) QApplication::processEvents();
     Settle();
     Check("simulation", &window, "simulations");
+    for (const char* name : {"startBox", "clockBox", "statusPanel2", "statusPanel3", "delayLabel"})
+      Check("simulation", panel, QString::fromLatin1(name));
+    if (panel->startBox()->text() != QStringLiteral("0") ||
+        !panel->startBox()->styleSheet().contains(QStringLiteral("#FFFF00")))
+      Fail("simulation", "Start: " + panel->startBox()->text());
+    if (!panel->statusPanel(kavrel::TSimPanel::Status)->text().contains(QStringLiteral("Duración")))
+      Fail("simulation", "estado: " + panel->statusPanel(kavrel::TSimPanel::Status)->text());
     CheckButtons("simulation", panel);
     Grab("simulation_report", window.windowTitle());
   } else {
     Fail("simulation", "no hay panel de simulación");
   }
   window.toggleSimulation();
+
+  // 2b'. A model whose program does not compile: the errors in the report
+  // page and the faulty module marked on the diagram.
+  {
+    const QString faulty = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/compile_error.gmdl");
+    kavrel::TgpssModel* m = window.desk().openModel(faulty.toStdString());
+    if (m == nullptr) {
+      Fail("simulation_compile_error", "no se pudo abrir " + faulty);
+    } else {
+      window.toggleSimulation();
+      kavrel::TSimPanel* panel = window.simulationOf(*m);
+      {
+        panel->startBox()->setText(QStringLiteral("10"));
+        emit panel->startBox()->textEdited(QStringLiteral("10"));
+        panel->command(kavrel::TSimCommand::Play)->trigger();
+        Settle();
+        if (!panel->controller().endedInCompileError()) Fail("simulation_compile_error", "no hubo error de compilación");
+        if (!panel->pageText(kavrel::TSimPage::Reporte).contains(QStringLiteral("Error en linea")))
+          Fail("simulation_compile_error", "el reporte no muestra el error");
+        Grab("simulation_compile_error", window.windowTitle());
+      }
+      window.toggleSimulation();
+      window.desk().closeModel(*m, true);
+    }
+  }
 
   // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.
