@@ -108,9 +108,11 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, IFileDialogs& files, QWidget* paren
   }
   statusBar_->setSizeGripEnabled(false);
 
+  // The commands take the whole width; the delay, the boxes and the run's
+  // limit and seed go on a row of their own under them.
   auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(bar_, 1);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->addWidget(new QLabel(QStringLiteral("Delay:"), this));
   row->addWidget(delay_);
   row->addWidget(delayLabel_);
   row->addSpacing(8);
@@ -122,9 +124,11 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, IFileDialogs& files, QWidget* paren
   row->addWidget(limitBox_);
   row->addWidget(new QLabel(QStringLiteral("Semilla:"), this));
   row->addWidget(seed_);
+  row->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
+  layout->addWidget(bar_);
   layout->addLayout(row);
   layout->addWidget(pages_, 1);
   layout->addWidget(statusBar_);

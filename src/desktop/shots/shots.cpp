@@ -258,31 +258,6 @@ int main(int argc, char** argv) {
   }
   window.toggleSimulation();
 
-  // 2b'. A model whose program does not compile: the errors in the report
-  // page and the faulty module marked on the diagram.
-  {
-    const QString faulty = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/compile_error.gmdl");
-    kavrel::TgpssModel* m = window.desk().openModel(faulty.toStdString());
-    if (m == nullptr) {
-      Fail("simulation_compile_error", "no se pudo abrir " + faulty);
-    } else {
-      window.toggleSimulation();
-      kavrel::TSimPanel* panel = window.simulationOf(*m);
-      {
-        panel->startBox()->setText(QStringLiteral("10"));
-        emit panel->startBox()->textEdited(QStringLiteral("10"));
-        panel->command(kavrel::TSimCommand::Play)->trigger();
-        Settle();
-        if (!panel->controller().endedInCompileError()) Fail("simulation_compile_error", "no hubo error de compilación");
-        if (!panel->pageText(kavrel::TSimPage::Reporte).contains(QStringLiteral("Error en linea")))
-          Fail("simulation_compile_error", "el reporte no muestra el error");
-        Grab("simulation_compile_error", window.windowTitle());
-      }
-      window.toggleSimulation();
-      window.desk().closeModel(*m, true);
-    }
-  }
-
   // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.
   if (kavrel::TgpssModel* model = window.desk().activeModel()) {
@@ -314,6 +289,31 @@ int main(int argc, char** argv) {
     }
   } else {
     Fail("matrix_editor", "no hay modelo");
+  }
+
+  // 2c'. A model whose program does not compile: the errors in the report
+  // page and the faulty module marked on the diagram.
+  {
+    const QString faulty = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/compile_error.gmdl");
+    kavrel::TgpssModel* m = window.desk().openModel(faulty.toStdString());
+    if (m == nullptr) {
+      Fail("simulation_compile_error", "no se pudo abrir " + faulty);
+    } else {
+      window.toggleSimulation();
+      kavrel::TSimPanel* panel = window.simulationOf(*m);
+      {
+        panel->startBox()->setText(QStringLiteral("10"));
+        emit panel->startBox()->textEdited(QStringLiteral("10"));
+        panel->command(kavrel::TSimCommand::Play)->trigger();
+        Settle();
+        if (!panel->controller().endedInCompileError()) Fail("simulation_compile_error", "no hubo error de compilación");
+        if (!panel->pageText(kavrel::TSimPage::Reporte).contains(QStringLiteral("Error en linea")))
+          Fail("simulation_compile_error", "el reporte no muestra el error");
+        Grab("simulation_compile_error", window.windowTitle());
+      }
+      window.toggleSimulation();
+      window.desk().closeModel(*m, true);
+    }
   }
 
   // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.
