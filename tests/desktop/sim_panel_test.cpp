@@ -118,6 +118,10 @@ class SimPanelTest : public QObject {
     QTest::keyClicks(r.panel->startBox(), QStringLiteral("3"));
     QTest::keyClick(r.panel->startBox(), Qt::Key_Return);  // Enter is Play
     QTRY_COMPARE(r.state(), S_FIN);
+    // Enter in the clock box is Play too.
+    r.setStart(QStringLiteral("2"));
+    QTest::keyClick(r.panel->clockBox(), Qt::Key_Return);
+    QTRY_COMPARE(r.panel->controller().reports().getCount(), 2);
   }
 
   // Pause reaches a long run, Stop a run that never ends, both through the

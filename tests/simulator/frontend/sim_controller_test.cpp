@@ -638,7 +638,9 @@ TEST(SimController, TheSeedReachesTheNextCompile) {
   const std::vector<std::string> program = {" GENERATE 10,9", " TERMINATE 1"};
   const auto endTime = [&](const std::string& seed) {
     Fixture f(program);
-    if (!seed.empty()) EXPECT_TRUE(f.c.setSeedText(seed));
+    if (!seed.empty()) {
+      EXPECT_TRUE(f.c.setSeedText(seed));
+    }
     f.c.setStartText("50");
     f.c.acPlay();
     f.Drive();
