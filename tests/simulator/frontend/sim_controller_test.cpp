@@ -682,5 +682,20 @@ TEST(SimController, TheReportIsSavedInTheFormatItsNameAsks) {
   EXPECT_EQ(ReportFormatOf("a.json.txt"), TReportFormat::Text);
 }
 
+TEST(SimController, ATransactionOnTheFirstLineCanBeShown) {
+  // T1 stays in GENERATE, refused by the TEST that follows it.
+  Fixture f({" GENERATE ,,,1", " TEST E X1,1", " TERMINATE 1", " GENERATE 100", " TERMINATE 1"});
+  f.c.setStartText("1");
+  f.c.acPlay();
+  f.Drive();
+  auto* t1 = dynamic_cast<TSimMonitorTrans*>(f.c.monitor().add(TSimEntity::Transaccion, "1").at(0));
+  ASSERT_NE(t1, nullptr);
+  ASSERT_EQ(t1->linea(), 0);
+  const size_t dialogos = f.dialog.shown().size();
+  t1->show();
+  EXPECT_EQ(f.dialog.shown().size(), dialogos);
+  EXPECT_EQ(f.MarksOfKind(4), std::vector<std::string>{"0|"});
+}
+
 }  // namespace
 }  // namespace kavrel
