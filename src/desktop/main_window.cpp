@@ -684,7 +684,7 @@ void TfPrincipal::toggleCodePanel() {
 TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
   auto it = simPanels_.find(&model);
   if (it == simPanels_.end()) {
-    auto* panel = new TSimPanel(desk_->dialog(), simStack_);
+    auto* panel = new TSimPanel(desk_->dialog(), desk_->files(), simStack_);
     panel->monitorPage()->setSelectedModules([&model] { return model.getSelectedModulesLogicIDs(); });
     simStack_->addWidget(panel);
     it = simPanels_.emplace(&model, panel).first;
@@ -783,10 +783,14 @@ void TfPrincipal::modelOpened(TgpssModel& model, const std::string& name) {
 }
 
 void TfPrincipal::modelClosing(TgpssModel& model) {
-  // The panel goes first: its controller holds the model.
+  // The panel lets go of the model first (stopping a run); it is freed once
+  // the event that closes the model is over, as a command of its own may be
+  // the one that closes it.
   if (auto it = simPanels_.find(&model); it != simPanels_.end()) {
     it->second->release();
-    delete it->second;
+    simStack_->removeWidget(it->second);
+    it->second->hide();
+    it->second->deleteLater();
     simPanels_.erase(it);
   }
   if (simPanels_.empty()) simStack_->hide();

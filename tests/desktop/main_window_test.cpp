@@ -36,6 +36,9 @@
 #include "desktop/problems_panel.h"
 #include "desktop/scripted_file_dialogs.h"
 #include "desktop/sim_panel.h"
+#include "simulator/frontend/error_line.h"
+#include "common/error.h"
+#include "common/text_utils.h"
 
 using namespace kavrel;
 namespace fs = std::filesystem;
@@ -341,10 +344,71 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!panel->controller().isRunning(), 20000);
     QCOMPARE(panel->controller().getEndState(), S_FIN);
     QVERIFY(panel->pageText(TSimPage::Reporte).contains(QStringLiteral("SERVIDOR")));
-    // Closing the model takes its panel with it.
+    // Closing the model in the middle of a run stops the run and takes its
+    // panel with it.
+    panel->startBox()->setText(QStringLiteral("1000000"));
+    emit panel->startBox()->textEdited(QStringLiteral("1000000"));
+    panel->command(TSimCommand::Play)->trigger();
+    QVERIFY(panel->controller().isRunning());
+    QVERIFY(!panel->command(TSimCommand::Play)->isEnabled());
     dialog_.answerNext(DialogButton::No);
     w->desk().closeModel(*m);
-    QVERIFY(w->findChild<TSimPanel*>() == nullptr);
+    QVERIFY(!panel->controller().isRunning());
+    QTRY_VERIFY(w->findChild<TSimPanel*>() == nullptr);
+  }
+
+  // A compile error marks the module that wrote its line, a run-time error
+  // the module of the engine's line; the report labels hide the counters.
+  void simulationErrorsMarkTheirModules() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    const std::string errors = std::string(KAVREL_SOURCE_DIR) + "/examples/models/errors/";
+    struct Case {
+      const char* file;
+      int kind;
+    };
+    for (const Case& c : {Case{"compile_error.gmdl", 3}, Case{"run_error.gmdl", 99}}) {
+      TgpssModel* m = w->desk().openModel(errors + c.file);
+      QVERIFY2(m != nullptr, c.file);
+      TSimPanel* panel = w->simulationOf(*m);
+      panel->startBox()->setText(QStringLiteral("10"));
+      emit panel->startBox()->textEdited(QStringLiteral("10"));
+      panel->command(TSimCommand::Play)->trigger();
+      QTRY_VERIFY(!panel->controller().isRunning());
+      int line = panel->controller().getRunErrorLine();
+      if (c.kind == 3) {
+        QVERIFY(panel->controller().endedInCompileError());
+        line = -1;
+        for (const std::string& e : panel->controller().getErrors())
+          for (const std::string& l : DividirLineas(e))
+            if (const auto named = CompileErrorLine(l); named && line < 0) line = named->line;
+      }
+      QVERIFY2(line >= 0, c.file);
+      const std::string path = m->getLocationByLine(line);
+      QVERIFY2(!path.empty(), c.file);
+      QCOMPARE(m->getLogicModel().FindModule(m->moduleIdByPath(path)).getMark(), c.kind);
+      dialog_.answerNext(DialogButton::No);
+      w->desk().closeModel(*m);
+    }
+
+    TgpssModel* m = w->desk().openModel(kSample);
+    TSimPanel* panel = w->simulationOf(*m);
+    panel->startBox()->setText(QStringLiteral("5"));
+    emit panel->startBox()->textEdited(QStringLiteral("5"));
+    panel->command(TSimCommand::Play)->trigger();
+    QTRY_VERIFY(!panel->controller().isRunning());
+    const auto counted = [m] {
+      for (int id = 1; id <= m->getLogicModel().getMaxModuleID(); ++id) try {
+          if (!m->refreshSimResult(id).empty()) return true;
+        } catch (const Error&) {  // an id no module keeps
+        }
+      return false;
+    };
+    QVERIFY(counted());
+    panel->command(TSimCommand::Report)->trigger();
+    QVERIFY(!counted());
+    panel->command(TSimCommand::Report)->trigger();
+    QVERIFY(counted());
   }
 
   // The dock lists the active model's problems and shows itself only with

@@ -25,6 +25,7 @@
 #include "desktop/sim_monitor_panel.h"
 #include "desktop/sim_panel.h"
 #include "simulator/frontend/program_model.h"
+#include "desktop/scripted_file_dialogs.h"
 
 using namespace kavrel;
 
@@ -43,6 +44,7 @@ class SimMonitorTest : public QObject {
   Q_OBJECT
 
   THeadlessMessageDialog dialog_;
+  TScriptedFileDialogs files_;
   TProgramModel model_{"single_server", ExampleLines()};
   std::unique_ptr<TSimPanel> panel_;
 
@@ -68,7 +70,7 @@ class SimMonitorTest : public QObject {
  private slots:
   void init() {
     dialog_ = THeadlessMessageDialog();
-    panel_ = std::make_unique<TSimPanel>(dialog_);
+    panel_ = std::make_unique<TSimPanel>(dialog_, files_);
     panel_->resize(1200, 420);
     panel_->show();
     panel_->showModel(model_);

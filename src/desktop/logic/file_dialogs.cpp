@@ -33,6 +33,11 @@ std::vector<TFileFilter> FileFilters(TFileKind kind) {
     case TFileKind::Bmp: return {{"Mapa de bits de Windows (*.bmp)", "*.bmp"}, kDocumentFilters[4]};
     case TFileKind::Png: return {{"Imagen PNG (*.png)", "*.png"}, kDocumentFilters[4]};
     case TFileKind::Pdf: return {{"Documento PDF (*.pdf)", "*.pdf"}, kDocumentFilters[4]};
+    case TFileKind::Report:
+      return {{"Todos los Archivos (*)", "*"},
+              {"Archivos de Texto (*.TXT *.txt)", "*.txt"},
+              {"Reporte JSON (*.json)", "*.json"},
+              {"Reporte CSV (*.csv)", "*.csv"}};
   }
   return {};
 }
@@ -56,6 +61,7 @@ std::string_view DefaultSuffix(TFileKind kind) {
     case TFileKind::Bmp: return "bmp";
     case TFileKind::Png: return "png";
     case TFileKind::Pdf: return "pdf";
+    case TFileKind::Report: return "txt";
   }
   return {};
 }
@@ -63,6 +69,9 @@ std::string_view DefaultSuffix(TFileKind kind) {
 std::string WithSuffix(const std::string& name, TFileKind kind) {
   const std::string suffix = "." + std::string(DefaultSuffix(kind));
   if (EndsWithIgnoringCase(name, suffix)) return name;
+  // A report keeps the export format its name asks for.
+  if (kind == TFileKind::Report && (EndsWithIgnoringCase(name, ".json") || EndsWithIgnoringCase(name, ".csv")))
+    return name;
   if (kind == TFileKind::Svg || kind == TFileKind::Bmp || kind == TFileKind::Png || kind == TFileKind::Pdf) {
     for (std::string_view image : {".svg", ".bmp", ".png", ".pdf", ".wmf"})
       if (EndsWithIgnoringCase(name, image)) return name.substr(0, name.size() - image.size()) + suffix;

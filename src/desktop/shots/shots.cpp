@@ -50,6 +50,7 @@
 #include "desktop/problems_panel.h"
 #include "desktop/qt_message_dialog.h"
 #include "desktop/qt_text.h"
+#include "desktop/qt_file_dialogs.h"
 #include "desktop/remote_control_window.h"
 #include "desktop/sim_monitor_panel.h"
 #include "desktop/sim_panel.h"
@@ -244,7 +245,8 @@ void ShootMonitors(const QString& program) {
   for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
   THeadlessMessageDialog messages;
   TProgramModel model("single_server", lines);
-  TSimPanel panel(messages);
+  TQtFileDialogs files(nullptr);
+  TSimPanel panel(messages, files);
   panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
   panel.resize(1280, 800);
   panel.move(0, 0);
@@ -379,6 +381,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && panel->controller().isRunning(); ++i) QApplication::processEvents();
     Settle();
     Check("simulation", &window, "simulations");
+    for (const char* name : {"startBox", "clockBox", "statusPanel2", "statusPanel3", "delayLabel"})
+      Check("simulation", panel, QString::fromLatin1(name));
+    if (panel->startBox()->text() != QStringLiteral("0") ||
+        !panel->startBox()->styleSheet().contains(QStringLiteral("#FFFF00")))
+      Fail("simulation", "Start: " + panel->startBox()->text());
+    if (!panel->statusPanel(kavrel::TSimPanel::Status)->text().contains(QStringLiteral("Duración")))
+      Fail("simulation", "estado: " + panel->statusPanel(kavrel::TSimPanel::Status)->text());
     CheckButtons("simulation", panel);
     Grab("simulation_report", window.windowTitle());
   } else {
@@ -420,6 +429,31 @@ int main(int argc, char** argv) {
     }
   } else {
     Fail("matrix_editor", "no hay modelo");
+  }
+
+  // 2c'. A model whose program does not compile: the errors in the report
+  // page and the faulty module marked on the diagram.
+  {
+    const QString faulty = QFileInfo(sample).absolutePath() + QStringLiteral("/errors/compile_error.gmdl");
+    kavrel::TgpssModel* m = window.desk().openModel(faulty.toStdString());
+    if (m == nullptr) {
+      Fail("simulation_compile_error", "no se pudo abrir " + faulty);
+    } else {
+      window.toggleSimulation();
+      kavrel::TSimPanel* panel = window.simulationOf(*m);
+      {
+        panel->startBox()->setText(QStringLiteral("10"));
+        emit panel->startBox()->textEdited(QStringLiteral("10"));
+        panel->command(kavrel::TSimCommand::Play)->trigger();
+        Settle();
+        if (!panel->controller().endedInCompileError()) Fail("simulation_compile_error", "no hubo error de compilación");
+        if (!panel->pageText(kavrel::TSimPage::Reporte).contains(QStringLiteral("Error en linea")))
+          Fail("simulation_compile_error", "el reporte no muestra el error");
+        Grab("simulation_compile_error", window.windowTitle());
+      }
+      window.toggleSimulation();
+      window.desk().closeModel(*m, true);
+    }
   }
 
   // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <optional>
 
+#include <unistd.h>
+
 #include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
 #include "simulator/frontend/error_line.h"
+#include "simulator/frontend/report_csv.h"
 #include "simulator/frontend/report_fields.h"
+#include "simulator/frontend/report_json.h"
 
 namespace kavrel {
 
@@ -46,6 +50,11 @@ constexpr int32_t kLlegadaFutura = 6;
 
 constexpr const char* kStartCero = "El Start debe ser mayor a cero.";
 
+// The facade's states by value, as an exported report names them.
+constexpr const char* kStateNames[] = {"S_NEW", "S_CLE", "S_SIM", "S_FIN", "S_STO",
+                                       "S_RES", "S_ERR", "S_ERR_EXE", "S_PSA"};
+static_assert(std::size(kStateNames) == S_PSA + 1);
+
 // Resident memory of this process in bytes; 0 when it cannot be read.
 double ResidentMemory() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -53,7 +62,8 @@ double ResidentMemory() {
   unsigned long total = 0, resident = 0;
   const int leidos = std::fscanf(f, "%lu %lu", &total, &resident);
   std::fclose(f);
-  return leidos == 2 ? static_cast<double>(resident) * 4096.0 : 0;
+  const long pagina = sysconf(_SC_PAGESIZE);
+  return leidos == 2 && pagina > 0 ? static_cast<double>(resident) * static_cast<double>(pagina) : 0;
 }
 
 // The names of the snapshot's records of one class, in the snapshot's order.
@@ -109,10 +119,12 @@ void TSimController::mostrar(IModelForSimulations& model) {
 
 // --- commands ----------------------------------------------------------------
 
+// Empty, unreadable and non-positive counts get the same answer: the box
+// asks for a count greater than zero.
 bool TSimController::ReadStart(int32_t& value) {
   const std::optional<int32_t> n = parseWholeInt(trim(startText_));
-  if (!n) {
-    Message("El valor de START es incorrecto.", DialogKind::Warning);
+  if (!n || *n <= 0) {
+    Message(kStartCero, DialogKind::Warning);
     return false;
   }
   value = *n;
@@ -140,11 +152,25 @@ void TSimController::acPlay() {
     doStep();
     return;
   }
+  StartRun({});
+}
+
+void TSimController::acPlayLimited(TRunLimit limit) {
+  if (!isEnabled(TSimCommand::Play) || running_) return;
+  if (limit.steps <= 0 && limit.clock < 0) return;
+  byStep_ = false;
+  StartRun(limit);
+}
+
+bool TSimController::setSeedText(const std::string& text) {
+  const std::optional<int32_t> n = parseWholeInt(trim(text));
+  if (!n || *n <= 0) return false;
+  sim_.setSemilla(static_cast<uint32_t>(*n));
+  return true;
+}
+
+void TSimController::StartRun(TRunLimit limit) {
   if (!ReadStart(start_)) return;
-  if (start_ <= 0) {
-    Message(kStartCero, DialogKind::Warning);
-    return;
-  }
   Load();
   if (!sim_.hasErrors()) sim_.play(start_);
   if (sim_.hasErrors() || !sim_.canStep()) {
@@ -154,6 +180,7 @@ void TSimController::acPlay() {
   Sample();
   FlagStop_ = false;
   running_ = true;
+  limit_ = limit;
   Status();
   ActivateButons();
   timer_.start(0);
@@ -171,6 +198,29 @@ void TSimController::Sample() {
   if (sampling_) sampler_.sample(sim_);
 }
 
+// A slice of a run with a limit: steps are counted exactly, and with a clock
+// limit the clock is read after every step, so the run pauses on the first
+// step that brings the clock to the limit or past it. Answers as run() does;
+// false also when the limit paused the run.
+bool TSimController::LimitedSlice() {
+  int64_t budget = stepBudget_;
+  if (limit_.steps > 0) budget = std::min(budget, limit_.steps);
+  const int64_t antes = sim_.getPasos();
+  bool sigue = true;
+  if (limit_.clock < 0) {
+    sigue = sim_.run(budget);
+  } else {
+    for (int64_t i = 0; i < budget && sigue && sim_.getAC1() < limit_.clock; ++i) sigue = sim_.run(1);
+  }
+  if (limit_.steps > 0) limit_.steps -= sim_.getPasos() - antes;
+  const bool alcanzado = limit_.steps == 0 || (limit_.clock >= 0 && sim_.getAC1() >= limit_.clock);
+  if (sigue && alcanzado) {
+    sim_.pause();
+    return false;
+  }
+  return sigue;
+}
+
 void TSimController::onTimer() {
   timer_.stop();
   if (running_) Slice();
@@ -182,11 +232,16 @@ void TSimController::onTimer() {
 // engine in the sampler's steps and samples between them.
 void TSimController::Slice() {
   bool sigue = true;
-  for (int64_t resto = stepBudget_; sigue && resto > 0;) {
-    const int64_t tramo = sampling_ ? std::min(resto, sampler_.stepsToNext()) : resto;
-    sigue = sim_.run(tramo);
-    resto -= tramo;
+  if (limit_.limited()) {
+    sigue = LimitedSlice();
     if (sigue) Sample();
+  } else {
+    for (int64_t resto = stepBudget_; sigue && resto > 0;) {
+      const int64_t tramo = sampling_ ? std::min(resto, sampler_.stepsToNext()) : resto;
+      sigue = sim_.run(tramo);
+      resto -= tramo;
+      if (sigue) Sample();
+    }
   }
   if (sigue && !FlagStop_) {
     if (listener_)
@@ -204,16 +259,21 @@ void TSimController::EndRun() {
   timer_.stop();
   Conclude();
   if (activePage_ == TSimPage::CodigoGPSS) activePage_ = TSimPage::Reporte;
+  ShowMemory();
   Status();
   ActivateButons();
   Shown();
 }
 
 void TSimController::doStep() {
+  // A run about to start needs its count before anything is compiled.
+  if ((sim_.canInicialize() || sim_.canPlay()) && !ReadStart(start_)) {
+    timer_.stop();
+    return;
+  }
   Load();
   if (!sim_.hasErrors()) {
     if (sim_.canPlay()) {
-      if (!ReadStart(start_)) return;
       sim_.play(start_);
     } else if (sim_.canStep()) {
       sim_.step();
@@ -251,13 +311,16 @@ void TSimController::Conclude() {
   if (!fallo && !sim_.hasWarnings()) return;
   std::string entrada;
   if (fallo) entrada = ReportErrorsToModel();
+  // The warnings go before the report, the errors after it.
   std::vector<std::string>& reporte = pages_[static_cast<size_t>(TSimPage::Reporte)];
-  const auto agregar = [&reporte](const std::string& texto) {
-    for (std::string& l : DividirLineas(texto)) reporte.push_back(std::move(l));
+  std::vector<std::string> avisos;
+  const auto agregar = [](std::vector<std::string>& a, const std::string& texto) {
+    for (std::string& l : DividirLineas(texto)) a.push_back(std::move(l));
   };
-  for (const std::string& w : warnings_) agregar(w);
-  for (const std::string& e : errors_) agregar(e);
-  agregar(entrada);
+  for (const std::string& w : warnings_) agregar(avisos, w);
+  reporte.insert(reporte.begin(), avisos.begin(), avisos.end());
+  for (const std::string& e : errors_) agregar(reporte, e);
+  agregar(reporte, entrada);
   if (fallo) sim_.refresh();
 }
 
@@ -272,9 +335,10 @@ std::string TSimController::ReportErrorsToModel() {
           compile.push_back({-1, trim(l)});  // a failure that names no line
           continue;
         }
+        // Only a line that names its number marks a module.
         const std::optional<TCompileErrorLine> e = CompileErrorLine(l);
-        compile.push_back({e ? e->line : 0, e ? e->message : trim(StrAfter(l, "->"))});
-        model_->markOnCodeLine(compile.back().line, compile.back().text, markValue(TMarkKind::CompileError));
+        compile.push_back({e ? e->line : -1, e ? e->message : trim(l)});
+        if (e) model_->markOnCodeLine(compile.back().line, compile.back().text, markValue(TMarkKind::CompileError));
       }
     model_->highlightModel();
     model_->simulationErrors(compile, {});
@@ -334,6 +398,14 @@ void TSimController::acReset() {
   ActivateButons();
 }
 
+void TSimController::release() {
+  if (running_) acStop();
+  timer_.stop();
+  model_ = nullptr;
+  updated_ = false;
+  ActivateButons();
+}
+
 void TSimController::acRefresh() {
   if (running_) acStop();
   for (auto& p : pages_) p.clear();
@@ -355,7 +427,13 @@ void TSimController::acRefresh() {
 
 void TSimController::acReport() {
   SimResultVisible_ = !SimResultVisible_;
-  if (model_) model_->showSimResult(SimResultVisible_);
+  if (!model_) return;
+  if (reports_.getLast()) {
+    MarkTransactions();  // the counters come back with the snapshot in view
+    return;
+  }
+  model_->showSimResult(SimResultVisible_);
+  model_->highlightModel();
 }
 
 void TSimController::acClock_back() {
@@ -372,16 +450,32 @@ void TSimController::acClock_foward() {
   Shown();
 }
 
+TReportFormat ReportFormatOf(std::string_view path) {
+  const auto termina = [path](std::string_view fin) {
+    return path.size() >= fin.size() && strLike(path.substr(path.size() - fin.size()), fin);
+  };
+  if (termina(".json")) return TReportFormat::Json;
+  if (termina(".csv")) return TReportFormat::Csv;
+  return TReportFormat::Text;
+}
+
 bool TSimController::acSaveReport(const std::string& path, std::string& error) {
   const TReport* r = reports_.getLast();
   if (!r) {
-    error = "no hay reporte";
+    error = "No hay un reporte para guardar.";
     return false;
   }
-  std::vector<std::string> lineas;
-  r->getStrReport(lineas);
   std::string texto;
-  for (const std::string& l : lineas) texto += l + "\r\n";
+  switch (ReportFormatOf(path)) {
+    case TReportFormat::Json: texto = ReportToJson(*r, kStateNames[static_cast<size_t>(endState_)], errors_); break;
+    case TReportFormat::Csv: texto = ReportToCsv(*r); break;
+    case TReportFormat::Text: {
+      std::vector<std::string> lineas;
+      r->getStrReport(lineas);
+      for (const std::string& l : lineas) texto += l + "\r\n";
+      break;
+    }
+  }
   return EscribirArchivoAtomico(path, texto, error);
 }
 
@@ -460,6 +554,8 @@ void TSimController::ActivateButons() {
   const auto poner = [&e](TSimCommand c, bool on) {
     if (on) e |= 1u << static_cast<int>(c);
   };
+  // A continuous run takes every command that would start, rewrite or walk
+  // away from it; only Pause and Stop reach it.
   const bool play = updated_ && !running_ && (sim_.canInicialize() || sim_.canPlay() || sim_.canStep());
   poner(TSimCommand::Play, play);
   poner(TSimCommand::Step, play);
@@ -467,7 +563,7 @@ void TSimController::ActivateButons() {
   poner(TSimCommand::Stop, updated_ && sim_.canStop());
   poner(TSimCommand::Clear, updated_ && !running_ && sim_.canClear());
   poner(TSimCommand::Reset, updated_ && !running_ && sim_.canReset());
-  poner(TSimCommand::Refresh, true);
+  poner(TSimCommand::Refresh, !running_);
   poner(TSimCommand::Report, true);
   poner(TSimCommand::Clock, true);
   poner(TSimCommand::ClockBack, !running_ && reports_.hasBack());

@@ -85,12 +85,25 @@ inline constexpr const char* kSimPageCaptions[kSimPageCount] = {
     "Tables",      "QTables", "User Chains",  "TGroups",       "NGroups",    "LogicSwitshes", "Savevalues",
     "Matrix",      "CEC",     "FEC",          "Transacciones", "Monitor"};
 
+// How a saved report is written, chosen by the file's extension.
+enum class TReportFormat { Text, Json, Csv };
+TReportFormat ReportFormatOf(std::string_view path);
+
 // How far a run has come, told between slices of a continuous run.
 struct TSimProgress {
   int64_t clock = 0;        // absolute clock
   int32_t terminations = 0; // termination count still to go
   int64_t steps = 0;        // engine steps since the run was started
   int64_t live = 0;         // live transactions
+};
+
+// Where a continuous run pauses by itself besides its termination count:
+// after so many engine steps, or once the clock reaches a time (in time
+// units). A value below 0 (steps: 0 or below) sets no limit.
+struct TRunLimit {
+  int64_t steps = -1;
+  int64_t clock = -1;
+  bool limited() const { return steps > 0 || clock >= 0; }
 };
 
 // What a window shows of the controller. Every call comes on the thread that
@@ -126,6 +139,9 @@ class TSimController final : public ISimulatorControler {
 
   // Keeps the model and loads its program (Refresh).
   void mostrar(IModelForSimulations& model);
+  // Stops a run and lets go of the model: the model may go before the
+  // controller does.
+  void release();
   void setListener(ISimControllerListener* l) { listener_ = l; }
   // Engine steps per slice of a continuous run.
   void setStepBudget(int64_t steps) { stepBudget_ = steps > 0 ? steps : 1; }
@@ -143,6 +159,8 @@ class TSimController final : public ISimulatorControler {
   // program's own START count before it runs.
   bool compile();
   void acPlay();
+  // Play without delay that also pauses at the limit; Play goes on from there.
+  void acPlayLimited(TRunLimit limit);
   void acStep();
   void acPause();
   void acStop();
@@ -152,16 +170,22 @@ class TSimController final : public ISimulatorControler {
   void acReport();
   void acClock_back();
   void acClock_foward();
-  // The full report of the snapshot in view into `path`; false (with the
-  // reason in `error`) without a snapshot or when it cannot be written.
+  // The snapshot in view into `path`, in the format its extension names (the
+  // full report as text unless .json or .csv); false (with the reason in
+  // `error`) without a snapshot or when it cannot be written.
   bool acSaveReport(const std::string& path, std::string& error);
   // Time units (false) or seconds as hh:mm:ss (true, the initial choice).
   void setHHMMSS(bool on);
   bool isHHMMSS() const { return hhmmss_; }
   void onTimer();
+  // The seed of the random generator of every later compile (a program's own
+  // RMULT still wins); false, and the seed kept, unless a whole number > 0.
+  bool setSeedText(const std::string& text);
+  uint32_t getSeed() const { return sim_.getSemilla(); }
 
   bool isEnabled(TSimCommand c) const { return (enabled_ >> static_cast<int>(c)) & 1u; }
   bool isRunning() const { return running_; }
+  bool simResultVisible() const { return SimResultVisible_; }
 
   // --- the Start box and the clock -------------------------------------------
   void setStartText(const std::string& text) { startText_ = text; }
@@ -226,7 +250,9 @@ class TSimController final : public ISimulatorControler {
   bool Load();
   void Sample();
   void doStep();
+  void StartRun(TRunLimit limit);
   void Slice();
+  bool LimitedSlice();
   void EndRun();
   void Conclude();
   // Marks the errors on the model; answers the report page's run-time entry.
@@ -266,6 +292,7 @@ class TSimController final : public ISimulatorControler {
   bool clockChanged_ = false;
 
   int delay_ = 0;
+  TRunLimit limit_;
   int64_t stepBudget_ = 100000;
   bool FlagStop_ = false;
   bool byStep_ = false;

@@ -289,7 +289,7 @@ void TSimMonitorTrans::stopLocating() {
 }
 
 void TSimMonitorTrans::show() {
-  if (linea_ < 0) manager_.message(kSinUbicacion);
+  if (linea_ < 0) manager_.message(kSinUbicacion);  // lines count from 0; -1 is unknown
   else manager_.locateInModel(linea_);
 }
 

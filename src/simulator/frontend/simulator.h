@@ -58,6 +58,7 @@ class TSimulator {
   // random generator (a program's RMULT before its first START overrides it)
   // and the dialog of MSGBOX and failed assertions (not owned; may be null).
   void setSemilla(uint32_t semilla) { semilla_ = semilla; }
+  uint32_t getSemilla() const { return semilla_; }
   // Starts the generator that many draws after the seed (or RMULT), so that
   // replications of one program get disjoint streams; 0 by default.
   void setSalto(uint64_t sorteos) { salto_ = sorteos; }

@@ -93,6 +93,8 @@ TEST(FileDialogs, ChosenNamesGetTheKindsExtension) {
       {"x.svg", TFileKind::Model, "x.svg.gmdl"},   {"prog", TFileKind::Gps, "prog.gps"},
       {"vista", TFileKind::Png, "vista.png"},      {"vista.svg", TFileKind::Pdf, "vista.pdf"},
       {"vista.PDF", TFileKind::Pdf, "vista.PDF"},  {"v.pdf", TFileKind::Bmp, "v.bmp"},
+      {"Reporte", TFileKind::Report, "Reporte.txt"}, {"r.JSON", TFileKind::Report, "r.JSON"},
+      {"r.csv", TFileKind::Report, "r.csv"},       {"r.pdf", TFileKind::Report, "r.pdf.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithSuffix(c.typed, c.kind), c.written) << c.typed;
   EXPECT_EQ(FileFilters(TFileKind::Module)[PreselectedFilter(TFileKind::Module)].pattern, "*.gmod");

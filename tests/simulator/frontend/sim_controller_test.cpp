@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -490,9 +492,209 @@ TEST(SimController, MessageBoxesOfTheProgramGoThroughTheDialog) {
 }
 
 TEST(SimController, MemoryText) {
-  EXPECT_EQ(MemoryText(512), "Memoria utilizada: 512.00 bytes");
+  EXPECT_EQ(MemoryText(1023), "Memoria utilizada: 1023.00 bytes");
+  EXPECT_EQ(MemoryText(1024), "Memoria utilizada: 1024.00 bytes");
   EXPECT_EQ(MemoryText(1536), "Memoria utilizada: 1.50 Kb");
+  EXPECT_EQ(MemoryText(2048), "Memoria utilizada: 2.00 Kb");
   EXPECT_EQ(MemoryText(3.0 * 1024 * 1024 * 1024), "Memoria utilizada: 3.00 Gb");
+}
+
+TEST(SimController, AStartThatIsNotACountGreaterThanZeroRunsNothing) {
+  struct Case {
+    const char* text;
+    int delay;
+    bool step;
+  };
+  const Case cases[] = {{"", 0, false},  {"x", 0, false},  {"-3", 0, false}, {"2.5", 0, false},
+                        {"", 0, true},   {"0", 0, true},   {"abc", 0, true}, {"0", 10, false},
+                        {" ", 10, false}, {"-1", 10, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("'") + k.text + "' delay " + std::to_string(k.delay) + (k.step ? " step" : " play"));
+    Fixture f({" GENERATE 10", " TERMINATE 1"});
+    f.c.setDelay(k.delay);
+    f.c.setStartText(k.text);
+    if (k.step) f.c.acStep();
+    else f.c.acPlay();
+    EXPECT_EQ(f.LastDialog(), "El Start debe ser mayor a cero.");
+    EXPECT_EQ(f.c.simulator().getState(), S_NEW);
+    EXPECT_EQ(f.c.reports().getCount(), 0);
+    EXPECT_FALSE(f.timer.armed);
+  }
+}
+
+TEST(SimController, WarningsGoAboveTheReportAndDoNotDiscardTheRun) {
+  // No TERMINATE has an A operand: the compiler warns, the run is sound.
+  Fixture f({" GENERATE 10,,,3", " TERMINATE"});
+  f.c.setStartText("1");
+  f.c.acStep();
+  ASSERT_FALSE(f.c.getWarnings().empty());
+  EXPECT_EQ(f.c.simulator().getState(), S_SIM);
+  EXPECT_EQ(f.c.reports().getCount(), 1);
+  const int64_t pasos = f.c.simulator().getPasos();
+  f.c.acStep();  // past the first step, with no recompiling
+  EXPECT_EQ(f.c.simulator().getPasos(), pasos + 1);
+  EXPECT_EQ(f.c.reports().getCount(), 2);
+
+  Fixture g({" GENERATE 10,,,3", " TERMINATE"});
+  g.c.setStartText("1");
+  g.c.acPlay();
+  g.Drive();
+  EXPECT_EQ(g.c.reports().getCount(), 1);
+  std::vector<std::string> informe;
+  g.c.reports().getLast()->getStrReport(informe);
+  const std::vector<std::string>& pagina = g.c.page(TSimPage::Reporte);
+  ASSERT_EQ(pagina.size(), informe.size() + 1);
+  EXPECT_EQ(pagina[0], "Advertencia -> No hay bloques TERMINATE con parámetro A");
+  EXPECT_EQ(std::vector<std::string>(pagina.begin() + 1, pagina.end()), informe);
+  EXPECT_TRUE(g.c.isEnabled(TSimCommand::Reset));
+}
+
+TEST(SimController, ReleasingTheModelDuringARunStopsItAndLeavesTheModelAlone) {
+  auto f = std::make_unique<Fixture>(std::vector<std::string>{" GENERATE 1", " TERMINATE 0"});
+  f->c.setStepBudget(1000);
+  f->c.setStartText("1");
+  f->c.acPlay();
+  f->timer.armed = false;
+  f->c.onTimer();  // one slice
+  ASSERT_TRUE(f->c.isRunning());
+  EXPECT_FALSE(f->c.isEnabled(TSimCommand::Refresh));
+  EXPECT_FALSE(f->c.isEnabled(TSimCommand::Clear));
+  f->c.release();
+  EXPECT_FALSE(f->c.isRunning());
+  EXPECT_FALSE(f->timer.armed);
+  EXPECT_EQ(f->c.simulator().getState(), S_STO);
+  EXPECT_FALSE(f->c.isEnabled(TSimCommand::Play));
+  const int highlights = f->model.highlights();
+  f->c.acReport();
+  f->c.MarkTransactions();
+  EXPECT_EQ(f->model.highlights(), highlights);
+}
+
+TEST(SimController, ReportLabelsToggleTheCountersOnTheModel) {
+  Fixture f({" GENERATE 10", " TERMINATE 1"});
+  EXPECT_TRUE(f.c.simResultVisible());
+  f.c.setStartText("2");
+  f.c.acPlay();
+  f.Drive();
+  ASSERT_TRUE(f.model.simResultShown());
+  const int highlights = f.model.highlights();
+  f.c.acReport();
+  EXPECT_FALSE(f.model.simResultShown());
+  EXPECT_GT(f.model.highlights(), highlights);
+  f.c.acReport();
+  EXPECT_TRUE(f.model.simResultShown());
+  EXPECT_FALSE(f.model.counters().empty());
+}
+
+TEST(SimController, ClearTellsTheMonitorsTheSnapshotIsGone) {
+  Fixture f({" GENERATE 10", " SEIZE CAJA", " ADVANCE 5", " RELEASE CAJA", " TERMINATE 1"});
+  f.c.setStartText("3");
+  f.c.acPlay();
+  f.Drive();
+  f.c.monitor().add(TSimEntity::Facility, "CAJA");
+  ASSERT_EQ(f.c.monitor().monitors()[0]->title(), "FACILITY CAJA");
+  f.c.acReset();
+  f.c.acClear();
+  EXPECT_EQ(f.c.reports().getCount(), 0);
+  EXPECT_EQ(f.c.monitor().monitors()[0]->title(), "F. CAJA (NO encontrado)");
+}
+
+TEST(SimController, ALimitedRunPausesAtItsStepsOrItsClock) {
+  // Steps: the run pauses after exactly that many, across slices.
+  Fixture f({" GENERATE 10", " ADVANCE 3", " TERMINATE 1"});
+  f.c.setStepBudget(7);
+  f.c.setStartText("1000");
+  f.c.acPlayLimited({.steps = 25});
+  f.Drive();
+  EXPECT_EQ(f.c.simulator().getState(), S_PSA);
+  EXPECT_EQ(f.c.simulator().getPasos(), 25);
+  EXPECT_EQ(f.c.reports().getCount(), 1);
+  // Play goes on from there, with no limit.
+  f.c.acPlay();
+  f.Drive();
+  EXPECT_EQ(f.c.getEndState(), S_FIN);
+
+  // Clock: the first step that reaches the time ends it, not the slice.
+  Fixture g({" GENERATE 10", " ADVANCE 3", " TERMINATE 1"});
+  g.c.setStepBudget(100000);
+  g.c.setHHMMSS(false);
+  g.c.setStartText("1000");
+  g.c.acPlayLimited({.clock = 95});
+  g.Drive();
+  EXPECT_EQ(g.c.simulator().getState(), S_PSA);
+  EXPECT_EQ(g.c.reports().getLast()->getEND_TIME(), 100);
+  EXPECT_EQ(g.c.getClockText(), "100");
+  EXPECT_EQ(g.c.getStartText(), std::to_string(g.c.reports().getLast()->getSTART()));
+
+  // A run that ends before its limit ends as Play does.
+  Fixture h({" GENERATE 10", " TERMINATE 1"});
+  h.c.setStartText("2");
+  h.c.acPlayLimited({.steps = 1000000});
+  h.Drive();
+  EXPECT_EQ(h.c.getEndState(), S_FIN);
+}
+
+TEST(SimController, TheSeedReachesTheNextCompile) {
+  const std::vector<std::string> program = {" GENERATE 10,9", " TERMINATE 1"};
+  const auto endTime = [&](const std::string& seed) {
+    Fixture f(program);
+    if (!seed.empty()) {
+      EXPECT_TRUE(f.c.setSeedText(seed));
+    }
+    f.c.setStartText("50");
+    f.c.acPlay();
+    f.Drive();
+    return f.c.reports().getLast()->getEND_TIME();
+  };
+  EXPECT_EQ(endTime(""), endTime("1"));
+  EXPECT_NE(endTime("1"), endTime("12345"));
+  EXPECT_EQ(endTime("12345"), endTime("12345"));
+  Fixture f(program);
+  for (const char* bad : {"", "x", "0", "-4"}) {
+    EXPECT_FALSE(f.c.setSeedText(bad)) << bad;
+  }
+  EXPECT_EQ(f.c.getSeed(), 1u);
+}
+
+TEST(SimController, TheReportIsSavedInTheFormatItsNameAsks) {
+  Fixture f({" GENERATE 10", " SEIZE CAJA", " ADVANCE 5", " RELEASE CAJA", " TERMINATE 1"});
+  f.c.setStartText("3");
+  f.c.acPlay();
+  f.Drive();
+  const std::string base = ::testing::TempDir() + "/sim_controller_export";
+  std::string error;
+  ASSERT_TRUE(f.c.acSaveReport(base + ".JSON", error)) << error;
+  ASSERT_TRUE(f.c.acSaveReport(base + ".csv", error)) << error;
+  std::ifstream json(base + ".JSON");
+  std::stringstream j;
+  j << json.rdbuf();
+  EXPECT_NE(j.str().find("\"state\": \"S_FIN\""), std::string::npos) << j.str();
+  EXPECT_NE(j.str().find("\"FACILITY_NAME\": \"CAJA\""), std::string::npos);
+  const std::vector<std::string> csv = ReadLines(base + ".csv");
+  ASSERT_GE(csv.size(), 3u);
+  EXPECT_EQ(csv[0], "tipo,nombre,campo,valor");
+  EXPECT_EQ(csv[1], "REPORT,,END_TIME,35");
+  EXPECT_EQ(csv[2], "REPORT,,START,0");
+  EXPECT_NE(std::find(csv.begin(), csv.end(), "FACILITY,CAJA,ENTRIES,3"), csv.end());
+  std::filesystem::remove(base + ".JSON");
+  std::filesystem::remove(base + ".csv");
+  EXPECT_EQ(ReportFormatOf("a.txt"), TReportFormat::Text);
+  EXPECT_EQ(ReportFormatOf("a.json.txt"), TReportFormat::Text);
+}
+
+TEST(SimController, ATransactionOnTheFirstLineCanBeShown) {
+  // T1 stays in GENERATE, refused by the TEST that follows it.
+  Fixture f({" GENERATE ,,,1", " TEST E X1,1", " TERMINATE 1", " GENERATE 100", " TERMINATE 1"});
+  f.c.setStartText("1");
+  f.c.acPlay();
+  f.Drive();
+  auto* t1 = dynamic_cast<TSimMonitorTrans*>(f.c.monitor().add(TSimEntity::Transaccion, "1").at(0));
+  ASSERT_NE(t1, nullptr);
+  ASSERT_EQ(t1->linea(), 0);
+  const size_t dialogos = f.dialog.shown().size();
+  t1->show();
+  EXPECT_EQ(f.dialog.shown().size(), dialogos);
+  EXPECT_EQ(f.MarksOfKind(4), std::vector<std::string>{"0|"});
 }
 
 }  // namespace
