@@ -25,7 +25,7 @@ bool holds(const Values& set, std::string_view value) {
 
 // The first text of the sequence value, variant 1, variant 2, ... that `set`
 // does not hold.
-std::string solveUniqueName(const Values& set, std::string_view value) {
+std::string firstFreeVariant(const Values& set, std::string_view value) {
   long long number = 0;
   const bool numeric = ValidateGPSSNumber(value) &&
                        std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc();
@@ -37,6 +37,14 @@ std::string solveUniqueName(const Values& set, std::string_view value) {
 }
 
 }  // namespace
+
+std::string solveUniqueName(const std::vector<std::string>& taken, std::string_view value) {
+  Values set = taken;
+  std::sort(set.begin(), set.end(), [](const std::string& a, const std::string& b) {
+    return compareTextIgnoreCase(a, b) < 0;
+  });
+  return firstFreeVariant(set, value);
+}
 
 TUniquesManager::Values* TUniquesManager::find(std::string_view key) {
   for (auto& [k, set] : uniques_) {
@@ -52,7 +60,7 @@ const TUniquesManager::Values* TUniquesManager::find(std::string_view key) const
 std::string TUniquesManager::seizeValue(std::string_view key, std::string_view value) {
   Values* set = find(key);
   if (!set) set = &uniques_.emplace_back(std::string(key), Values()).second;
-  std::string free = solveUniqueName(*set, value);
+  std::string free = firstFreeVariant(*set, value);
   set->insert(lowerBound(*set, free), free);
   return free;
 }

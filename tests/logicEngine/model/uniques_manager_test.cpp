@@ -25,5 +25,20 @@ TEST(UniquesManager, TakenValuesGetTheFirstFreeVariantIgnoringCase) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Label:", "\tLbl, Lbl1, Lbl2", "Facility:", "\t7, 8, lbl"}));
 }
 
+TEST(UniquesManager, UniqueNameOverAListOfNames) {
+  const struct {
+    std::vector<std::string> taken;
+    const char* value;
+    const char* expected;
+  } cases[] = {{{}, "Multifurcacion", "Multifurcacion"},
+               {{"MULTIFURCACION"}, "Multifurcacion", "Multifurcacion1"},
+               {{"Caja", "caja1", "Cola"}, "Caja", "Caja2"},
+               {{"7", "8"}, "7", "9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(solveUniqueName(c.taken, c.value), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace kavrel
