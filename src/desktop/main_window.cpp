@@ -34,7 +34,10 @@
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_view.h"
+#include "desktop/editors/form_module_preferences.h"
 #include "desktop/editors/form_oi_base.h"
+#include "desktop/editors/form_replace_class.h"
+#include "desktop/editors/form_wizard_multitransfer.h"
 #include "desktop/help_window.h"
 #include "desktop/history_panel.h"
 #include "desktop/logic/main_commands.h"
@@ -105,6 +108,7 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
   buildToolbar();
   buildStatusBar();
   connectActions();
+  connectClassDialogs();
   help_ = std::make_unique<THelpWindow>(files_);
   desk_->setView(this);
   updateCommandStates();
@@ -341,8 +345,68 @@ void TfPrincipal::diagramMenuCommand(const QString& id) {
     if (path) showEditResult(m->importModule(*path, owner, placement, desk_->factory()));
   } else if (command == "embed") {
     showEditResult(m->embedModules(m->getSelectedModulesLogicIDs(), owner, placement, desk_->factory()));
+  } else if (command == "replaceIntanceClass") {
+    replaceInstanceClassAsked();
+  } else if (command == "openCompositeModuleForm") {
+    openModulePreferences();
   }
-  // Replacing the class of a module and the module's preferences open windows of their own, still to come.
+  showInspector();
+}
+
+void TfPrincipal::connectClassDialogs() {
+  connect(action("acReplaceClass"), &QAction::triggered, this, &TfPrincipal::replaceClassAsked);
+  connect(action("acWizardMultitransfer"), &QAction::triggered, this, &TfPrincipal::openMultitransferWizard);
+}
+
+void TfPrincipal::openModulePreferences() {
+  TgpssModel* m = desk_->activeModel();
+  const int id = m != nullptr ? m->inspectedModuleID() : -1;
+  if (id < 0 || !m->getLogicModel().isCompositeModel(id)) return;
+  TFormModulePreferences form(desk_->dialog(), desk_->files(), this);
+  connect(&form, &TFormModulePreferences::helpRequested, this, &TfPrincipal::showHelp);
+  // An accepted dialog is one edit: the model is marked changed and the
+  // tree and code panel hear of it; the figure and inspector are shown again.
+  if (!form.Open(*m, id)) return;
+  diagram_->rebuild();
+  showInspector();
+}
+
+void TfPrincipal::openMultitransferWizard() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  TFormWizardMultitransfer wizard(desk_->dialog(), desk_->files(), this);
+  connect(&wizard, &TFormWizardMultitransfer::helpRequested, this, &TfPrincipal::showHelp);
+  const PClassClass c = wizard.open(*m);
+  if (!c) return;
+  showEditResult(m->addModelClass(c));
+  fillModelClasses();
+  fillSystemClasses();
+}
+
+void TfPrincipal::replaceClassAsked() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  TFormReplaceClass form(desk_->dialog(), this);
+  const auto choice = form.open(*m);
+  if (!choice) return;
+  showEditResult(m->replaceClass(choice->first, choice->second));
+  diagram_->rebuild();
+  fillSystemClasses();
+  showInspector();
+}
+
+void TfPrincipal::replaceInstanceClassAsked() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return;
+  const std::vector<int> ids = m->getSelectedModulesLogicIDs();
+  if (ids.size() != 1 || m->getLogicModel().isCompositeModel(ids.front())) return;
+  TFormReplaceInstanceClass form(desk_->dialog(), this);
+  const auto choice = form.open(*m, ids.front());
+  if (!choice) return;
+  const TEditResult r = m->replaceIntanceClass(ids.front(), *choice);
+  showEditResult(r);
+  if (r.ok()) m->selectModulesByLogicID({ids.front()});
+  diagram_->rebuild();
   showInspector();
 }
 

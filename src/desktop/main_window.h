@@ -99,6 +99,14 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void showProblemModule(int id);
   bool showHelp(int context);
   void about();
+  // The module preferences of the one selected composed module, or of the
+  // shown diagram's module when nothing is selected.
+  void openModulePreferences();
+  // The multitransfer wizard; its class joins the active model.
+  void openMultitransferWizard();
+  void replaceClassAsked();
+  // The class of the one selected atomic module.
+  void replaceInstanceClassAsked();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -126,6 +134,7 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void followDiagramOf(TgpssModel* model);
   void buildStatusBar();
   void connectActions();
+  void connectClassDialogs();
   void fillRecentFilesMenu();
   void saveLayout();
   void updateCommandStates();

@@ -8,6 +8,8 @@
 #include "common/error.h"
 #include "common/message_catalogue.h"
 #include "common/text_utils.h"
+#include "logicEngine/Macro/value_rules.h"
+#include "logicEngine/model/uniques_manager.h"
 
 namespace kavrel {
 
@@ -378,6 +380,103 @@ TEditResult TgpssModel::clearCompositeModuleBackgroundImage(int id) {
 std::string TgpssModel::getCompositeModuleBackgroundImageAsHexString(int id) const {
   const TPersistentGraphModule* r = graph_.find(id);
   return r ? r->imgHexStr : std::string();
+}
+
+TModuleRect TgpssModel::getModuleRect(int id) const {
+  const TPersistentGraphModule* r = graph_.find(id);
+  if (!r || r->parentID < 0 || id == logic_.getMainModuleId()) return {};
+  return {r->x, r->y, r->x + r->width, r->y + r->height};
+}
+
+TModulePreferences TgpssModel::getModulePreferences(int id) const {
+  TModulePreferences p;
+  p.name = logic_.getModuleName(id);
+  p.caption = logic_.getModuleLiteralCaption(id);
+  p.preferences = logic_.GetGenPreferences(id);
+  p.headAndFoot = logic_.getHeadAndFoot(id);
+  p.inputs = logic_.getInputsDescription(id);
+  p.outputs = logic_.getOutputsDescription(id);
+  p.order = logic_.getModuleNamesListOf(id);
+  return p;
+}
+
+namespace {
+
+// What applyModulePreferences changes, as it stood.
+struct TPreferencesState {
+  TModulePreferences values;
+  std::string picture;
+};
+
+}  // namespace
+
+TEditResult TgpssModel::applyModulePreferences(int id, const TModulePreferences& p) {
+  if (!logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, logic_.getModuleName(id) + " no es un módulo compuesto.");
+  // Checked whole before anything changes.
+  const std::string current = logic_.getModuleName(id);
+  if (!ValidateGPSSName(p.name)) return TEditResult::error(EditCode::InvalidData, "Error: nombre de módulo inválido.");
+  if (!strLike(p.name, current) && logic_.isModuleNameTaken(p.name))
+    return TEditResult::error(EditCode::InvalidData, "Error: nombre de módulo duplicado.");
+  if (p.pictureChange == TModulePreferences::Picture::Set &&
+      (id == logic_.getMainModuleId() || !graph_.find(id) || trim(p.picture).empty()))
+    return TEditResult::error(EditCode::NotValid, getMSG("MAIN_NOT_ALLOW_IMAGE"));
+
+  TPreferencesState before{getModulePreferences(id), getCompositeModuleBackgroundImageAsHexString(id)};
+  TPreferencesState after{p, before.picture};
+  if (p.pictureChange == TModulePreferences::Picture::Clear) after.picture.clear();
+  if (p.pictureChange == TModulePreferences::Picture::Set) after.picture = upperCase(trim(p.picture));
+  auto set = [this, id](const TPreferencesState& s) {
+    const TModulePreferences& v = s.values;
+    logic_.setModuleName(id, v.name);
+    logic_.setModuleCaption(id, v.caption);
+    logic_.setGenPreferences(id, v.preferences);
+    logic_.SetHeadAndFoot(id, v.headAndFoot);
+    logic_.setInputsDescription(id, v.inputs);
+    logic_.setOutputsDescription(id, v.outputs);
+    logic_.ChangeModuleOrderOf(id, v.order);
+    if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr = s.picture;
+    showPicture(views_, id, s.picture);
+  };
+  // A step that throws on the way: the ones before it are taken back.
+  auto apply = [set, before](const TPreferencesState& s) {
+    try {
+      set(s);
+    } catch (const Error&) {
+      set(before);
+      throw;
+    }
+  };
+  return changeModule(
+      id, "Cambiar preferencias del módulo " + current, [apply, after] { apply(after); },
+      [apply, before] { apply(before); }, EditCode::InvalidData);
+}
+
+TEditResult TgpssModel::ProrrogeGenPreferen(int id, const TGenPreferences& preferences,
+                                           const THeadAndFoot& headAndFoot) {
+  if (!logic_.isCompositeModel(id))
+    return TEditResult::error(EditCode::NotValid, logic_.getModuleName(id) + " no es un módulo compuesto.");
+  std::vector<std::pair<int, TGenPreferences>> former;
+  for (const TModuleBasicProp& m : logic_.getComposedModulesLogicIds())
+    former.emplace_back(m.ModuleId, logic_.GetGenPreferences(m.ModuleId));
+  const THeadAndFoot formerHeadAndFoot = logic_.getHeadAndFoot(id);
+  return changeModule(
+      id, "Aplicar preferencias a los módulos hijos de " + logic_.getModuleName(id),
+      [this, id, preferences, headAndFoot] {
+        logic_.setGenPreferences(id, preferences);
+        logic_.SetHeadAndFoot(id, headAndFoot);
+        logic_.ProrrogeGenPreferen(id);
+      },
+      [this, id, former, formerHeadAndFoot] {
+        for (const auto& [m, p] : former) logic_.setGenPreferences(m, p);
+        logic_.SetHeadAndFoot(id, formerHeadAndFoot);
+      });
+}
+
+std::string TgpssModel::uniqueClassName(const std::string& name) const {
+  std::vector<std::string> taken = classes_.getModelClassesNames();
+  for (const PClassClass& c : classes_.getSystemClasses()) taken.push_back(c->getClassName());
+  return solveUniqueName(taken, name);
 }
 
 }  // namespace kavrel

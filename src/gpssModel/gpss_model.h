@@ -70,6 +70,26 @@ struct TDiagramPathStep {
   bool operator==(const TDiagramPathStep&) const = default;
 };
 
+// A module figure's rectangle in its owner's diagram.
+struct TModuleRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const TModuleRect&) const = default;
+};
+
+// Everything the module preferences dialog edits of one composed module.
+struct TModulePreferences {
+  std::string name;
+  std::string caption;  // as typed, its "[...]" references unresolved
+  TGenPreferences preferences;
+  THeadAndFoot headAndFoot;
+  // One entry per input (output), in order; an entry with an empty name is ignored.
+  std::vector<TLogicIODescription> inputs, outputs;
+  std::vector<std::string> order;  // the children's names in generation order
+  enum class Picture { Keep, Clear, Set };
+  Picture pictureChange = Picture::Keep;
+  std::string picture;  // JPEG bytes as upper-case hex, for Set
+};
+
 // One open model without windows: the logic model, the model's class store
 // and the figure records, with its file name, changes pending, monitors,
 // marks and simulation counters.
@@ -294,6 +314,27 @@ class TgpssModel : public IModelForSimulations {
   // The generation order of the children of composed module id.
   TEditResult ChangeModuleOrderOf(int id, const std::vector<std::string>& names);
 
+  // --- The module preferences of a composed module, as its dialog edits them ---
+  // The figure's rectangle in the owner's diagram; all zero for the main
+  // module (and for a module without a figure).
+  TModuleRect getModuleRect(int id) const;
+  // The five generation flags on, the four comment flags off.
+  TGenPreferences GetGenPreferencesDefault() const { return getGenPreferencesDefault(); }
+  TModulePreferences getModulePreferences(int id) const;
+  // All of them as one undoable step, checked whole first: a refused name
+  // ("Error: nombre de módulo inválido.", "Error: nombre de módulo
+  // duplicado.") or picture ("MAIN_NOT_ALLOW_IMAGE") changes nothing, and a
+  // step that fails on the way takes back the ones before it.
+  TEditResult applyModulePreferences(int id, const TModulePreferences& p);
+  // The preferences and head and foot of composed module id, then its nine
+  // handed-down flags copied to every composed module below it, as one
+  // undoable step.
+  TEditResult ProrrogeGenPreferen(int id, const TGenPreferences& preferences, const THeadAndFoot& headAndFoot);
+  std::vector<std::string> getModelClassesNames() const { return classes_.getModelClassesNames(); }
+  // The free variant of a class name among the model's and the system's
+  // classes (letter case ignored): a new model class under it hides none.
+  std::string uniqueClassName(const std::string& name) const;
+
   // --- Legends and identifier labels: hidden in a new facade, then the
   // same on every diagram shown, never saved. Showing or hiding them, and a
   // legend's new text, reach the command processor's listeners as changes
@@ -367,6 +408,12 @@ class TgpssModel : public IModelForSimulations {
   // The classes module id may change to (listed as above), its own class left out.
   std::vector<std::string> replaceIntanceClassCandidates(int id) const;
   TEditResult replaceIntanceClass(int id, const std::string& replacement);
+  // The class a listed candidate (or a class in use) names, none when there
+  // is no such class.
+  PClassClass listedClass(const std::string& listed) const;
+  // "Alta", "Media" or "Baja": how well the listed replacement fits where
+  // the listed current class is used; "" unless both name classes.
+  std::string testClassCompatibility(const std::string& current, const std::string& replacement) const;
   // Refuses an empty name, the name of another model class, and the name of
   // a system class that modules of the model use (they would change class
   // when the model is read again).
@@ -431,8 +478,6 @@ class TgpssModel : public IModelForSimulations {
   // The factory's answer to an import or paste as an edit's result; on
   // success the classes and modules changed.
   TEditResult importAnswer(int answer, const TSystemModelFactory& factory);
-  // The class a listed candidate names, none when there is no such class.
-  PClassClass listedClass(const std::string& listed) const;
 
  private:
   // Records and executes the command; a failure answers `failure`.

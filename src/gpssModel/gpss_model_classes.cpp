@@ -100,6 +100,12 @@ PClassClass TgpssModel::listedClass(const std::string& listed) const {
   return classes_.getPrioritizedClassByName(listed);
 }
 
+std::string TgpssModel::testClassCompatibility(const std::string& current, const std::string& replacement) const {
+  const PClassClass a = listedClass(current), b = listedClass(replacement);
+  if (!a || !b) return {};
+  return testCompatibility(*a->getModuleClass(), *b->getModuleClass());
+}
+
 std::string TgpssModel::checkReplaceClass(const std::string& current, const std::string& replacement) {
   if (trim(current).empty()) return "REPLACE_CLASS_FORM_OLD_NONE_SELECTED";
   if (trim(replacement).empty()) return "REPLACE_CLASS_FORM_NEW_NONE_SELECTED";

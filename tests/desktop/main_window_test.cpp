@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_view.h"
+#include "desktop/editors/form_module_preferences.h"
+#include "desktop/editors/form_wizard_multitransfer.h"
 #include "desktop/history_panel.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
@@ -291,6 +294,44 @@ class MainWindowTest : public QObject {
     QVERIFY(!dialog_.shown().empty());
     QCOMPARE(dialog_.shown().back().layout.kind, DialogKind::Error);
     QCOMPARE(m->getLogicModel().getModuleName(0), std::string("Modelo"));
+  }
+
+  // The wizard's class joins the model's class list; the diagram's
+  // "Preferencias" edits the shown module as one undoable step.
+  void classDialogsOpenFromTheirCommands() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* m = w->desk().newModel();
+    QVERIFY(m != nullptr);
+    m->notifyChangesHasBeenSaved();
+    bool wizardSeen = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* wizard = qobject_cast<TFormWizardMultitransfer*>(QApplication::activeModalWidget())) {
+        wizardSeen = true;
+        wizard->accept();
+      }
+    });
+    w->action("acWizardMultitransfer")->trigger();
+    QVERIFY(wizardSeen);
+    QCOMPARE(w->modelClasses()->findItems(QStringLiteral("Multifurcacion"), Qt::MatchExactly).size(), 1);
+    QVERIFY(m->changesPendingForSave());
+
+    m->notifyChangesHasBeenSaved();
+    const std::string name = m->getLogicModel().getModuleName(0);
+    bool preferencesSeen = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* form = qobject_cast<TFormModulePreferences*>(QApplication::activeModalWidget())) {
+        preferencesSeen = true;
+        form->findChild<QLineEdit*>(QStringLiteral("nameBox"))->setText(QStringLiteral("Principal"));
+        form->accept();
+      }
+    });
+    emit w->diagram()->menuCommand(QStringLiteral("openCompositeModuleForm"));
+    QVERIFY(preferencesSeen);
+    QCOMPARE(m->getLogicModel().getModuleName(0), std::string("Principal"));
+    QVERIFY(m->changesPendingForSave());
+    QVERIFY(m->undo().ok());
+    QCOMPARE(m->getLogicModel().getModuleName(0), name);
   }
 
   void codePanelShowsTheProgramAndMarksWhoWroteALine() {

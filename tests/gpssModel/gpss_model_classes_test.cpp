@@ -3,10 +3,14 @@
 // refusals answered headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "gpssModel/gpss_model.h"
+#include "logicEngine/classes/multitransfer_class.h"
 #include "logicEngine/model/model_fixture.h"
+#include "simulator/frontend/simulator.h"
 
 namespace kavrel {
 namespace {
@@ -167,6 +171,47 @@ TEST_F(ModelClasses, ReplacingAClassOffersTheRightCandidatesAndChecksTheChoice) 
   EXPECT_FALSE(model.replaceIntanceClass(3, "Almacen (Sistema)").ok());
   ASSERT_EQ(model.replaceIntanceClass(3, "Servidor (Modelo)").code, EditCode::Done);
   EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
+}
+
+// A multitransfer class made by the wizard's builder, one module of it on a
+// diagram with its three outputs linked: the program it generates runs.
+class MultitransferModule : public testing::ShippedClassesFixture {};
+
+TEST_F(MultitransferModule, GeneratesAndRuns) {
+  const TMacroEnv& env = *env_;
+  TgpssModel model{env, *shipped_};
+  model.loadBlankModel();
+  const std::string name = model.uniqueClassName("Multifurcacion");
+  ASSERT_EQ(model.addModelClass(createBaseClass(env, name, 3)).code, EditCode::Done);
+
+  const TEditResult source = model.createModuleIn(0, "Llegadas", {20, 20});
+  const TEditResult branch = model.createModuleIn(0, name, {160, 20});
+  ASSERT_TRUE(source.ok() && branch.ok());
+  ASSERT_TRUE(model.setModuleProperty(source.id, "Limite", "100").ok());
+  const char* shares[] = {"20%", "30%", "50%"};
+  ASSERT_TRUE(model.linkModules(source.id, 1, branch.id, 1).ok());
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    const TEditResult share = model.setModuleProperty(branch.id, "Prob" + std::to_string(j + 1), shares[j]);
+    ASSERT_TRUE(share.ok()) << share.message;
+    const TEditResult sink = model.createModuleIn(0, "Sumidero", {20 + 140 * j, 160});
+    ASSERT_TRUE(sink.ok());
+    ASSERT_TRUE(model.linkModules(branch.id, 2 + j, sink.id, 1).ok());
+  }
+  std::vector<std::string> program = model.getCodeLines();
+  // Each output leads to its own sink.
+  for (const char* line : {"0.2,1/0.5,2/1,3", "1,Sumidero/2,Sumidero1/3,Sumidero2",
+                           "Multifurcacion  TRANSFER         ,FN$MultifurcacionGO "})
+    EXPECT_NE(std::find(program.begin(), program.end(), line), program.end()) << line;
+  EXPECT_TRUE(model.problems().empty());
+  program.push_back("         START 100");
+  TSimulator sim;
+  ASSERT_TRUE(sim.inicialize(program)) << sim.getStatus();
+  sim.play(1);
+  while (sim.step()) {
+  }
+  EXPECT_TRUE(sim.isFinalized()) << sim.getStatus();
+  EXPECT_FALSE(sim.hasErrors());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program seen through the simulation interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -218,6 +219,93 @@ TEST_F(ModelFacade, OnlyAComposedModuleBelowTheMainOneTakesAPicture) {
   ASSERT_EQ(facade.setCompositeModuleBackgroundImage(2, "FFD8FF01").code, EditCode::Done);
   ASSERT_EQ(facade.CreateModule("Servidor", 400, 400).code, EditCode::Done);
   EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF01");
+}
+
+TEST_F(ModelFacade, ModulePreferencesAreOneStepCheckedWholeFirst) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  EXPECT_EQ(facade.getModuleRect(2), (TModuleRect{160, 20, 260, 70}));
+  EXPECT_EQ(facade.getModuleRect(0), TModuleRect{});
+  const TModulePreferences before = facade.getModulePreferences(2);
+  EXPECT_EQ(before.name, "Atencion");
+
+  TModulePreferences p = before;
+  p.caption = "Atención al público";
+  p.preferences.GenDeep = false;
+  p.headAndFoot.GenAddExeHead = true;
+  p.headAndFoot.ExeHead = "* cabecera";
+  p.pictureChange = TModulePreferences::Picture::Set;
+  p.picture = "ffd8ff00";
+  // A refused name or picture changes nothing at all, the picture included.
+  const struct {
+    std::string name;
+    int id;
+    std::string message;
+  } refusals[] = {{"Caja", 2, "Error: nombre de módulo duplicado."},
+                  {"Mal nombre", 2, "Error: nombre de módulo inválido."},
+                  {"Modelo", 0, getMSG("MAIN_NOT_ALLOW_IMAGE")}};
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    TModulePreferences q = p;
+    q.name = c.name;
+    q.order = facade.getModulePreferences(c.id).order;
+    const TEditResult r = facade.applyModulePreferences(c.id, q);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(facade.getModulePreferences(2).caption, before.caption);
+    EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "");
+    EXPECT_FALSE(facade.changesPendingForSave());
+  }
+
+  p.name = "Mostrador";
+  ASSERT_EQ(facade.applyModulePreferences(2, p).code, EditCode::Done);
+  EXPECT_TRUE(facade.changesPendingForSave());
+  const TModulePreferences after = facade.getModulePreferences(2);
+  EXPECT_EQ(after.name, "Mostrador");
+  EXPECT_EQ(after.caption, "Atención al público");
+  EXPECT_FALSE(after.preferences.GenDeep);
+  EXPECT_EQ(after.headAndFoot.ExeHead, "* cabecera");
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF00");
+  // The main module's children in another order, as a second step.
+  TModulePreferences main = facade.getModulePreferences(0);
+  std::reverse(main.order.begin(), main.order.end());
+  ASSERT_EQ(facade.applyModulePreferences(0, main).code, EditCode::Done);
+  EXPECT_EQ(facade.getModulePreferences(0).order, main.order);
+
+  ASSERT_TRUE(facade.undo().ok());
+  EXPECT_NE(facade.getModulePreferences(0).order, main.order);
+  ASSERT_TRUE(facade.undo().ok());  // the whole dialog at once
+  const TModulePreferences undone = facade.getModulePreferences(2);
+  EXPECT_EQ(undone.name, "Atencion");
+  EXPECT_EQ(undone.caption, before.caption);
+  EXPECT_TRUE(undone.preferences.GenDeep);
+  EXPECT_EQ(undone.headAndFoot.ExeHead, "");
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "");
+  ASSERT_TRUE(facade.redo().ok());
+  EXPECT_EQ(facade.getModulePreferences(2).name, "Mostrador");
+  EXPECT_EQ(facade.getCompositeModuleBackgroundImageAsHexString(2), "FFD8FF00");
+}
+
+TEST_F(ModelFacade, HandingPreferencesDownIsOneUndoableStep) {
+  ASSERT_EQ(facade.load(example, factory), kModelLoaded);
+  TGenPreferences p = facade.GetGenPreferencesDefault();
+  EXPECT_TRUE(p.GenbyInputs && p.GenNoInputsMod && p.GenByLinks && p.GenDeep && p.GenForce);
+  EXPECT_FALSE(p.GenAddExeModName || p.GenAddExeModCaption || p.GenAddNonExeModName || p.GenAddNonExeModCaption);
+  const TlogicModel& logic = facade.getLogicModel();
+  const bool before = logic.GetGenPreferences(2).GenAddNonExeModCaption;
+  p.GenAddNonExeModCaption = !before;
+  ASSERT_EQ(facade.ProrrogeGenPreferen(0, p, logic.getHeadAndFoot(0)).code, EditCode::Done);
+  EXPECT_EQ(logic.GetGenPreferences(0).GenAddNonExeModCaption, !before);
+  EXPECT_EQ(logic.GetGenPreferences(2).GenAddNonExeModCaption, !before);
+  EXPECT_TRUE(facade.changesPendingForSave());
+  ASSERT_TRUE(facade.undo().ok());
+  EXPECT_EQ(logic.GetGenPreferences(0).GenAddNonExeModCaption, before);
+  EXPECT_EQ(logic.GetGenPreferences(2).GenAddNonExeModCaption, before);
+}
+
+TEST_F(ModelFacade, AUniqueClassNameAvoidsModelAndSystemClasses) {
+  facade.loadBlankModel();
+  EXPECT_EQ(facade.uniqueClassName("Multifurcacion"), "Multifurcacion");
+  EXPECT_EQ(facade.uniqueClassName("SERVIDOR"), "SERVIDOR1");
 }
 
 TEST(MarkStyles, EachMarkKindHasItsColourAndIcon) {

@@ -38,6 +38,7 @@ std::vector<TFileFilter> FileFilters(TFileKind kind) {
               {"Archivos de Texto (*.TXT *.txt)", "*.txt"},
               {"Reporte JSON (*.json)", "*.json"},
               {"Reporte CSV (*.csv)", "*.csv"}};
+    case TFileKind::Jpeg: return {{"JPEG (*.jpg)", "*.jpg"}};
   }
   return {};
 }
@@ -62,6 +63,7 @@ std::string_view DefaultSuffix(TFileKind kind) {
     case TFileKind::Png: return "png";
     case TFileKind::Pdf: return "pdf";
     case TFileKind::Report: return "txt";
+    case TFileKind::Jpeg: return "jpg";
   }
   return {};
 }

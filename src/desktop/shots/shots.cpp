@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,7 +41,11 @@
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
+#include "desktop/editors/form_module_preferences.h"
 #include "desktop/editors/form_oi_base.h"
+#include "desktop/editors/form_replace_class.h"
+#include "desktop/editors/form_wizard_multitransfer.h"
+#include "desktop/editors/picture_hex.h"
 #include "desktop/help_window.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
@@ -49,6 +54,7 @@
 #include "desktop/object_inspector.h"
 #include "desktop/problems_panel.h"
 #include "desktop/qt_message_dialog.h"
+#include "desktop/qt_file_dialogs.h"
 #include "desktop/qt_text.h"
 #include "desktop/qt_file_dialogs.h"
 #include "desktop/remote_control_window.h"
@@ -335,6 +341,94 @@ void ShootClassLists(TfPrincipal& window) {
   importWindow.close();
 }
 
+// The module preferences of a composed module ("General" with its picture
+// and both captions grids, "Generación de código" with forcing locked on),
+// the multitransfer wizard, its class's module on a diagram with its three
+// outputs linked, and a class replacement dialog.
+void ShootClassDialogs(TfPrincipal& window, const QString& folder) {
+  using namespace kavrel;
+  TgpssModel* m = window.desk().openModel((folder + QStringLiteral("/composed.gmdl")).toStdString());
+  if (m == nullptr) return Fail("preferences", "no se pudo abrir composed.gmdl");
+  const int group = m->moduleIdByPath("Modelo/Atencion");
+  QTemporaryDir dir;
+  const QString photo = dir.filePath(QStringLiteral("foto.jpg"));
+  QImage image(100, 50, QImage::Format_RGB32);
+  image.fill(QColor(0x98, 0xC9, 0xFE));
+  for (int x = 0; x < 100; ++x) image.setPixelColor(x, x / 2, Qt::darkBlue);
+  image.save(photo, "JPG");
+  if (!m->setCompositeModuleBackgroundImage(group, jpegFileAsHex(photo, 100, 50)).ok()) Fail("preferences", "imagen");
+  THeadlessMessageDialog messages;
+  TQtFileDialogs files(&window);
+  {
+    TFormModulePreferences form(messages, files, &window);
+    form.load(*m, group);
+    form.show();
+    form.move(330, 120);
+    Settle();
+    for (const char* name : {"inputsGrid", "outputsGrid", "nameBox", "captionBox"}) Check("preferences_general", &form, name);
+    CheckButtons("preferences_general", &form);
+    Grab("preferences_general", form.windowTitle());
+    form.pages()->setCurrentIndex(2);
+    if (auto* byLinks = form.findChild<QAbstractButton*>(QStringLiteral("gen2"))) byLinks->click();
+    Settle();
+    auto* force = form.findChild<QAbstractButton*>(QStringLiteral("gen4"));
+    if (force == nullptr || !force->isChecked() || force->isEnabled()) Fail("preferences_generation", "forzar");
+    Check("preferences_generation", &form, "orderList");
+    CheckButtons("preferences_generation", &form);
+    Grab("preferences_generation", form.windowTitle());
+  }
+  {
+    TFormReplaceClass form(messages, &window);
+    form.load(*m);
+    form.currentList()->setCurrentRow(form.currentList()->count() - 1);
+    const auto servers = form.newList()->findItems(QStringLiteral("Servidor (Sistema)"), Qt::MatchExactly);
+    if (!servers.isEmpty()) form.newList()->setCurrentItem(servers.front());
+    form.show();
+    form.move(330, 180);
+    Settle();
+    Check("replace_class", &form, "compatibility");
+    CheckButtons("replace_class", &form);
+    Grab("replace_class", form.windowTitle());
+  }
+  window.desk().closeModel(*m, true);
+
+  // The wizard, accepted as it opens; its class joins the new model.
+  window.desk().newModel();
+  m = window.desk().activeModel();
+  QTimer::singleShot(300, [&] {
+    auto* wizard = qobject_cast<TFormWizardMultitransfer*>(QApplication::activeModalWidget());
+    if (wizard == nullptr) return Fail("wizard", "no hay asistente");
+    Check("wizard", wizard, "nameBox");
+    CheckButtons("wizard", wizard);
+    Grab("wizard", wizard->windowTitle());
+    wizard->accept();
+  });
+  window.openMultitransferWizard();
+  const std::string name = "Multifurcacion";
+  if (window.modelClasses()->findItems(QString::fromStdString(name), Qt::MatchExactly).isEmpty())
+    Fail("wizard", "la clase no está en la lista del modelo");
+  auto made = [&](const TEditResult& r) {
+    if (!r.ok()) Fail("multitransfer", QString::fromStdString(r.message));
+    return r.id;
+  };
+  const int arrivals = made(m->CreateModule("Llegadas", 220, 40));
+  const int branch = made(m->CreateModule(name, 240, 150));
+  TGraphModel& d = m->getActiveView();
+  auto fig = [&](int id) -> const TGraphFigure& { return d.figureByLogicID(id); };
+  made(m->linkCreated(fig(arrivals).graphic_id, fig(arrivals).outputs.front().graphic_id, fig(branch).graphic_id,
+                      fig(branch).inputs.front().graphic_id));
+  for (int j = 0; j < 3; ++j) {
+    const int sink = made(m->CreateModule("Sumidero", 80 + 160 * j, 280));
+    made(m->linkCreated(fig(branch).graphic_id, fig(branch).outputs[static_cast<size_t>(j)].graphic_id,
+                        fig(sink).graphic_id, fig(sink).inputs.front().graphic_id));
+  }
+  m->selectModulesByLogicID({});
+  window.diagram()->selectionFromModel();
+  Settle();
+  Check("multitransfer", &window, "lvModClasses");
+  Grab("multitransfer_module", window.windowTitle());
+  window.desk().closeModel(*m, true);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -458,6 +552,7 @@ int main(int argc, char** argv) {
 
   // 2d. A diagram edited by hand: arrivals, a server, a composed module and an exit.
   ShootDiagram(window);
+  ShootClassDialogs(window, QFileInfo(sample).absolutePath());
 
   // 2e. The sample run on the external simulator (the stand-in built beside
   // the desktop): its window once the run of 100 terminations finished, the

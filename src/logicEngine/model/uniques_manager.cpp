@@ -1,6 +1,7 @@
 #include "logicEngine/model/uniques_manager.h"
 
 #include <charconv>
+#include <unordered_set>
 
 #include "common/text_utils.h"
 #include "logicEngine/Macro/sorted_string_list.h"
@@ -10,6 +11,28 @@ namespace kavrel {
 
 bool TUniquesManager::IgnoreCaseLess::operator()(std::string_view a, std::string_view b) const {
   return compareTextIgnoreCase(a, b) < 0;
+}
+
+namespace {
+
+// A whole number's variants are the numbers after it; any other text's are
+// text1, text2, ...
+bool WholeNumber(std::string_view value, long long& number) {
+  return ValidateGPSSNumber(value) && std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc();
+}
+
+}  // namespace
+
+std::string solveUniqueName(const std::vector<std::string>& taken, std::string_view value) {
+  std::unordered_set<std::string> held;
+  for (const std::string& t : taken) held.insert(upperCase(t));
+  long long number = 0;
+  const bool numeric = WholeNumber(value, number);
+  std::string candidate(value);
+  for (long long i = 1; held.count(upperCase(candidate)) > 0; ++i) {
+    candidate = numeric ? std::to_string(number + i) : std::string(value) + std::to_string(i);
+  }
+  return candidate;
 }
 
 TUniquesManager::Space* TUniquesManager::find(std::string_view key) {
@@ -37,7 +60,7 @@ std::string TUniquesManager::seizeValue(std::string_view key, std::string_view v
 
   // A whole number's variants are the numbers after it.
   long long number = 0;
-  if (ValidateGPSSNumber(value) && std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc()) {
+  if (WholeNumber(value, number)) {
     for (long long i = 1; held(candidate); ++i) candidate = std::to_string(number + i);
     return take(*space, std::move(candidate));
   }

@@ -12,6 +12,11 @@
 
 namespace kavrel {
 
+// The first of value, its variant 1, variant 2, ... that `taken` does not
+// hold, comparing ignoring case: value followed by 1, 2, 3 ..., or for a
+// whole number value+1, value+2, ... (the rule every unique text follows).
+std::string solveUniqueName(const std::vector<std::string>& taken, std::string_view value);
+
 // The model-wide spaces of unique texts: one set per key ("ModuleName",
 // "Label" and the subtypes of unique properties). Keys and values compare
 // ignoring case, so Caja and CAJA collide.

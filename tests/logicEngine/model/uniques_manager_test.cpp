@@ -57,5 +57,20 @@ TEST(UniquesManager, VariantsAreTheLowestFreeOnesOfTheWholeText) {
   }
 }
 
+TEST(UniquesManager, UniqueNameOverAListOfNames) {
+  const struct {
+    std::vector<std::string> taken;
+    const char* value;
+    const char* expected;
+  } cases[] = {{{}, "Multifurcacion", "Multifurcacion"},
+               {{"MULTIFURCACION"}, "Multifurcacion", "Multifurcacion1"},
+               {{"Caja", "caja1", "Cola"}, "Caja", "Caja2"},
+               {{"7", "8"}, "7", "9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(solveUniqueName(c.taken, c.value), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace kavrel
