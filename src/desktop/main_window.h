@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ class TProblemsPanel;
 class TSimPanel;
 class TQtOneShotTimer;
 class TTreeViewInspector;
+class TEditClass;
 
 // The main window: menus, tool bar, the tree and the inspector on the left,
 // the class lists on the right, the shown diagram in the centre with the
@@ -89,6 +91,14 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void showProblemModule(int id);
   bool showHelp(int context);
   void about();
+  // The class editor on a new model class of the active model, or on a clone
+  // of its model class `name`; an accepted class goes to the model. Whether
+  // the model's classes changed.
+  bool createClass();
+  bool editClass(const std::string& name);
+  // Tests answer the class editor through this hook; it gets the dialog
+  // before it is shown and answers what open would.
+  std::function<bool(TEditClass&, TClassClass&, const TClassAcceptance&)> classEditorHook;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

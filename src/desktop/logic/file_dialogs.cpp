@@ -33,6 +33,9 @@ std::vector<TFileFilter> FileFilters(TFileKind kind) {
     case TFileKind::Bmp: return {{"Mapa de bits de Windows (*.bmp)", "*.bmp"}, kDocumentFilters[4]};
     case TFileKind::Png: return {{"Imagen PNG (*.png)", "*.png"}, kDocumentFilters[4]};
     case TFileKind::Pdf: return {{"Documento PDF (*.pdf)", "*.pdf"}, kDocumentFilters[4]};
+    case TFileKind::Text: return {{"Texto (*.txt)", "*.txt"}};
+    // PNG icons are taken as well, converted the same way.
+    case TFileKind::Jpeg: return {{"JPEG (*.jpg)", "*.jpg *.jpeg"}, {"Imagen PNG (*.png)", "*.png"}};
   }
   return {};
 }
@@ -56,6 +59,8 @@ std::string_view DefaultSuffix(TFileKind kind) {
     case TFileKind::Bmp: return "bmp";
     case TFileKind::Png: return "png";
     case TFileKind::Pdf: return "pdf";
+    case TFileKind::Text: return "txt";
+    case TFileKind::Jpeg: return "jpg";
   }
   return {};
 }
