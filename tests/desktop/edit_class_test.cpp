@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -18,8 +19,14 @@
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "desktop/class_list.h"
 #include "desktop/code_box.h"
+#include "desktop/diagram_view.h"
 #include "desktop/edit_class.h"
+#include "desktop/macro_tester.h"
+#include "desktop/main_window.h"
+#include "desktop/sim_panel.h"
+#include "gpssModel/gpss_model.h"
 #include "desktop/scripted_file_dialogs.h"
 #include "workspace/workspace.h"
 
@@ -313,6 +320,83 @@ class EditClassTest : public QObject {
       larger ? editor_->codeBox().largerFont() : editor_->codeBox().smallerFont();
       QCOMPARE(box->font().pointSize(), to);
     }
+  }
+
+  // A modeller's whole way: a class made in the editor, its code built and
+  // tried in the test bench, accepted into the model, a module of it dropped
+  // between an arrival and an exit, the model generated and run.
+  void aNewClassGoesFromTheEditorToARunningModel() {
+    TfPrincipal w(TDataFiles({std::filesystem::path(KAVREL_DATA_DIR)}), &dialog_, &files_);
+    w.show();
+    QVERIFY(w.startUp());
+    w.action("acFileNew")->trigger();
+    TgpssModel* m = w.desk().activeModel();
+    QVERIFY(m != nullptr);
+    const Lines code{"IN Entrada", "RECIN [Maquina:'Maquina'='TORNO']", "ADV [Tiempo:'Tiempo'='5'], 2",
+                     "RECOUT [Maquina]", "OUT Salida"};
+    std::string tried;
+    w.classEditorHook = [&](TEditClass& e, TClassClass& c, const TClassAcceptance& services) {
+      e.start(c, services);
+      e.show();
+      e.nameBox()->setText(QStringLiteral("Torneria"));
+      e.codificar = [&](const Lines&) -> std::optional<Lines> {
+        TMacroTester bench(ws_->env(), dialog_, files_);
+        bench.setCode(code);
+        bench.show();
+        if (!bench.compilarClase()) return std::nullopt;
+        bench.propertiesList()->item(0, 1)->setText(QStringLiteral("Prueba"));
+        bench.generar();
+        tried = bench.execBox()->toPlainText().toStdString();
+        bench.aceptar();
+        return bench.accepted() ? std::optional<Lines>(bench.code()) : std::nullopt;
+      };
+      e.editarYProbar();
+      e.pages()->setCurrentIndex(1);
+      e.partKinds()->setCurrentText(QStringLiteral("Rectangle"));
+      e.addPart();
+      e.labelIdents()->setCurrentText(QStringLiteral("Nombre"));
+      e.addLabel();
+      e.aceptar();
+      return e.result() == QDialog::Accepted;
+    };
+    QVERIFY(w.createClass());
+    QVERIFY2(tried.find("TORNO") != std::string::npos, tried.c_str());
+    const PClassClass made = m->getClasses().getModelClassByName("Torneria");
+    QVERIFY(made != nullptr);
+    QCOMPARE(made->getModuleClass()->getMacroCode(), code);
+    QCOMPARE(made->getWidth(), 100);
+
+    // Drops as a class list's drag would make them (an offscreen drag never drops).
+    QWidget* port = w.diagram()->viewport();
+    auto drop = [&](const char* name, bool system, int x, int y) {
+      std::unique_ptr<QMimeData> data(ClassDragData(QString::fromLatin1(name), system));
+      const QPoint where = w.diagram()->mapFromScene(QPointF(x, y));
+      QDragEnterEvent enter(where, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+      QApplication::sendEvent(port, &enter);
+      QDragMoveEvent move(where, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+      QApplication::sendEvent(port, &move);
+      QDropEvent dropped(where, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+      QApplication::sendEvent(port, &dropped);
+      return dropped.isAccepted();
+    };
+    QVERIFY(drop("Llegadas", true, 100, 100));
+    QVERIFY(drop("Torneria", false, 100, 200));
+    QVERIFY(drop("Sumidero", true, 100, 320));
+    QCOMPARE(m->getActiveView().links().size(), size_t{2});
+
+    w.action("acSimulate")->trigger();
+    auto* panel = w.findChild<TSimPanel*>();
+    QVERIFY(panel != nullptr);
+    QVERIFY(panel->pageText(TSimPage::CodigoGPSS).contains(QStringLiteral("SEIZE")));
+    QVERIFY(panel->pageText(TSimPage::CodigoGPSS).contains(QStringLiteral("TORNO")));
+    panel->startBox()->setText(QStringLiteral("20"));
+    emit panel->startBox()->textEdited(QStringLiteral("20"));
+    panel->command(TSimCommand::Play)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->controller().isRunning(), 20000);
+    QCOMPARE(panel->controller().getEndState(), S_FIN);
+    QVERIFY(panel->pageText(TSimPage::Reporte).contains(QStringLiteral("TORNO")));
+    dialog_.answerNext(DialogButton::No);
+    w.desk().closeModel(*m);
   }
 };
 
