@@ -61,7 +61,7 @@ void TClassPreview::paintEvent(QPaintEvent*) {
     if (!class_->isTextPart(i)) continue;
     const std::vector<int32_t> v = partNumbers(class_->getPartValue(i));
     if (v.size() == 4)
-      p.drawText(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])), Qt::AlignLeft | Qt::AlignVCenter,
+      p.drawText(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                  qs(class_->getPartIdent(i)));
   }
   for (int i = 0; i < class_->partsCount(); ++i) {
@@ -501,14 +501,16 @@ void TEditClass::removePoint() {
 }
 
 void TEditClass::fillIO(int select) {
-  const QSignalBlocker block(io_);
-  io_->clear();
-  for (int i = 0; i < objCC->partsCount(); ++i) {
-    if (!objCC->isInputPart(i) && !objCC->isOutputPart(i)) continue;
-    auto* item = new QListWidgetItem(qs(objCC->getPartIdent(i)), io_);
-    item->setData(Qt::UserRole, i);
+  {
+    const QSignalBlocker block(io_);
+    io_->clear();
+    for (int i = 0; i < objCC->partsCount(); ++i) {
+      if (!objCC->isInputPart(i) && !objCC->isOutputPart(i)) continue;
+      auto* item = new QListWidgetItem(qs(objCC->getPartIdent(i)), io_);
+      item->setData(Qt::UserRole, i);
+    }
+    io_->setCurrentRow(std::max(0, std::min(select, io_->count() - 1)));
   }
-  io_->setCurrentRow(std::max(0, std::min(select, io_->count() - 1)));
   emit io_->currentRowChanged(io_->currentRow());
 }
 

@@ -102,6 +102,8 @@ QTableWidget* keyValueTable(QWidget* parent) {
   auto* t = new QTableWidget(0, 2, parent);
   t->setHorizontalHeaderLabels({QStringLiteral("Clave"), QStringLiteral("Valor")});
   t->horizontalHeader()->setStretchLastSection(true);
+  t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  t->setWordWrap(false);
   t->verticalHeader()->hide();
   // Enter in a value moves on to the next row.
   QObject::connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, t,
@@ -292,7 +294,7 @@ TMacroTester::TMacroTester(const TMacroEnv& env, IMessageDialog& dialog, IFileDi
   layout->addWidget(bar);
   layout->addWidget(pages_);
   layout->addLayout(buttons);
-  resize(900, 640);
+  resize(1040, 660);
   refreshStatus();
 }
 

@@ -151,6 +151,9 @@ class EditClassTest : public QObject {
     QCOMPARE(editor_->ioList()->count(), 3);
     QCOMPARE(c->getPartValue(std::string("EntA")), std::string("30,0"));
     QCOMPARE(c->getPartValue(std::string("EntB")), std::string("60,0"));
+    QCOMPARE(editor_->ioX()->value(), 30);  // the first one's place, shown on entering
+    editor_->ioList()->setCurrentRow(1);
+    QCOMPARE(editor_->ioX()->value(), 60);
     editor_->ioList()->setCurrentRow(0);
     editor_->ioX()->setValue(12);
     QCOMPARE(c->getPartValue(std::string("EntA")), std::string("12,0"));
