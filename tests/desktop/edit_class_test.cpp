@@ -294,6 +294,33 @@ class EditClassTest : public QObject {
     QVERIFY(editor_->codeBox().fileName().empty());
   }
 
+  // A JPEG or PNG becomes a 40 x 40 bitmap kept as hexadecimal text.
+  void anImportedIconIsKeptAsA40By40Bitmap() {
+    auto c = ownClass();
+    start(*c);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("icono.png"));
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    files_.answerNext(path.toStdString());
+    QVERIFY(editor_->importIcon());
+    QCOMPARE(files_.calls().back().kind, TFileKind::Jpeg);
+    const QByteArray bmp = QByteArray::fromHex(QByteArray::fromStdString(c->getImage()));
+    QVERIFY(bmp.startsWith("BM"));
+    QCOMPARE(QString::fromStdString(c->getImage()), QString::fromStdString(c->getImage()).toUpper());
+    QImage icon;
+    QVERIFY(icon.loadFromData(bmp, "BMP"));
+    QCOMPARE(icon.size(), QSize(40, 40));
+    QVERIFY(!editor_->iconBox()->pixmap().isNull());
+    files_.answerNext(dir.filePath(QStringLiteral("nada.jpg")).toStdString());
+    QVERIFY(!editor_->importIcon());  // refused with the reason, the icon kept
+    QCOMPARE(dialog_.shown().size(), size_t{1});
+    QVERIFY(!c->getImage().empty());
+    editor_->clearIcon();
+    QVERIFY(c->getImage().empty());
+  }
+
   // "Editar y Probar" hands the code to the test bench and takes back what it answers.
   void theTestBenchAnswerReplacesTheCode() {
     auto c = ownClass();
@@ -386,6 +413,38 @@ class EditClassTest : public QObject {
     QVERIFY(drop("Torneria", false, 100, 200));
     QVERIFY(drop("Sumidero", true, 100, 320));
     QCOMPARE(m->getActiveView().links().size(), size_t{2});
+
+    // Editing it later works on a clone that takes its place and its modules;
+    // a cancelled edit leaves it alone.
+    w.classEditorHook = [](TEditClass& e, TClassClass& c, const TClassAcceptance& services) {
+      e.start(c, services);
+      e.pages()->setCurrentIndex(1);
+      e.widthBox()->setValue(120);
+      return false;
+    };
+    QVERIFY(!w.editClass("Torneria"));
+    QCOMPARE(m->getClasses().getModelClassByName("Torneria"), made);
+    QCOMPARE(made->getWidth(), 100);
+    w.classEditorHook = [](TEditClass& e, TClassClass& c, const TClassAcceptance& services) {
+      e.start(c, services);
+      e.show();
+      e.pages()->setCurrentIndex(1);
+      e.widthBox()->setValue(120);
+      e.aceptar();
+      return e.result() == QDialog::Accepted;
+    };
+    QVERIFY(w.editClass("Torneria"));
+    const PClassClass edited = m->getClasses().getModelClassByName("Torneria");
+    QVERIFY(edited != made);
+    QCOMPARE(edited->getWidth(), 120);
+    const TComposedModule& main = m->getLogicModel().getMainModule();
+    int moved = 0;
+    for (int i = 0; i < main.getModulesCount(); ++i)
+      if (const auto* a = dynamic_cast<const TAtomicModule*>(main.getModule(i)); a && a->getClassModuleName() == "Torneria") {
+        QCOMPARE(a->getModuleClass(), edited->getModuleClass());
+        ++moved;
+      }
+    QCOMPARE(moved, 1);
 
     w.action("acSimulate")->trigger();
     auto* panel = w.findChild<TSimPanel*>();
