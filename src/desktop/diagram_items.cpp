@@ -64,6 +64,21 @@ QPolygonF polygonOf(const std::vector<int32_t>& v) {
 
 }  // namespace
 
+void paintGraphicPart(QPainter* p, const TPartType& part) {
+  const std::vector<int32_t> v = partNumbers(part.value);
+  if (part.name == "Polygonal") {
+    p->drawPolygon(polygonOf(v));
+  } else if (part.name == "Line") {
+    p->drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
+  } else if (part.name == "Rectangle") {
+    p->drawRect(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])));
+  } else if (part.name == "Ellipse") {
+    p->drawEllipse(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])));
+  } else if (part.name == "RoundRect") {
+    p->drawRoundedRect(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])), v[4] / 2.0, v[5] / 2.0);
+  }
+}
+
 QFont LinkCaptionFont() { return QFont(QStringLiteral("Arial"), 9); }
 
 // ---- Ports ---------------------------------------------------------------------
@@ -201,7 +216,6 @@ void TModuleItem::paintParts(QPainter* p) const {
   size_t text = 0;
   for (const TPartType& part : parts_) {
     if (!isDrawablePart(part, figure_.width, figure_.height)) continue;
-    const std::vector<int32_t> v = partNumbers(part.value);
     if (part.name == "Text") {
       if (text < texts_.size()) {
         p->setPen(Qt::black);
@@ -209,16 +223,8 @@ void TModuleItem::paintParts(QPainter* p) const {
         p->setPen(QPen(kOutline, 1));
       }
       ++text;
-    } else if (part.name == "Polygonal") {
-      p->drawPolygon(polygonOf(v));
-    } else if (part.name == "Line") {
-      p->drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
-    } else if (part.name == "Rectangle") {
-      p->drawRect(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])));
-    } else if (part.name == "Ellipse") {
-      p->drawEllipse(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])));
-    } else if (part.name == "RoundRect") {
-      p->drawRoundedRect(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])), v[4] / 2.0, v[5] / 2.0);
+    } else {
+      paintGraphicPart(p, part);
     }
   }
 }

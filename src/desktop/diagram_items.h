@@ -126,5 +126,9 @@ class TLinkItem : public QGraphicsPathItem {
 
 // The font of link captions.
 QFont LinkCaptionFont();
+// Draws one graphic part of a class figure with the painter's pen and brush,
+// in figure coordinates; the part must be drawable (isDrawablePart). The
+// diagram's figures and the class editor's preview both draw through it.
+void paintGraphicPart(QPainter* p, const TPartType& part);
 
 }  // namespace kavrel

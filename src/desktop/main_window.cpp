@@ -35,6 +35,7 @@
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_module_preferences.h"
+#include "desktop/edit_class.h"
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/editors/form_replace_class.h"
 #include "desktop/editors/form_wizard_multitransfer.h"
@@ -505,6 +506,7 @@ void TfPrincipal::connectActions() {
   on("acZoomIn", [this] { diagram_->zoomIn(); });
   on("acZoomOut", [this] { diagram_->zoomOut(); });
   on("acZoomCancel", [this] { diagram_->zoomCancel(); });
+  on("acCreateClass", [this] { createClass(); });
   on("acShowHideLeyends", [active] {
     if (TgpssModel* m = active()) m->ShowHideLeyends();
   });
@@ -879,5 +881,45 @@ void TfPrincipal::activeModelChanged(TgpssModel* model) {
 }
 
 void TfPrincipal::stateChanged() { updateCommandStates(); }
+
+// ---- Class editing ---------------------------------------------------------------
+
+namespace {
+
+// One run of the class editor over `c` for model m; the result goes to the
+// model only when the editor accepted.
+bool runClassEditor(TfPrincipal& w, TgpssModel& m, const std::string& originalName, const PClassClass& c,
+                    const TMacroEnv& env, IMessageDialog& dialog, IFileDialogs& files) {
+  TEditClass editor(env, dialog, files, &w);
+  editor.help = [&w](int context) { w.showHelp(context); };
+  const TClassAcceptance services = m.classAcceptance(originalName);
+  const bool accepted =
+      w.classEditorHook ? w.classEditorHook(editor, *c, services) : editor.open(*c, services);
+  if (!accepted) return false;  // the class edited was a new one or a clone: dropped
+  const TEditResult r = m.acceptEditedClass(originalName, c);
+  if (!r.ok()) {
+    dialog.showGDlg(getMSG(errorTitleKey(r.code)), r.message, DialogKind::Error, buttonBit(DialogButton::OK),
+                    DialogButton::OK);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TfPrincipal::createClass() {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return false;
+  return runClassEditor(*this, *m, "", m->newModelClass(), workspace_->env(), desk_->dialog(), desk_->files());
+}
+
+bool TfPrincipal::editClass(const std::string& name) {
+  TgpssModel* m = desk_->activeModel();
+  if (m == nullptr) return false;
+  const PClassClass c = m->getClasses().getModelClassByName(name);
+  if (!c) return false;
+  PClassClass copy = c->clone();
+  return runClassEditor(*this, *m, c->getClassName(), copy, workspace_->env(), desk_->dialog(), desk_->files());
+}
 
 }  // namespace kavrel

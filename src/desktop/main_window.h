@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class TSimPanel;
 class TQtOneShotTimer;
 class TQtTextPrompt;
 class TTreeViewInspector;
+class TEditClass;
 
 // The main window: menus, tool bar, the tree and the inspector on the left,
 // the class lists on the right, the shown diagram in the centre with the
@@ -107,6 +109,14 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void replaceClassAsked();
   // The class of the one selected atomic module.
   void replaceInstanceClassAsked();
+  // The class editor on a new model class of the active model, or on a clone
+  // of its model class `name`; an accepted class goes to the model. Whether
+  // the model's classes changed.
+  bool createClass();
+  bool editClass(const std::string& name);
+  // Tests answer the class editor through this hook; it gets the dialog
+  // before it is shown and answers what open would.
+  std::function<bool(TEditClass&, TClassClass&, const TClassAcceptance&)> classEditorHook;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -418,6 +418,15 @@ class TgpssModel : public IModelForSimulations {
   // a system class that modules of the model use (they would change class
   // when the model is read again).
   TEditResult renameModelClass(const std::string& oldName, const std::string& newName);
+  // A new, empty model class as the class editor starts it: 100 x 50.
+  PClassClass newModelClass() const;
+  // What the class editor's checks need to know of this model (the name
+  // check compares with originalName, the name when editing began).
+  TClassAcceptance classAcceptance(const std::string& originalName) const;
+  // An edited class takes the place of the model class originalName (the
+  // editor worked on a clone): the modules of the old class move to it and
+  // the diagrams are made again. A new class (originalName empty) is added.
+  TEditResult acceptEditedClass(const std::string& originalName, const PClassClass& edited);
   // Asks "DLG_DELMODCLASS"; a class in use is refused with "DLG_ERRDELMODCLASS".
   TEditResult deleteModelClass(const std::string& name, IMessageDialog& dialog);
 

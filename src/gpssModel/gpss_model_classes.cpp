@@ -170,6 +170,52 @@ TEditResult TgpssModel::renameModelClass(const std::string& oldName, const std::
   return TEditResult::done();
 }
 
+PClassClass TgpssModel::newModelClass() const {
+  auto c = std::make_shared<TClassClass>(logic_.env());
+  c->setAsModelClass();
+  c->setWidth(100);
+  c->setHeight(50);
+  return c;
+}
+
+TClassAcceptance TgpssModel::classAcceptance(const std::string& originalName) const {
+  TClassAcceptance in;
+  in.originalName = originalName;
+  in.modelClasses = classes_.getModelClassesNames();
+  for (const std::string& name : in.modelClasses)
+    if (!strLike(name, originalName)) in.otherModelClasses.push_back(name);
+  in.classesWithInstances = getUsedClassesNames();
+  return in;
+}
+
+TEditResult TgpssModel::acceptEditedClass(const std::string& originalName, const PClassClass& edited) {
+  if (!edited) return TEditResult::error(EditCode::Failed, getMSG("DLG_MODELCLASSNAMENOTFOUND"));
+  edited->setAsModelClass();
+  if (trim(originalName).empty()) return addModelClass(edited);
+  const PClassClass old = classes_.getModelClassByName(originalName);
+  if (!old) return TEditResult::error(EditCode::Failed, getMSG("DLG_MODELCLASSNAMENOTFOUND"));
+  classes_.replaceModelClass(originalName, edited);
+  logic_.replaceModuleClass(old->getModuleClass(), edited->getModuleClass());
+  // The figures of its modules take the new size; their ports come from the
+  // class when the diagrams are made again.
+  for (const int id : graph_.ids()) {
+    TPersistentGraphModule* r = graph_.find(id);
+    if (!r || r->kind != kGraphAtomic) continue;
+    const TAtomicModule* m = nullptr;
+    try {
+      m = dynamic_cast<const TAtomicModule*>(&logic_.FindModule(id));
+    } catch (const Error&) {
+      continue;  // a record of a module no longer in the model
+    }
+    if (m && m->getModuleClass() == edited->getModuleClass()) {
+      r->width = edited->getWidth();
+      r->height = edited->getHeight();
+    }
+  }
+  classesChanged();
+  return TEditResult::done();
+}
+
 TEditResult TgpssModel::deleteModelClass(const std::string& name, IMessageDialog& dialog) {
   const PClassClass c = classes_.getModelClassByName(name);
   if (!c) return TEditResult::error(EditCode::Failed, "ERROR: no existe en el modelo la clase " + name + ".");

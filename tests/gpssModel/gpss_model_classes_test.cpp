@@ -120,6 +120,36 @@ TEST_F(ModelClasses, RenamingAModelClassRefusesNamesThatWouldChangeModules) {
   }
 }
 
+// The class editor works on a clone; accepting puts it in the old class's
+// place and identifier and moves the modules to it.
+TEST_F(ModelClasses, AnEditedClassTakesThePlaceOfTheClassItWasClonedFrom) {
+  embed("Servidor");
+  const PClassClass old = model.getClasses().getModelClassByName("Servidor");
+  const uint32_t id = model.getClasses().getModelClassID("Servidor");
+  const TClassAcceptance in = model.classAcceptance("Servidor");
+  EXPECT_EQ(in.modelClasses, std::vector<std::string>{"Servidor"});
+  EXPECT_TRUE(in.otherModelClasses.empty());
+
+  PClassClass edited = old->clone();
+  edited->setWidth(old->getWidth() + 30);
+  edited->setDescription("otra");
+  ASSERT_EQ(model.acceptEditedClass("Servidor", edited).code, EditCode::Done);
+  EXPECT_EQ(model.getClasses().getModelClassByName("Servidor"), edited);
+  EXPECT_EQ(model.getClasses().getClassByID(id), edited);
+  EXPECT_EQ(classOf(3), edited->getModuleClass());
+  EXPECT_EQ(model.getClasses().getModelClassesNames(), std::vector<std::string>{"Servidor"});
+  ASSERT_NE(model.getGraphRecords().find(3), nullptr);
+  EXPECT_EQ(model.getGraphRecords().find(3)->width, old->getWidth() + 30);
+
+  const PClassClass fresh = model.newModelClass();
+  EXPECT_TRUE(fresh->isModelClass());
+  EXPECT_EQ(std::make_pair(fresh->getWidth(), fresh->getHeight()), std::make_pair(100, 50));
+  fresh->setClassName("Nueva");
+  ASSERT_EQ(model.acceptEditedClass("", fresh).code, EditCode::Done);
+  EXPECT_EQ(model.classAcceptance("Nueva").otherModelClasses, std::vector<std::string>{"Servidor"});
+  EXPECT_EQ(model.acceptEditedClass("Nada", old->clone()).code, EditCode::Failed);
+}
+
 TEST_F(ModelClasses, OnlyAModelClassNoModuleUsesCanBeDeleted) {
   embed("Servidor");
   const size_t asked = dialog.shown().size();

@@ -38,7 +38,10 @@ std::vector<TFileFilter> FileFilters(TFileKind kind) {
               {"Archivos de Texto (*.TXT *.txt)", "*.txt"},
               {"Reporte JSON (*.json)", "*.json"},
               {"Reporte CSV (*.csv)", "*.csv"}};
-    case TFileKind::Jpeg: return {{"JPEG (*.jpg)", "*.jpg"}};
+    case TFileKind::Jpeg: return {{"JPEG (*.jpg)", "*.jpg *.jpeg"}};
+    case TFileKind::Text: return {{"Texto (*.txt)", "*.txt"}};
+    // A class icon may be a PNG too: it is converted the same way.
+    case TFileKind::Icon: return {{"JPEG (*.jpg)", "*.jpg *.jpeg"}, {"Imagen PNG (*.png)", "*.png"}};
   }
   return {};
 }
@@ -63,7 +66,9 @@ std::string_view DefaultSuffix(TFileKind kind) {
     case TFileKind::Png: return "png";
     case TFileKind::Pdf: return "pdf";
     case TFileKind::Report: return "txt";
+    case TFileKind::Text: return "txt";
     case TFileKind::Jpeg: return "jpg";
+    case TFileKind::Icon: return "jpg";
   }
   return {};
 }

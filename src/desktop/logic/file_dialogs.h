@@ -9,7 +9,7 @@ namespace kavrel {
 
 // What a file dialog chooses; it decides the filter shown first and the
 // extension added to a name typed without one.
-enum class TFileKind { Model, Module, Class, Gps, Svg, Bmp, Png, Pdf, Report, Jpeg };
+enum class TFileKind { Model, Module, Class, Gps, Svg, Bmp, Png, Pdf, Report, Jpeg, Text, Icon };
 
 struct TFileFilter {
   std::string_view caption;  // "Archivos de modelo (*.gmdl)"

@@ -37,11 +37,13 @@
 #include "common/message_catalogue.h"
 #include "desktop/class_import_dialog.h"
 #include "desktop/class_list.h"
+#include "desktop/code_box.h"
 #include "desktop/code_panel.h"
 #include "desktop/diagram_path_bar.h"
 #include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_module_preferences.h"
+#include "desktop/edit_class.h"
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/editors/form_replace_class.h"
 #include "desktop/editors/form_wizard_multitransfer.h"
@@ -49,6 +51,7 @@
 #include "desktop/help_window.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
+#include "desktop/macro_tester.h"
 #include "desktop/main_window.h"
 #include "desktop/model_tree.h"
 #include "desktop/object_inspector.h"
@@ -62,6 +65,7 @@
 #include "desktop/sim_panel.h"
 #include "simulator/frontend/program_model.h"
 #include "gpssModel/gpss_model.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -118,6 +122,61 @@ void CheckButtons(const QString& scene, QWidget* root) {
     text.remove(QLatin1Char('&'));
     if (b->fontMetrics().horizontalAdvance(text) > b->width()) Fail(scene, "botón cortado: " + text);
   }
+}
+
+// File dialogs that are never answered: the scenes open no files.
+struct TNoFiles : kavrel::IFileDialogs {
+  std::optional<std::string> openFile(kavrel::TFileKind) override { return std::nullopt; }
+  std::optional<std::string> saveFile(kavrel::TFileKind, const std::string&) override { return std::nullopt; }
+};
+
+// The class editor on a clone of the shipped server class, on both pages;
+// the test bench on the class code example, built and generated.
+void ShootClassEditing(TfPrincipal& window) {
+  kavrel::TWorkspace& ws = window.desk().workspace();
+  kavrel::THeadlessMessageDialog quiet;
+  TNoFiles files;
+  const kavrel::PClassClass server = ws.scFactory().getClass("Servidor");
+  if (!server) return Fail("class_editor", "no hay clase Servidor");
+  auto clone = server->clone();
+  kavrel::TEditClass editor(ws.env(), quiet, files, &window);
+  editor.start(*clone, kavrel::TClassAcceptance{});
+  editor.move(120, 60);
+  editor.show();
+  Settle();
+  Check("class_editor_general", &editor, "className");
+  Check("class_editor_general", &editor, "classCode");
+  CheckButtons("class_editor_general", &editor);
+  Grab("class_editor_general", editor.windowTitle());
+  editor.pages()->setCurrentIndex(1);
+  Settle();
+  if (editor.pages()->currentIndex() != 1) Fail("class_editor_grafica", "la página no se mostró");
+  Check("class_editor_grafica", &editor, "graphicParts");
+  Check("class_editor_grafica", &editor, "classPreview");
+  CheckButtons("class_editor_grafica", &editor);
+  Grab("class_editor_grafica", editor.windowTitle());
+  editor.reject();
+
+  kavrel::TMacroTester bench(ws.env(), quiet, files, &window);
+  bench.setCode({"IN Entrada", "// atiende con el servidor", "RECIN [Servidor:'Servidor'='MAQ'], ...",
+                 "[Cola:'Cola de espera'='COLA']", "ADV [Tiempo:'Tiempo de servicio'='10'], 2", "RECOUT [Servidor]",
+                 "OUT Salida"});
+  bench.move(120, 60);
+  bench.show();
+  if (!bench.compilarClase()) Fail("macro_tester_instance", "la clase no compiló");
+  bench.propertiesList()->item(0, 1)->setText(QStringLiteral("Caja"));
+  bench.outputList()->item(0, 1)->setText(QStringLiteral("Salida1"));
+  Settle();
+  Check("macro_tester_instance", &bench, "PropertiesList");
+  Check("macro_tester_instance", &bench, "outputListBox");
+  CheckButtons("macro_tester_instance", &bench);
+  Grab("macro_tester_instance", bench.windowTitle());
+  bench.generar();
+  Settle();
+  if (bench.execBox()->toPlainText().isEmpty()) Fail("macro_tester_gpss", "no se generó código");
+  Grab("macro_tester_gpss", bench.windowTitle());
+  bench.codeBox().setModified(false);
+  bench.reject();
 }
 
 // The diagram scenes: link captions, a selected link with break points, an
@@ -625,6 +684,9 @@ int main(int argc, char** argv) {
 
   // 2f. The class lists and the class import window.
   ShootClassLists(window);
+
+  // 2g. The class editor and the class code test bench.
+  ShootClassEditing(window);
 
   // 3. The question before closing a changed model, answered Cancel.
   window.desk().newModel();

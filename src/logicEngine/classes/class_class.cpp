@@ -243,6 +243,16 @@ std::vector<std::string> validateClassFigure(const TClassClass& c) {
   return msgs;
 }
 
+std::string classNameMessage(const TClassAcceptance& in) {
+  const std::string name = trim(in.name);
+  if (name.empty()) return getMSG("DLG_INPUTNAMECLASSEMPTY");
+  if (!TClassClass::validateClassName(name)) return getMSG("DLG_NAME_CLASS_ERROR");
+  if (!strLike(name, in.originalName) && hasName(in.otherModelClasses, name)) return getMSG("DLG_INPUTNAMECLASSINVALID");
+  if (hasName(in.classesWithInstances, name) && !hasName(in.modelClasses, name))
+    return getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM");
+  return {};
+}
+
 std::vector<std::string> acceptClassDefinition(TClassClass& c, const TClassAcceptance& in) {
   PModuleClass code;
   try {
@@ -258,17 +268,10 @@ std::vector<std::string> acceptClassDefinition(TClassClass& c, const TClassAccep
   if (!c.getClassName().empty()) code->setName(c.getClassName());
   c.refreshInputOutputParts();
   c.setDescription(in.description);
-  const std::string name = trim(in.name);
-  if (name.empty()) {
-    msgs.push_back(getMSG("DLG_INPUTNAMECLASSEMPTY"));
-  } else if (!TClassClass::validateClassName(name)) {
-    msgs.push_back(getMSG("DLG_NAME_CLASS_ERROR"));
-  } else if (!strLike(name, in.originalName) && hasName(in.otherModelClasses, name)) {
-    msgs.push_back(getMSG("DLG_INPUTNAMECLASSINVALID"));
-  } else if (hasName(in.classesWithInstances, name) && !hasName(in.modelClasses, name)) {
-    msgs.push_back(getMSG("INVALID_CLASSNAME_EXISTS_ON_SYSTEM"));
+  if (std::string m = classNameMessage(in); !m.empty()) {
+    msgs.push_back(std::move(m));
   } else {
-    c.setClassName(name);
+    c.setClassName(trim(in.name));
   }
   for (auto& m : validateClassFigure(c)) msgs.push_back(std::move(m));
   return msgs;

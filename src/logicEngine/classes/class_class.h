@@ -145,6 +145,10 @@ struct TClassAcceptance {
   std::vector<std::string> classesWithInstances; // classes used by the model's modules
 };
 
+// The name check of accepting a class: the message of the first rule the
+// trimmed name breaks, "" when it may be the class's name.
+std::string classNameMessage(const TClassAcceptance& in);
+
 // Accepting an edited class: parses the code (its message alone when it does
 // not parse), derives the input and output parts, takes over the description,
 // checks and sets the name, then checks the figure. Answers every failing

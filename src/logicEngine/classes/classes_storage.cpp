@@ -74,6 +74,14 @@ void TClassesStorage::replaceModelClassName(const std::string& oldName, const st
   it->className = newName;
 }
 
+void TClassesStorage::replaceModelClass(const std::string& oldName, PClassClass c) {
+  auto it = std::find_if(modelClasses.begin(), modelClasses.end(),
+                         [&](const TEncapsuledClassClass& e) { return strLike(e.className, oldName); });
+  if (it == modelClasses.end() || !c) throw Error(getMSG("DLG_MODELCLASSNAMENOTFOUND"));
+  it->className = c->getClassName();
+  it->objCC = std::move(c);
+}
+
 PClassClass TClassesStorage::getSystemClassByName(const std::string& name) const {
   const auto* e = byName(systemClasses, name);
   return e ? e->objCC : nullptr;

@@ -43,6 +43,10 @@ class TClassesStorage {
   // model class has oldName, "Nombre de Clase inválido" for an invalid
   // newName; either way nothing changes.
   void replaceModelClassName(const std::string& oldName, const std::string& newName);
+  // Puts `c` (a model class) in the place and identifier of the model class
+  // oldName, so the figures that refer to that identifier show `c`. Throws
+  // kavrel::Error with the text of "DLG_MODELCLASSNAMENOTFOUND" when there is none.
+  void replaceModelClass(const std::string& oldName, PClassClass c);
 
   PClassClass getSystemClassByName(const std::string& name) const;
   PClassClass getModelClassByName(const std::string& name) const;
