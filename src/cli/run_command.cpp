@@ -51,8 +51,8 @@ bool ComprobarJson(const RunOptions& o, std::string& error) {
   return error.empty();
 }
 
-// Steps between two looks at the timer; a signal's stop request is seen
-// within a few thousand steps anyway.
+// Steps between two looks at the timer; a signal's stop request is seen at
+// the next step anyway.
 constexpr int64_t kPasosPorTramo = 1000000;
 
 const char* NombreEstado(int32_t estado) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -85,8 +86,11 @@ class TSimulacion {
   // termination count reached, no transaction left).
   bool Step();
   // Up to `pasos` steps in one loop, as that many calls of Step would run
-  // them; answers how many ran (fewer once the run cannot go on).
-  int64_t Correr(int64_t pasos);
+  // them; answers how many ran (fewer once the run cannot go on). With
+  // `pedido`, the loop also ends before any step that finds it non-zero, so
+  // that a request (a stop from a signal handler) is seen at the next step
+  // however much a step does.
+  int64_t Correr(int64_t pasos, const std::atomic<int>* pedido = nullptr);
   bool Finalize();
 
   // --- read side: what TLecturaSimulacion reads, none of it mutable --------
