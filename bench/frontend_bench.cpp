@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/frontend/report.h"
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
 
@@ -267,5 +268,44 @@ void BM_SnapshotTenThousandWaiting(benchmark::State& state) {
   state.counters["records"] = m.getLast()->getTransacionCount();
 }
 BENCHMARK(BM_SnapshotTenThousandWaiting)->Unit(benchmark::kMillisecond);
+
+// The report of a run's end (the standard report, every listing and record)
+// with n transactions still in it: made a thousand at a step by two SPLITs,
+// one owns CAJA and the rest wait for it, all of them in queue FILA, until a
+// timer ends the run. The report with 10^6 should cost at most 12 x the one
+// with 10^5.
+void BM_ReportLiveTransactions(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::vector<std::string> programa = {
+      "         GENERATE ,,,1",
+      "         SPLIT    " + std::to_string(n / 1000 - 1) + ",OTRA",
+      "OTRA     SPLIT    999,ESPERA",
+      "ESPERA   QUEUE    FILA",
+      "         SEIZE    CAJA",
+      "         ADVANCE  2000000000",
+      "         TERMINATE",
+      "         GENERATE 1000",
+      "         TERMINATE 1",
+  };
+  kavrel::TSimulator sim;
+  if (!sim.inicialize(programa)) {
+    state.SkipWithError("the program did not compile");
+    return;
+  }
+  sim.play(1);
+  while (sim.run(INT64_MAX)) {
+  }
+  if (sim.getState() != kavrel::S_FIN) {
+    state.SkipWithError("the run did not end normally");
+    return;
+  }
+  for (auto _ : state) {
+    kavrel::TReport r;
+    r.createReport(sim);
+    benchmark::DoNotOptimize(r.getTransacionCount());
+  }
+  state.counters["live"] = static_cast<double>(sim.getTransaccionesVivas());
+}
+BENCHMARK(BM_ReportLiveTransactions)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,7 +48,7 @@ TFinDeControl CumplirControl(TSimulator& sim, const std::vector<TControl>& contr
                              const std::function<void(const TControl&, int32_t)>& despuesDeStart);
 
 // The engine's own loop for a START of `cuenta` terminations; a stop request
-// is seen within a few thousand steps. Answers the state the run ended in.
+// is seen at the next step. Answers the state the run ended in.
 int32_t CorrerStart(TSimulator& sim, int32_t cuenta);
 
 // The --warmup option of `run` and `experiment`: terminations run before the

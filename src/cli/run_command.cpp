@@ -51,8 +51,8 @@ bool ComprobarJson(const RunOptions& o, std::string& error) {
   return error.empty();
 }
 
-// Steps between two looks at the timer; a signal's stop request is seen
-// within a few thousand steps anyway.
+// Steps between two looks at the timer; a signal's stop request is seen at
+// the next step anyway.
 constexpr int64_t kPasosPorTramo = 1000000;
 
 const char* NombreEstado(int32_t estado) {
@@ -96,6 +96,9 @@ int Run(const RunOptions& o) {
   control.simulator().setSemilla(o.semilla);
   control.simulator().setLimiteMemoria(o.memoria);
   control.setPaintTransactions(false);
+  // The snapshot of each run's end feeds the report, the JSON records and the
+  // model's counters and marks: without any of them it is not taken.
+  control.setSnapshots(!o.quiet || !o.json.empty() || (modelo && (o.counts || o.marks)));
   control.setStepBudget(kPasosPorTramo);
   TProgramModel programa(o.archivo, lineas);
   if (modelo) control.mostrar(modelo->modelo());

@@ -53,4 +53,27 @@ done
 # The clock of the run that was stopped went on: the report shows where.
 end_time=$(awk 'f {print $2; exit} /START_TIME/ {f=1}' "$tmp/out")
 [ "${end_time:-0}" -gt 0 ] || fail "stopped run's END_TIME is ${end_time:-missing}"
+
+# A million transactions made a thousand at a step (each step then does a
+# lot) and kept moving for good: a SIGINT 1 s in, while the copies are still
+# being made, ends the run (no report asked) within 3 s, where a look at the
+# request only between slices of steps waited for all the copies; unsignalled,
+# the run would never end.
+printf '         GENERATE ,,,1\n         SPLIT    999,OTRA\nOTRA     SPLIT    999,ESPERA\nESPERA   ADVANCE  1000\n         TRANSFER ,ESPERA\n         TERMINATE 1\n         START 1\n' >"$tmp/millon.gps"
+"$cli" run "$tmp/millon.gps" --quiet >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 200); do handles "$pid" 2 && break; sleep 0.05; done
+handles "$pid" 2 || { kill -9 "$pid"; fail "millon: no handler for SIGINT"; }
+sleep 1
+kill -s INT "$pid"
+inicio=$(date +%s%N)
+for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "millon: still running 10 s after SIGINT"; fi
+wait "$pid"; rc=$?
+ms=$(( ($(date +%s%N) - inicio) / 1000000 ))
+[ "$rc" -eq 4 ] || fail "millon: exit $rc"
+[ "$ms" -le 3000 ] || fail "millon: $ms ms from SIGINT to exit"
+[ "$(cat "$tmp/err")" = "Simulación detenida por el usuario." ] || fail "millon: standard error"
+[ ! -s "$tmp/out" ] || fail "millon: --quiet wrote a report"
+
 echo ok

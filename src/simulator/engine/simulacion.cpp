@@ -172,7 +172,7 @@ bool TSimulacion::Play(int32_t n) {
 
 bool TSimulacion::Step() { return Correr(1) == 1; }
 
-int64_t TSimulacion::Correr(int64_t pasos) {
+int64_t TSimulacion::Correr(int64_t pasos, const std::atomic<int>* pedido) {
   int64_t quedan = pasos;
   try {
     // EjecutarTransaccionActiva spelled out, so that the current chain is
@@ -180,6 +180,7 @@ int64_t TSimulacion::Correr(int64_t pasos) {
     const TPrograma programa(bloques);
     previa_ = nullptr;
     for (; quedan > 0 && !ErrorEnEjecucion && cantidad_terminacion > 0; ) {
+      if (pedido && pedido->load(std::memory_order_relaxed) != 0) break;
       if (CEC.CadenaVacia()) {
         if (FEC.CadenaVacia()) break;
         --quedan;

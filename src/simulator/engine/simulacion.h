@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -85,8 +86,11 @@ class TSimulacion {
   // termination count reached, no transaction left).
   bool Step();
   // Up to `pasos` steps in one loop, as that many calls of Step would run
-  // them; answers how many ran (fewer once the run cannot go on).
-  int64_t Correr(int64_t pasos);
+  // them; answers how many ran (fewer once the run cannot go on). With
+  // `pedido`, the loop also ends before any step that finds it non-zero, so
+  // that a request (a stop from a signal handler) is seen at the next step
+  // however much a step does.
+  int64_t Correr(int64_t pasos, const std::atomic<int>* pedido = nullptr);
   bool Finalize();
 
   // --- read side: what TLecturaSimulacion reads, none of it mutable --------
@@ -389,8 +393,18 @@ class TSimulacion {
   // Queues and user chains.
   // The transaction's entry in its list of queues is found once per QUEUE and
   // once per DEPART: OcuparCola stamps both entry times, LiberarCola hands
-  // back the absolute one.
+  // back the absolute one and takes the entry out.
   void OcuparCola(TEntidadQueue& q, int32_t n);
+  // Transaction t's entry in queue q, made (with t among q's members) if it
+  // is not in q yet.
+  TTiempoCola& EntradaEnCola(TTransaccion& t, TEntidadQueue& q) {
+    if (TTiempoCola* e = t.TiempoCola(&q)) return *e;
+    return NuevaEntradaEnCola(t, q);
+  }
+  TTiempoCola& NuevaEntradaEnCola(TTransaccion& t, TEntidadQueue& q);
+  // Takes entry e (one of t's) out of t's list and t out of e's queue's
+  // members; e then holds another entry or none.
+  static void QuitarDeCola(TTransaccion& t, TTiempoCola& e);
   [[gnu::cold, gnu::noinline]] void ErrorColaNegativa(int32_t n);
   // DEPART's entry in the queue tables of queue n: the time the transaction spent in it.
   [[gnu::noinline]] void TabularQtablas(int32_t n, TTiempo espera, int32_t u);
@@ -558,18 +572,12 @@ class TSimulacion {
   // of line so that the blocks that make transactions stay as they were.
   bool HayLugarParaTransaccion() { return registros_tx_.HayLibres() || ReservarTransaccion(); }
   [[gnu::noinline]] bool ReservarTransaccion();
-  // A transaction's parameter p or its entry of queue `cola`, made if missing.
+  // A transaction's parameter p, made if missing.
   TParametroTransaccion& ParametroContado(TTransaccion& t, int32_t p) {
     const size_t antes = t.parametros.capacity();
     TParametroTransaccion& par = t.Parametro(p);
     ReservarCrecimiento(t.parametros, antes);
     return par;
-  }
-  TTiempoCola& TiempoColaContada(TTransaccion& t, int32_t cola) {
-    const size_t antes = t.TiempoQueueChain.capacity();
-    TTiempoCola& tc = t.TiempoCola(cola);
-    ReservarCrecimiento(t.TiempoQueueChain, antes);
-    return tc;
   }
   // A map node: the value, three links and a colour, and the allocator's header.
   static constexpr size_t kBytesNodoMapa = 4 * sizeof(void*) + 16;

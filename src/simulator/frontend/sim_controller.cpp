@@ -291,8 +291,9 @@ void TSimController::doStep() {
 // What every run command ends with: the pages emptied, then either the
 // errors (marked on the model, the facade refreshed so that the next command
 // compiles again) or the snapshot of the state reached. A run that failed
-// still leaves the snapshot of the state it reached, and warnings do not
-// discard the run: they are shown before the report.
+// still leaves the snapshot of the state it reached (unless snapshots are
+// off), and warnings do not discard the run: they are shown before the
+// report.
 void TSimController::Conclude() {
   ClearListings();
   endState_ = sim_.getState();
@@ -301,8 +302,8 @@ void TSimController::Conclude() {
   warnings_ = sim_.getWarings();
   runErrorText_.clear();
   runErrorLine_ = -1;
-  if (endState_ != S_ERR) {
-    Sample();
+  if (endState_ != S_ERR) Sample();
+  if (endState_ != S_ERR && snapshots_) {
     reports_.saveReport();
     ShowReport();
   }

@@ -151,6 +151,11 @@ class TSimController final : public ISimulatorControler {
   // Whether transactions are painted on the model (the command line paints
   // only errors and counters).
   void setPaintTransactions(bool on) { paintTransactions_ = on; }
+  // Whether the end of each run takes the snapshot of the state reached (the
+  // report, the pages, the marks and counters of the model). A caller that
+  // shows none of them (the command line's run without any output) turns it
+  // off: a run's end then costs nothing that grows with its transactions.
+  void setSnapshots(bool on) { snapshots_ = on; }
 
   // --- commands --------------------------------------------------------------
   // Compiles and loads the program page when the facade can initialise;
@@ -300,6 +305,7 @@ class TSimController final : public ISimulatorControler {
   bool updated_ = false;
   bool SimResultVisible_ = true;
   bool paintTransactions_ = true;
+  bool snapshots_ = true;
   uint32_t enabled_ = 0;
   std::vector<bool> LocateTransactions;
   TSimSampler sampler_;

@@ -217,7 +217,7 @@ bool TSimulator::run(int64_t pasos) {
     const int64_t tramo = std::min(pasos, kPasosPorTramo);
     int64_t hechos = 0;
     try {
-      hechos = sim().Correr(tramo);
+      hechos = sim().Correr(tramo, &peticion_);
     } catch (...) {
       FalloDeEjecucion("Error inesperado del simulador.", false);
       return false;
@@ -227,8 +227,13 @@ bool TSimulator::run(int64_t pasos) {
       state = S_SIM;
       status = "Simulando...";
     }
-    if (hechos < tramo) return Finalizar();
     pasos -= hechos;
+    if (hechos < tramo) {
+      // A request ended the slice: it is carried out, or (a pause of a run
+      // already paused) spent, and the run goes on.
+      if (peticion_.load(std::memory_order_relaxed) == kSinPedido) return Finalizar();
+      if (AtenderPedido()) return false;
+    }
   }
   return true;
 }

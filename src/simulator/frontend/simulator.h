@@ -82,7 +82,7 @@ class TSimulator {
   bool step();
   // Up to `pasos` steps as step() would take them, in the engine's own loop:
   // answers what the last of those step() calls would have. Stop and pause
-  // requests are honoured every few thousand steps.
+  // requests are honoured at the next step.
   bool run(int64_t pasos);
   bool pause();
   bool stop();
@@ -196,6 +196,7 @@ class TSimulator {
   // costs one plain load.
   static constexpr int kSinPedido = 0, kPedidoPausa = 1, kPedidoParar = 2;
   static_assert(std::atomic<int>::is_always_lock_free);
+  static_assert(kSinPedido == 0, "the engine's loop takes any non-zero request as one");
   std::atomic<int> peticion_{kSinPedido};
 
   std::unique_ptr<TSimulacion> Simulacion;

@@ -15,6 +15,7 @@
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
 #include "simulator/engine/simulacion_test_peer.h"
+#include "simulator/asignaciones.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -305,6 +306,34 @@ TEST(Bloques, DepartTabulatesInEveryTableOfItsQueueOnly) {
   }
   std::sort(cuentas.begin(), cuentas.end());
   EXPECT_EQ(cuentas, (std::vector<std::string>{"TQA: 2", "TQB2: 2", "TQB: 2", "TQC: 0"}));
+}
+
+// Fifty transactions walk twenty queues for good, each in two at a time:
+// once every queue has had its members, entering and leaving queues
+// allocates nothing.
+TEST(Bloques, QueueAndDepartAllocateNothingOnceTheRunIsUnderWay) {
+  TEditor editor;
+  const std::string fuente =
+      "SIG      VARIABLE P1@20+1\n"
+      "         GENERATE 1,,,50\n"
+      "         ASSIGN   1,1\n"
+      "OTRA     QUEUE    P1\n"
+      "         QUEUE    V$SIG\n"
+      "         ADVANCE  2\n"
+      "         DEPART   P1\n"
+      "         DEPART   V$SIG\n"
+      "         ASSIGN   1,V$SIG\n"
+      "         TRANSFER ,OTRA\n";
+  const TResultadoCompilacion c = editor.Compilar(fuente);
+  ASSERT_TRUE(c.Exito()) << c.errores;
+  TSimulacion sim;
+  ASSERT_TRUE(sim.Initialize(DividirLineas(fuente), DividirLineas(c.programa)));
+  ASSERT_TRUE(sim.Play(1));
+  ASSERT_EQ(sim.Correr(20000), 20000);
+  const long antes = test::gAsignaciones.load();
+  ASSERT_EQ(sim.Correr(20000), 20000);
+  EXPECT_EQ(test::gAsignaciones.load() - antes, 0);
+  EXPECT_FALSE(sim.HayError()) << sim.GetTipoError();
 }
 
 TEST(Bloques, PreemptPriorityModeResumesTheOwnerLater) {

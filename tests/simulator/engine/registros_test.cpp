@@ -131,3 +131,55 @@ TEST(Registros, RecordsInARetryListDoNotNestTheirParametersWaiters) {
 
 }  // namespace
 }  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// Twelve transactions (numbers 2 to 13, the timer is 1), one a time unit
+// from 1, each walk queues 1 to 6 one time unit apiece and depart the even
+// ones; the odd-numbered then terminate (still counted in queues 1, 3 and 5),
+// the even-numbered wait. Each odd queue q then lists every one of them,
+// entered at its birth + q - 1, and
+// each even queue nobody; every live transaction is in three queues only,
+// however many it passed through.
+TEST(Registros, QueueMembersAfterWalkingManyQueues) {
+  auto sim = test::CorrerFuente(
+      "PAR      VARIABLE P1@2\n"
+      "IMPAR    VARIABLE XN1@2\n"
+      "         GENERATE 100\n"
+      "         TERMINATE 1\n"
+      "         GENERATE 1,,1,12\n"
+      "         ASSIGN   1,1\n"
+      "OTRA     QUEUE    P1\n"
+      "         ADVANCE  1\n"
+      "         TEST E   V$PAR,0,SIGUE\n"
+      "         DEPART   P1\n"
+      "SIGUE    ASSIGN   1+,1\n"
+      "         TEST G   P1,6,OTRA\n"
+      "         TEST E   V$IMPAR,0,FIN\n"
+      "         ADVANCE  1000\n"
+      "FIN      TERMINATE\n"
+      "         START    1\n");
+  ASSERT_FALSE(sim->HayError()) << sim->GetTipoError();
+  const std::vector<TrQueue> q = TLecturaSimulacion(*sim).getRegQueue();
+  ASSERT_EQ(q.size(), 6u);
+  for (int32_t n = 1; n <= 6; ++n) {
+    const TrQueue& r = q[static_cast<size_t>(n - 1)];
+    std::vector<std::pair<int32_t, TTiempo>> esperados, vistos;
+    if (n % 2 == 1)
+      for (int32_t id = 2; id <= 13; ++id) esperados.emplace_back(id, id - 1 + n - 1);
+    for (const TrTimeReg& m : r.ONQUEUE) vistos.emplace_back(m.ID, m.TIME);
+    EXPECT_EQ(vistos, esperados) << "cola " << n;
+    EXPECT_EQ(r.CONT, static_cast<int32_t>(esperados.size())) << "cola " << n;
+  }
+  int vivas = 0;
+  for (const TTransaccion* t = sim->PrimeraViva(); t; t = t->siguiente) {
+    if (t->id_transaccion < 2 || t->id_transaccion > 13) continue;  // the timers
+    ++vivas;
+    EXPECT_EQ(t->TiempoQueueChain.size(), 3u) << t->id_transaccion;
+  }
+  EXPECT_EQ(vivas, 6);
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -250,6 +250,26 @@ TEST(SimController, BlockCountersAndTheClockComeFromTheLastSnapshot) {
   EXPECT_EQ(f.MarksOfKind(8)[0].substr(0, 2), "0|");
 }
 
+TEST(SimController, WithoutSnapshotsARunEndsWithNoReportAndItsErrorsStillShown) {
+  Fixture f({" GENERATE 10", " ADVANCE 3", " TERMINATE 1"});
+  f.c.setSnapshots(false);
+  f.c.setStartText("4");
+  f.c.acPlay();
+  f.Drive();
+  EXPECT_EQ(f.c.getEndState(), S_FIN);
+  EXPECT_EQ(f.c.reports().getCount(), 0);
+  EXPECT_TRUE(f.model.counters().empty());
+
+  Fixture g({" GENERATE 10", " SEIZE CAJA", " RELEASE OTRA", " TERMINATE 1"});
+  g.c.setSnapshots(false);
+  g.c.setStartText("1");
+  g.c.acPlay();
+  g.Drive();
+  EXPECT_EQ(g.c.getEndState(), S_ERR_EXE);
+  EXPECT_EQ(g.c.reports().getCount(), 0);
+  EXPECT_FALSE(g.c.getRunErrorText().empty());
+}
+
 TEST(SimController, ALongRunAdvancesInSlicesAndAStopEndsItWithinOne) {
   // A run that never ends by itself: nothing terminates.
   Fixture f({" GENERATE 1", " TERMINATE 0"});

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
-#include <new>
 #include <fstream>
 #include <sstream>
 
@@ -15,42 +12,9 @@
 #include "simulator/engine/corrida.h"
 #include "simulator/engine/read/lectura.h"
 #include "simulator/engine/simulacion.h"
+#include "simulator/asignaciones.h"
 #include <string>
 #include <vector>
-
-// Fault injection for the tests below: while armed with n > 0, the n-th
-// allocation from then on throws std::bad_alloc, once.
-namespace {
-std::atomic<long> gFallarEnAsignacion{0};
-}  // namespace
-
-// Every unaligned form is replaced, so that each allocation is freed by its
-// own kind.
-void* operator new(std::size_t n) {
-  if (gFallarEnAsignacion.load() > 0 && gFallarEnAsignacion.fetch_sub(1) == 1) throw std::bad_alloc();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return ::operator new(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
-// These free what the forms above took with malloc; the compiler, seeing free()
-// after inlining a `new`, cannot know that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace kavrel {
 namespace {
@@ -273,10 +237,10 @@ TEST(TSimulator, AllocationFailuresAreRunTimeErrors) {
   {
     TSimulator s;
     ASSERT_TRUE(s.inicialize({"         GENERATE ,,,1", "         SPLIT    100000", "         TERMINATE 1"}));
-    gFallarEnAsignacion = 2000;  // within SPLIT's copies, made in play's first step
+    test::gFallarEnAsignacion = 2000;  // within SPLIT's copies, made in play's first step
     s.play(1);
     Correr(s);
-    gFallarEnAsignacion = 0;
+    test::gFallarEnAsignacion = 0;
     EXPECT_EQ(s.getState(), S_ERR_EXE);
     EXPECT_EQ(s.getTipoErrorExec(), kSinMemoria);
     ASSERT_EQ(s.getErrorMsgs().size(), 3u);
@@ -288,9 +252,9 @@ TEST(TSimulator, AllocationFailuresAreRunTimeErrors) {
   s.play(2);
   Correr(s);
   ASSERT_EQ(s.getState(), S_FIN);
-  gFallarEnAsignacion = 5;
+  test::gFallarEnAsignacion = 5;
   const std::vector<TrTable> tablas = s.getRegTables();
-  gFallarEnAsignacion = 0;
+  test::gFallarEnAsignacion = 0;
   EXPECT_TRUE(tablas.empty());
   EXPECT_EQ(s.getState(), S_ERR_EXE);
   EXPECT_EQ(s.getErrorMsgs(), std::vector<std::string>{kSinMemoria});

@@ -364,10 +364,9 @@ void TSimulacion::EjecutarSunavail(TBloque& b) {
   q.contenido_maximo = std::max(q.contenido_maximo, q.contenido_actual);
   q.inicio = c1;
   if (transaccion_activa) {
-    TTiempoCola& tc = TiempoColaContada(*transaccion_activa, q.id_cola);
+    TTiempoCola& tc = EntradaEnCola(*transaccion_activa, q);
     tc.tiempo = tiempo_simulacion_absoluto;
     tc.relativo = c1;
-    tc.encolada = true;
     q.last_entry_id = transaccion_activa->id_transaccion;
   }
   q.last_entry_time = c1;
@@ -377,14 +376,39 @@ void TSimulacion::EjecutarSunavail(TBloque& b) {
   const TTiempo c1 = tiempo_simulacion_relativo;
   if (!Sumar(q.contenido_actual, -static_cast<int64_t>(n))) return;
   TTiempo t = 0;
+  // A transaction that is not in the queue entered it at 0.
   if (transaccion_activa) {
-    TTiempoCola& tc = TiempoColaContada(*transaccion_activa, q.id_cola);
-    entrada = tc.tiempo;
-    if (tc.encolada) t = tc.relativo;
-    tc.encolada = false;
+    if (TTiempoCola* tc = transaccion_activa->TiempoCola(&q)) {
+      entrada = tc->tiempo;
+      t = tc->relativo;
+      QuitarDeCola(*transaccion_activa, *tc);
+    }
   }
   if (t == c1) ++q.cantidad_entradas_cero;
   else Acumular(q.contenido_promedio, n, c1 - q.inicio);
+}
+
+TTiempoCola& TSimulacion::NuevaEntradaEnCola(TTransaccion& t, TEntidadQueue& q) {
+  const size_t antes_t = t.TiempoQueueChain.capacity();
+  const size_t antes_q = q.miembros.capacity();
+  TTiempoCola& e = t.TiempoQueueChain.emplace_back();
+  e.cola = &q;
+  e.lugar = static_cast<uint32_t>(q.miembros.size());
+  q.miembros.push_back(&t);
+  ReservarCrecimiento(t.TiempoQueueChain, antes_t);
+  ReservarCrecimiento(q.miembros, antes_q);
+  return e;
+}
+
+void TSimulacion::QuitarDeCola(TTransaccion& t, TTiempoCola& e) {
+  // The queue's last member takes the leaver's place; t's last entry takes e's.
+  TEntidadQueue& q = *e.cola;
+  TTransaccion* ultima = q.miembros.back();
+  q.miembros[e.lugar] = ultima;
+  if (ultima != &t) ultima->TiempoCola(&q)->lugar = e.lugar;
+  q.miembros.pop_back();
+  e = t.TiempoQueueChain.back();
+  t.TiempoQueueChain.pop_back();
 }
 
 void TSimulacion::EjecutarQueue(TBloque& b) {

@@ -163,16 +163,15 @@ void TSimulacion::EliminarTransaccion(TTransaccion& tr) {
   t->anterior = t->siguiente = nullptr;
   t->viva = false;
   ContarPresente(t->bloque_actual, -1);
-  for (const TTiempoCola& tc : t->TiempoQueueChain)
-    if (tc.encolada) {
-      auto q = colas.find(tc.cola);
-      if (q != colas.end()) {
-        auto& m = q->second.miembros_eliminados;
-        const size_t antes = m.capacity();
-        m.emplace_back(n, tc.relativo);
-        ReservarCrecimiento(m, antes);
-      }
-    }
+  // Still counted in the queues it is in, it stays listed there.
+  while (!t->TiempoQueueChain.empty()) {
+    TTiempoCola& tc = t->TiempoQueueChain.back();
+    auto& m = tc.cola->miembros_eliminados;
+    const size_t antes = m.capacity();
+    m.emplace_back(n, tc.relativo);
+    ReservarCrecimiento(m, antes);
+    QuitarDeCola(*t, tc);
+  }
   eliminadas_.Agregar(*t);
   vivas_.Quitar(n);
   // A record still in the future events chain is freed when it leaves it.

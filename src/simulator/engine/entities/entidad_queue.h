@@ -9,6 +9,8 @@
 
 namespace kavrel {
 
+struct TTransaccion;
+
 // Times, time integrals and the entry counts are 64-bit (see tiempo.h).
 struct TEntidadQueue {
   int32_t id_cola = 0;
@@ -20,6 +22,10 @@ struct TEntidadQueue {
   TTiempo inicio = 0;
   TTiempo last_entry_time = 0;
   int32_t last_entry_id = 0;
+  // The live members, in no order: each member's entry on the transaction
+  // (TTiempoCola) keeps its place here, so that entering and leaving cost the
+  // same however many transactions are in the queue.
+  std::vector<TTransaccion*> miembros;
   // Members destroyed without a DEPART: (transaction number, relative entry
   // time). Live members keep their entry time on the transaction itself; a
   // destroyed one still counts in the contents, so it stays listed here.

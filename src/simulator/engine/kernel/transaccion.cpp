@@ -24,21 +24,6 @@ TParametroTransaccion& TTransaccion::Parametro(int32_t p) {
   return *parametros.insert(it, std::move(n));
 }
 
-TTiempoCola& TTransaccion::TiempoColaBuscada(int32_t cola) {
-  // A new entry usually goes last: no search and nothing to move.
-  if (TiempoQueueChain.back().cola < cola) {
-    TTiempoCola& n = TiempoQueueChain.emplace_back();
-    n.cola = cola;
-    return n;
-  }
-  auto it = std::lower_bound(TiempoQueueChain.begin(), TiempoQueueChain.end(), cola,
-                             [](const TTiempoCola& a, int32_t b) { return a.cola < b; });
-  if (it != TiempoQueueChain.end() && it->cola == cola) return *it;
-  TTiempoCola n;
-  n.cola = cola;
-  return *TiempoQueueChain.insert(it, n);
-}
-
 // ---------------------------------------------------------------------------
 
 TTransaccion& TRegistrosTransaccion::Nuevo() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/engine/kernel/tiempo.h"
@@ -19,14 +20,16 @@ struct TParametroTransaccion {
   std::vector<int32_t> retry_chain;
 };
 
-// Queue entry of a transaction: absolute entry time (read by DEPART for queue
-// tables) and relative entry time while it still counts in the queue (for the
-// zero-entry test).
+struct TEntidadQueue;
+
+// A transaction's entry in a queue it is in: absolute entry time (read by
+// DEPART for queue tables), relative entry time (for the zero-entry test and
+// the queue's member listing) and its place among the queue's members.
 struct TTiempoCola {
-  int32_t cola = 0;
+  TEntidadQueue* cola = nullptr;
+  uint32_t lugar = 0;
   TTiempo tiempo = 0;
   TTiempo relativo = 0;
-  bool encolada = false;
 };
 
 // A GPSS transaction. Identified everywhere by its number; chains hold numbers.
@@ -43,7 +46,10 @@ struct TTransaccion {
   bool viva = false;
   std::string TipoTransaccion;
   std::vector<TParametroTransaccion> parametros;  // ascending parameter number
-  std::vector<TTiempoCola> TiempoQueueChain;       // ascending queue number
+  // The queues it is in now, in no order: a QUEUE adds the entry and a
+  // DEPART from that queue removes it, so the list holds what the
+  // transaction is in, never what it passed through.
+  std::vector<TTiempoCola> TiempoQueueChain;
   std::vector<int32_t> retry_chain;
 
   // Where the transaction waits, so that destruction and transfers find it
@@ -62,18 +68,16 @@ struct TTransaccion {
   int32_t GetValorParametro(int32_t p) const;
   TParametroTransaccion& Parametro(int32_t p);  // creates the node holding 0
   const TParametroTransaccion* BuscarParametro(int32_t p) const;
-  // Creates the entry holding 0. A transaction is mostly in one queue at a
-  // time: the first entry, or the first entry of an empty list, is inline.
-  TTiempoCola& TiempoCola(int32_t cola) {
-    if (TiempoQueueChain.empty()) {
-      TTiempoCola& n = TiempoQueueChain.emplace_back();
-      n.cola = cola;
-      return n;
-    }
-    if (TiempoQueueChain.front().cola == cola) return TiempoQueueChain.front();
-    return TiempoColaBuscada(cola);
+  // Its entry in queue q; nullptr when it is not in q. A transaction is in
+  // few queues at a time: the list is searched in place.
+  const TTiempoCola* TiempoCola(const TEntidadQueue* q) const {
+    for (const TTiempoCola& e : TiempoQueueChain)
+      if (e.cola == q) return &e;
+    return nullptr;
   }
-  TTiempoCola& TiempoColaBuscada(int32_t cola);  // on a list that is not empty
+  TTiempoCola* TiempoCola(const TEntidadQueue* q) {
+    return const_cast<TTiempoCola*>(std::as_const(*this).TiempoCola(q));
+  }
 };
 
 using TIndiceTransacciones = TIndicePorNumero<TTransaccion*>;

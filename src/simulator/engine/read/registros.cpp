@@ -134,10 +134,8 @@ std::vector<TrQueue> TLecturaSimulacion::getRegQueue() const {
     r.RETRY = RetryDe(q.retry_chain);
     // Members in ascending transaction number, with their relative entry time:
     // the live ones and those destroyed while still in the queue.
-    for (const TTransaccion* t = sim_.PrimeraViva(); t; t = t->siguiente) {
-      for (const TTiempoCola& tc : t->TiempoQueueChain)
-        if (tc.cola == n && tc.encolada) r.ONQUEUE.push_back({t->id_transaccion, tc.relativo});
-    }
+    r.ONQUEUE.reserve(q.miembros.size() + q.miembros_eliminados.size());
+    for (const TTransaccion* t : q.miembros) r.ONQUEUE.push_back({t->id_transaccion, t->TiempoCola(&q)->relativo});
     for (const auto& [id, tiempo] : q.miembros_eliminados) r.ONQUEUE.push_back({id, tiempo});
     std::stable_sort(r.ONQUEUE.begin(), r.ONQUEUE.end(),
                      [](const TrTimeReg& a, const TrTimeReg& b) { return a.ID < b.ID; });
