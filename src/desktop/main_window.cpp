@@ -506,7 +506,9 @@ void TfPrincipal::connectActions() {
   on("acZoomIn", [this] { diagram_->zoomIn(); });
   on("acZoomOut", [this] { diagram_->zoomOut(); });
   on("acZoomCancel", [this] { diagram_->zoomCancel(); });
-  on("acCreateClass", [this] { createClass(); });
+  on("acCreateClass", [this] {
+    if (createClass()) classesChanged();
+  });
   on("acShowHideLeyends", [active] {
     if (TgpssModel* m = active()) m->ShowHideLeyends();
   });
@@ -590,6 +592,11 @@ void TfPrincipal::connectClassLists() {
   });
   modelClasses_->setDeleteClass([this](const QString& name) {
     if (TgpssModel* m = desk_->activeModel(); m != nullptr && !name.isEmpty()) desk_->deleteModelClass(*m, ss(name));
+  });  modelClasses_->setCreateClass([this](const QString&) {
+    if (createClass()) classesChanged();
+  });
+  modelClasses_->setEditClass([this](const QString& name) {
+    if (!name.isEmpty() && editClass(ss(name))) classesChanged();
   });
 }
 
