@@ -389,7 +389,11 @@ class EditClassTest : public QObject {
       e.aceptar();
       return e.result() == QDialog::Accepted;
     };
-    QVERIFY(w.createClass());
+    // "Crear nueva clase" of the model's class list; the list shows the class made.
+    QAction* create = w.modelClasses()->commandAction(TClassesListView::Create);
+    QVERIFY(create->isEnabled());
+    create->trigger();
+    QCOMPARE(w.modelClasses()->findItems(QStringLiteral("Torneria"), Qt::MatchExactly).size(), 1);
     QVERIFY2(tried.find("TORNO") != std::string::npos, tried.c_str());
     const PClassClass made = m->getClasses().getModelClassByName("Torneria");
     QVERIFY(made != nullptr);
@@ -433,7 +437,11 @@ class EditClassTest : public QObject {
       e.aceptar();
       return e.result() == QDialog::Accepted;
     };
-    QVERIFY(w.editClass("Torneria"));
+    // "Editar esta clase" on the class chosen in the model's class list.
+    w.modelClasses()->setCurrentItem(w.modelClasses()->findItems(QStringLiteral("Torneria"), Qt::MatchExactly).front());
+    QAction* edit = w.modelClasses()->commandAction(TClassesListView::Edit);
+    QVERIFY(edit->isEnabled());
+    edit->trigger();
     const PClassClass edited = m->getClasses().getModelClassByName("Torneria");
     QVERIFY(edited != made);
     QCOMPARE(edited->getWidth(), 120);
