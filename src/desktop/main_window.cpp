@@ -388,6 +388,7 @@ void TfPrincipal::replaceClassAsked() {
   TgpssModel* m = desk_->activeModel();
   if (m == nullptr) return;
   TFormReplaceClass form(desk_->dialog(), this);
+  connect(&form, &TFormReplaceClass::helpRequested, this, &TfPrincipal::showHelp);
   const auto choice = form.open(*m);
   if (!choice) return;
   showEditResult(m->replaceClass(choice->first, choice->second));
@@ -402,6 +403,7 @@ void TfPrincipal::replaceInstanceClassAsked() {
   const std::vector<int> ids = m->getSelectedModulesLogicIDs();
   if (ids.size() != 1 || m->getLogicModel().isCompositeModel(ids.front())) return;
   TFormReplaceInstanceClass form(desk_->dialog(), this);
+  connect(&form, &TFormReplaceInstanceClass::helpRequested, this, &TfPrincipal::showHelp);
   const auto choice = form.open(*m, ids.front());
   if (!choice) return;
   const TEditResult r = m->replaceIntanceClass(ids.front(), *choice);

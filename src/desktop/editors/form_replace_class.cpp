@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 #include "common/message_catalogue.h"
 #include "common/message_dialog.h"
+#include "desktop/logic/main_commands.h"
 #include "desktop/qt_text.h"
 #include "gpssModel/gpss_model.h"
 
@@ -24,8 +26,17 @@ std::string chosen(const QListWidget* list) {
 
 }  // namespace
 
-TFormReplaceBase::TFormReplaceBase(IMessageDialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
+TFormReplaceBase::TFormReplaceBase(IMessageDialog& dialog, int helpContext, QWidget* parent)
+    : QDialog(parent), dialog_(dialog), helpContext_(helpContext) {
   setWindowTitle(QStringLiteral("Reemplazo de clase"));
+}
+
+void TFormReplaceBase::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    emit helpRequested(helpContext_);
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TFormReplaceBase::build(QWidget* currentSide) {
@@ -93,7 +104,8 @@ void TFormReplaceBase::refuse(const std::string& key) {
   dialog_.showGDlg(getMSG("DLG_ERROR"), getMSG(key), DialogKind::Error, buttonBit(DialogButton::OK), DialogButton::OK);
 }
 
-TFormReplaceClass::TFormReplaceClass(IMessageDialog& dialog, QWidget* parent) : TFormReplaceBase(dialog, parent) {
+TFormReplaceClass::TFormReplaceClass(IMessageDialog& dialog, QWidget* parent)
+    : TFormReplaceBase(dialog, kHelpReplaceClass, parent) {
   setObjectName(QStringLiteral("formReplaceClass"));
   currentList_ = new QListWidget;
   currentList_->setObjectName(QStringLiteral("currentClasses"));
@@ -128,7 +140,7 @@ void TFormReplaceClass::accept() {
 }
 
 TFormReplaceInstanceClass::TFormReplaceInstanceClass(IMessageDialog& dialog, QWidget* parent)
-    : TFormReplaceBase(dialog, parent) {
+    : TFormReplaceBase(dialog, kHelpReplaceInstanceClass, parent) {
   setObjectName(QStringLiteral("formReplaceInstanceClass"));
   build(new QWidget);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 
@@ -26,8 +27,14 @@ class TFormReplaceBase : public QDialog {
   // The side's texts, one a line: name, "Entradas: n", "Salidas: n", description.
   QString sideText(bool current) const;
 
+ signals:
+  // F1: the help topic of the dialog.
+  void helpRequested(int context);
+
  protected:
-  TFormReplaceBase(IMessageDialog& dialog, QWidget* parent);
+  // `helpContext`: the topic F1 asks for.
+  TFormReplaceBase(IMessageDialog& dialog, int helpContext, QWidget* parent);
+  void keyPressEvent(QKeyEvent* e) override;
   // Where the current class is chosen or shown; the base adds the new side.
   void build(QWidget* currentSide);
   void showSides();
@@ -45,6 +52,7 @@ class TFormReplaceBase : public QDialog {
   QLabel* current_[4] = {};
   QLabel* new_[4] = {};
   QLabel* compatibility_ = nullptr;
+  int helpContext_;
 };
 
 // Replacing a class by another in the whole model: answers (current, new).

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
 #include "desktop/logic/desktop_workspace.h"
+#include "desktop/logic/main_commands.h"
 #include "desktop/scripted_file_dialogs.h"
 #include "gpssModel/gpss_model.h"
 #include "workspace/workspace.h"
@@ -102,6 +104,24 @@ class FormReplaceClassTest : public QObject {
     ok(&form);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.choice(), std::string("Sumidero (Sistema)"));
+  }
+
+  // F1 asks for each dialog's own help topic.
+  void f1AsksForTheDialogsHelp() {
+    TFormReplaceClass whole(dialog_);
+    TFormReplaceInstanceClass one(dialog_);
+    const struct {
+      QDialog* form;
+      int topic;
+    } cases[] = {{&whole, kHelpReplaceClass}, {&one, kHelpReplaceInstanceClass}};
+    for (const auto& c : cases) {
+      QSignalSpy help(c.form, SIGNAL(helpRequested(int)));
+      c.form->show();
+      QTest::keyClick(c.form, Qt::Key_F1);
+      QCOMPARE(help.count(), 1);
+      QCOMPARE(help.front().front().toInt(), c.topic);
+      QVERIFY(c.form->isVisible());
+    }
   }
 };
 
