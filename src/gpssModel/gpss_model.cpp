@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "common/atomic_file.h"
 #include "common/error.h"
@@ -23,8 +24,23 @@ struct TgpssModel::TModelLook {
     std::vector<std::string> values;  // row name, value as typed, value in effect
   };
   std::vector<int> order;
+  std::unordered_map<int, size_t> position;  // in order
   std::map<int, Module> modules;
   std::vector<std::string> modelClasses;
+
+  static Module moduleOf(const TlogicModel& logic, const Tmodule& m) {
+    Module r;
+    const int id = m.getModuleID();
+    r.owner = m.getOwnerModule() ? m.getOwnerModule()->getModuleID() : -1;
+    r.name = m.getName();
+    r.caption = m.getCaption();
+    // Name and caption are announced apart.
+    for (const TPropertyRec& p : logic.getPropertiesFromModule(id))
+      if (!strLike(p.Name, "Nombre") && !strLike(p.Name, "Etiqueta"))
+        r.values.insert(r.values.end(), {p.Name, p.value, logic.getPropertyValueOfModule(id, p.Name)});
+    r.composed = dynamic_cast<const TComposedModule*>(&m) != nullptr;
+    return r;
+  }
 
   static TModelLook of(const TlogicModel& logic, const TClassesStorage& classes) {
     TModelLook look;
@@ -33,20 +49,11 @@ struct TgpssModel::TModelLook {
     while (!pending.empty()) {
       const Tmodule* m = pending.back();
       pending.pop_back();
-      const int id = m->getModuleID();
-      Module& r = look.modules[id];
-      look.order.push_back(id);
-      r.owner = m->getOwnerModule() ? m->getOwnerModule()->getModuleID() : -1;
-      r.name = m->getName();
-      r.caption = m->getCaption();
-      // Name and caption are announced apart.
-      for (const TPropertyRec& p : logic.getPropertiesFromModule(id))
-        if (!strLike(p.Name, "Nombre") && !strLike(p.Name, "Etiqueta"))
-          r.values.insert(r.values.end(), {p.Name, p.value, logic.getPropertyValueOfModule(id, p.Name)});
-      if (const auto* c = dynamic_cast<const TComposedModule*>(m)) {
-        r.composed = true;
+      look.position[m->getModuleID()] = look.order.size();
+      look.order.push_back(m->getModuleID());
+      look.modules[m->getModuleID()] = moduleOf(logic, *m);
+      if (const auto* c = dynamic_cast<const TComposedModule*>(m))
         for (int i = c->getModulesCount() - 1; i >= 0; --i) pending.push_back(c->getModule(i));
-      }
     }
     return look;
   }
@@ -85,9 +92,15 @@ void TgpssModel::announceChanges() {
       return m != nullptr;
     });
   };
+  const std::optional<std::vector<int>> touched = std::move(touched_);
+  touched_.reset();
   if (!announced_ || observers_.empty()) {
     followProblems();
     forgetAnnounced();
+    return;
+  }
+  if (touched && announceTouched(*touched)) {
+    followProblems();
     return;
   }
   TModelLook now = TModelLook::of(logic_, classes_);
@@ -109,6 +122,37 @@ void TgpssModel::announceChanges() {
   if (now.modelClasses != before.modelClasses) tellObservers([](TGPSSModelObserver& o) { o.classListsChanged(); });
   followProblems();
   *announced_ = std::move(now);
+}
+
+// Looks again only at the modules an edit touched, each of which kept its
+// place in the tree; false, telling nothing, when one is not where it was.
+bool TgpssModel::announceTouched(std::vector<int> touched) {
+  TModelLook& look = *announced_;
+  // In tree order, as a look at the whole model tells them.
+  for (int id : touched)
+    if (!look.position.count(id)) return false;
+  std::sort(touched.begin(), touched.end(), [&](int a, int b) { return look.position.at(a) < look.position.at(b); });
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  std::vector<std::pair<int, TModelLook::Module>> now;
+  for (int id : touched) {
+    const Tmodule* m = logic_.SearchModule(id);
+    const auto was = look.modules.find(id);
+    if (!m || was == look.modules.end()) return false;
+    now.emplace_back(id, TModelLook::moduleOf(logic_, *m));
+    if (now.back().second.owner != was->second.owner || now.back().second.composed != was->second.composed) return false;
+  }
+  for (auto& [id, m] : now) {
+    TModelLook::Module& was = look.modules.at(id);
+    if (m.name != was.name || m.caption != was.caption)
+      tellObservers([id = id](TGPSSModelObserver& o) { o.setModuleCaption(id); });
+    if (m.values != was.values) tellObservers([id = id](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
+    was = std::move(m);
+  }
+  if (std::vector<std::string> classes = classes_.getModelClassesNames(); classes != look.modelClasses) {
+    look.modelClasses = std::move(classes);
+    tellObservers([](TGPSSModelObserver& o) { o.classListsChanged(); });
+  }
+  return true;
 }
 
 void TgpssModel::setChangesPending(bool pending) {

@@ -491,11 +491,29 @@ class TgpssModel : public IModelForSimulations {
  private:
   // Records and executes the command; a failure answers `failure`.
   TEditResult runCommand(std::unique_ptr<TCommand> cmd, EditCode failure = EditCode::Failed);
-  TEditResult afterEdit(int answer, const std::string& error, EditCode failure = EditCode::Failed);
+  // What an edit is known to have done, so that the observers are told by
+  // looking at the modules it touched rather than at the whole model.
+  enum class TEditKind {
+    unknown,  // anything: the whole model is looked at
+    moves,    // figures of the diagram shown moved or resized
+    step,     // a step of the command given
+  };
+  TEditResult afterEdit(int answer, const std::string& error, EditCode failure = EditCode::Failed,
+                        TEditKind kind = TEditKind::unknown, const TCommand* step = nullptr);
+  // The modules an edit of that kind that changed the diagram shown so may
+  // have changed for the observers; none when the whole model must be looked at.
+  std::optional<std::vector<int>> modulesTouched(const TDiagramChanges& changes, TEditKind kind,
+                                                 const TCommand* step) const;
   // An undoable change of module id's data: apply and revert as TCmdChangeModule takes them.
   TEditResult changeModule(int id, const std::string& description, std::function<void()> apply,
                            std::function<void()> revert, EditCode failure = EditCode::Failed);
-  void storeView();
+  // Writes the diagram shown to the records; answers what changed on it since
+  // the last time, when that is known.
+  std::optional<TDiagramChanges> storeView();
+  // The diagram shown as it was last written to the records.
+  std::optional<TDiagramState> storedState_;
+  // Set by an edit that knows which modules it touched, for the next announceChanges.
+  std::optional<std::vector<int>> touched_;
   // After an edit: only the diagram shown is known to match the records.
   void dropHiddenViews();
   TGraphModel* shownView() const;
@@ -517,6 +535,7 @@ class TgpssModel : public IModelForSimulations {
   // Compares the model with what the observers were last told and tells
   // them the difference (see TGPSSModelObserver).
   void announceChanges();
+  bool announceTouched(std::vector<int> touched);
   // What a read left on the modules and the classes adapted, as load rows.
   void listLoadProblems(int answer, const TSystemModelFactory& factory);
   // The generation rows after a generation that ended with `failure`

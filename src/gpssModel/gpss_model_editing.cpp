@@ -116,7 +116,7 @@ void TgpssModel::refreshActiveView() {
     return;
   }
   const int shownID = activeModuleID_;
-  const std::optional<TDiagramState> before = cmdProcessor_.stateForListeners(*shown);
+  const std::optional<TDiagramState> before = cmdProcessor_.snapshotForListeners(*shown);
   clearAllCachedViews();
   const TGraphModel& now = getActiveView();
   if (activeModuleID_ != shownID)
@@ -125,13 +125,55 @@ void TgpssModel::refreshActiveView() {
     cmdProcessor_.reportDiagramChanges(now, *before);
 }
 
-void TgpssModel::storeView() {
-  if (TGraphModel* shown = shownView()) TGraphModelFactory::saveModuleView(*shown, logic_, graph_);
+// Only what changed since the last store when the diagram shown is the same
+// and merely had figures moved or redrawn; the whole diagram otherwise.
+std::optional<TDiagramChanges> TgpssModel::storeView() {
+  TGraphModel* shown = shownView();
+  if (!shown) {
+    storedState_.reset();
+    return std::nullopt;
+  }
+  std::optional<TDiagramChanges> changes;
+  if (storedState_ && shown->tookState(*storedState_)) changes = shown->changesSince(*storedState_);
+  if (!changes || !TGraphModelFactory::saveFigureChanges(*shown, *changes, graph_))
+    TGraphModelFactory::saveModuleView(*shown, logic_, graph_);
+  storedState_ = shown->state();
+  return changes;
 }
 
-TEditResult TgpssModel::afterEdit(int answer, const std::string& error, EditCode failure) {
+std::optional<std::vector<int>> TgpssModel::modulesTouched(const TDiagramChanges& changes, TEditKind kind,
+                                                           const TCommand* step) const {
+  if (!changes.figuresAdded.empty() || !changes.figuresRemoved.empty() || !changes.linksAdded.empty() ||
+      !changes.linksRemoved.empty())
+    return std::nullopt;
+  std::vector<int> touched;
+  // Moving figures and break points changes no module.
+  if (kind == TEditKind::step && (dynamic_cast<const TCmdMoveResize*>(step) || dynamic_cast<const TCmdNewBreakPoint*>(step) ||
+                                  dynamic_cast<const TCmdDeleteBreakPoint*>(step)))
+    kind = TEditKind::moves;
+  if (kind == TEditKind::step) {
+    // A module change touches its module's data only; a composed module's
+    // reaches below it and may reorder its children: the whole model then.
+    const auto* change = dynamic_cast<const TCmdModuleChange*>(step);
+    const Tmodule* m = change ? logic_.SearchModule(change->getModuleID()) : nullptr;
+    if (!m || logic_.isCompositeModel(m->getModuleID())) return std::nullopt;
+    // A value read from an owner ([Espera]) gives the owner that property.
+    for (; m; m = m->getOwnerModule()) touched.push_back(m->getModuleID());
+    // Its figure shows it, and so may the others redrawn with it.
+    if (const TGraphModel* shown = shownView())
+      for (TGraphID id : changes.figuresChanged)
+        if (const TGraphFigure* f = shown->figure(id); f && !f->isNode()) touched.push_back(f->logic_id);
+  } else if (kind != TEditKind::moves) {
+    return std::nullopt;
+  }
+  return touched;
+}
+
+TEditResult TgpssModel::afterEdit(int answer, const std::string& error, EditCode failure, TEditKind kind,
+                                  const TCommand* step) {
   if (answer != 0) return TEditResult::error(failure, error);
-  storeView();
+  const std::optional<TDiagramChanges> changes = storeView();
+  if (changes && kind != TEditKind::unknown) touched_ = modulesTouched(*changes, kind, step);
   // An edit may change what other diagrams show (a composed module's inputs
   // and outputs, names, captions, deleted or restored modules): they are
   // made again from the records when next shown.
@@ -142,9 +184,10 @@ TEditResult TgpssModel::afterEdit(int answer, const std::string& error, EditCode
 
 // Create, record, execute; then the records, the changed flag and the monitors.
 TEditResult TgpssModel::runCommand(std::unique_ptr<TCommand> cmd, EditCode failure) {
+  const TCommand* step = cmd.get();
   cmdProcessor_.setCommand(std::move(cmd));
   const int answer = cmdProcessor_.executeCommand();
-  return afterEdit(answer, cmdProcessor_.getLastError(), failure);
+  return afterEdit(answer, cmdProcessor_.getLastError(), failure, TEditKind::step, step);
 }
 
 TEditResult TgpssModel::createModuleIn(int ownerID, const std::string& className, TPoint at) {
@@ -358,7 +401,7 @@ TEditResult TgpssModel::endMoveResize() {
       return TEditResult::error(EditCode::Failed, cmdProcessor_.getLastError());
     return outOfDiagram();
   }
-  return afterEdit(0, {});
+  return afterEdit(0, {}, EditCode::Failed, TEditKind::moves);
 }
 
 TEditResult TgpssModel::alineSelectedModules(int p) {
@@ -370,7 +413,7 @@ TEditResult TgpssModel::alineSelectedModules(int p) {
   changeView([&](TGraphModel& v) { moved = v.AlineModules(p); });
   if (!moved) return TEditResult::nothing();
   cmdProcessor_.setCommand(std::move(cmd));
-  return afterEdit(0, {});
+  return afterEdit(0, {}, EditCode::Failed, TEditKind::moves);
 }
 
 TEditResult TgpssModel::newLinkPoint(bool useCursor) {
@@ -397,14 +440,14 @@ TEditResult TgpssModel::undo() {
   if (cmdProcessor_.undoCount() == 0) return TEditResult::nothing("No hay nada que deshacer.");
   getActiveView();
   const int answer = cmdProcessor_.undo();
-  return afterEdit(answer, cmdProcessor_.getLastError());
+  return afterEdit(answer, cmdProcessor_.getLastError(), EditCode::Failed, TEditKind::step, cmdProcessor_.lastStep());
 }
 
 TEditResult TgpssModel::redo() {
   if (cmdProcessor_.redoCount() == 0) return TEditResult::nothing("No hay nada que rehacer.");
   getActiveView();
   const int answer = cmdProcessor_.redo();
-  return afterEdit(answer, cmdProcessor_.getLastError());
+  return afterEdit(answer, cmdProcessor_.getLastError(), EditCode::Failed, TEditKind::step, cmdProcessor_.lastStep());
 }
 
 TEditResult TgpssModel::undoRedoTo(int position) {

@@ -54,6 +54,7 @@ int TCommandProcessor::runStep(TCommand& cmd, int (TCommand::*step)()) {
     answer = (cmd.*step)();
   }
   if (before) reportDiagramChanges(cmd.diagram(), *before);
+  lastStep_ = answer == 0 ? &cmd : nullptr;
   return answer;
 }
 
@@ -74,6 +75,7 @@ void TCommandProcessor::setCommand(std::unique_ptr<TCommand> cmd) {
   cmd->registerObserver(this);
   for (auto& c : stackRedo) c->unregisterObservers();
   stackRedo.clear();
+  lastStep_ = nullptr;
   activeCmd = cmd.get();
   stackDone.push_back(std::move(cmd));
   changedFrom(before);
@@ -117,6 +119,7 @@ int TCommandProcessor::withdraw() {
   const TState before = state();
   stackRedo.back()->unregisterObservers();
   stackRedo.pop_back();
+  lastStep_ = nullptr;
   changedFrom(before);
   return 0;
 }
@@ -136,6 +139,7 @@ void TCommandProcessor::clearUndoRedoStacks() {
     s->clear();
   }
   activeCmd = nullptr;
+  lastStep_ = nullptr;
   changedFrom(before);
 }
 

@@ -64,6 +64,8 @@ class TCommandProcessor : public TCommandObserver {
   bool classNameUsedByUndoRedoCommands(const std::string& className) const;
   void prepareToDie() { clearUndoRedoStacks(); }
   const std::string& getLastError() const { return lastError; }
+  // The command of the last execute, undo or redo that succeeded; none after a failure.
+  const TCommand* lastStep() const { return lastStep_; }
   // Every command held, for an undo history list: the done ones oldest
   // first, then the ones that can be redone, the next to redo first;
   // `position` of them are done. Going to another position is a run of
@@ -84,6 +86,10 @@ class TCommandProcessor : public TCommandObserver {
   // without listeners no copy of the diagram is made.
   std::optional<TDiagramState> stateForListeners(const TGraphModel& diagram) const {
     return listeners.empty() ? std::nullopt : std::optional<TDiagramState>(diagram.state());
+  }
+  // The same with copies of every object, for a diagram about to be made again.
+  std::optional<TDiagramState> snapshotForListeners(const TGraphModel& diagram) const {
+    return listeners.empty() ? std::nullopt : std::optional<TDiagramState>(diagram.snapshot());
   }
   void addListener(ICommandProcessorListener* l);
   void removeListener(ICommandProcessorListener* l);
@@ -112,6 +118,7 @@ class TCommandProcessor : public TCommandObserver {
   int move(Stack& from, Stack& to, bool undoing);
 
   TCommand* activeCmd = nullptr;
+  const TCommand* lastStep_ = nullptr;
   Stack stackDone;
   Stack stackRedo;
   bool executing = false;

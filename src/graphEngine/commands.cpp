@@ -566,6 +566,8 @@ std::vector<std::string> ownerValues(const TlogicModel& logic, int id) {
 
 }  // namespace
 
+int TCmdModuleChange::getModuleID() const { return logicCommand->getModuleID(); }
+
 int TCmdModuleChange::step(int (TLogicCommand::*run)()) {
   const int shown = graphModel.getLogicModelID();
   const int changed = logicCommand->getModuleID();

@@ -276,6 +276,7 @@ class TCmdModuleChange : public TCommand {
   int execute() override { return step(&TLogicCommand::execute); }
   int undo() override { return step(&TLogicCommand::undo); }
   int redo() override { return step(&TLogicCommand::redo); }
+  int getModuleID() const;
 
  private:
   int step(int (TLogicCommand::*run)());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -41,8 +43,131 @@ double distanceToSegment(TPoint p, TPoint a, TPoint b) {
 
 }  // namespace
 
+// What the figures and links of a diagram were before their first change
+// since each open mark. Entries come in the order of the marks they follow,
+// so those older than every open mark are dropped from the front; with no
+// mark open nothing is noted at all.
+class TDiagramJournal {
+ public:
+  template <typename T>
+  struct TEntry {
+    uint64_t seq;  // the newest mark when it was noted
+    TGraphID id;
+    std::optional<T> before;  // none: it did not exist
+    uint64_t order;           // its place in the diagram's order, when it existed
+  };
+
+  uint64_t open() {
+    ++open_[++seq_];
+    return seq_;
+  }
+  void release(uint64_t seq) {
+    if (auto it = open_.find(seq); it != open_.end() && --it->second == 0) open_.erase(it);
+    trim();
+  }
+  bool active() const { return !open_.empty(); }
+
+  template <typename T>
+  void note(TGraphID id, const T* before, uint64_t order) {
+    auto& [entries, noted] = kept<T>();
+    uint64_t& last = noted[id];
+    if (last == seq_) return;  // noted since the newest mark: that copy stands for every open mark
+    last = seq_;
+    entries.push_back({seq_, id, before ? std::optional<T>(*before) : std::nullopt, order});
+  }
+
+  // Each object touched since the mark `seq`, as it was then.
+  template <typename T>
+  std::vector<const TEntry<T>*> since(uint64_t seq) const {
+    const auto& entries = kept<T>().first;
+    std::vector<const TEntry<T>*> out;
+    std::unordered_map<TGraphID, bool> seen;
+    auto it = std::lower_bound(entries.begin(), entries.end(), seq,
+                               [](const TEntry<T>& e, uint64_t s) { return e.seq < s; });
+    for (; it != entries.end(); ++it)
+      if (seen.emplace(it->id, true).second) out.push_back(&*it);
+    return out;
+  }
+
+ private:
+  template <typename T>
+  using TKept = std::pair<std::vector<TEntry<T>>, std::unordered_map<TGraphID, uint64_t>>;
+  template <typename T>
+  TKept<T>& kept() {
+    if constexpr (std::is_same_v<T, TGraphFigure>) return figures_;
+    else return links_;
+  }
+  template <typename T>
+  const TKept<T>& kept() const {
+    return const_cast<TDiagramJournal*>(this)->kept<T>();
+  }
+  void trim() {
+    if (open_.empty()) {
+      figures_ = {};
+      links_ = {};
+      return;
+    }
+    const uint64_t oldest = open_.begin()->first;
+    const auto drop = [oldest](auto& entries) {
+      auto keep = std::find_if(entries.begin(), entries.end(), [oldest](const auto& e) { return e.seq >= oldest; });
+      entries.erase(entries.begin(), keep);
+    };
+    drop(figures_.first);
+    drop(links_.first);
+  }
+
+  uint64_t seq_ = 0;
+  std::map<uint64_t, int> open_;  // marks alive, by sequence: how many states share each
+  TKept<TGraphFigure> figures_;
+  TKept<TGraphLink> links_;
+};
+
+TDiagramMark::~TDiagramMark() {
+  if (auto j = journal_.lock()) j->release(seq_);
+}
+
 TGraphModel::TGraphModel(int modelLogicID, bool enabledSpecialIOs)
-    : modelLogicID_(modelLogicID), enabledSpecialIOs_(enabledSpecialIOs) {}
+    : modelLogicID_(modelLogicID), enabledSpecialIOs_(enabledSpecialIOs), journal_(std::make_shared<TDiagramJournal>()) {}
+
+size_t TGraphModel::figureIndex(TGraphID id) const {
+  if (!figureIndexReady_) indexFigures();
+  auto it = figureAt_.find(id);
+  return it == figureAt_.end() ? std::string::npos : it->second;
+}
+
+size_t TGraphModel::linkIndex(TGraphID id) const {
+  if (!linkIndexReady_) indexLinks();
+  auto it = linkAt_.find(id);
+  return it == linkAt_.end() ? std::string::npos : it->second;
+}
+
+void TGraphModel::noteFigure(size_t index) {
+  if (journal_->active()) journal_->note(figures_[index].graphic_id, &figures_[index], figureOrder_[index]);
+}
+
+void TGraphModel::noteNewFigure(TGraphID id) {
+  if (journal_->active()) journal_->note<TGraphFigure>(id, nullptr, 0);
+}
+
+void TGraphModel::noteLink(size_t index) {
+  if (journal_->active()) journal_->note(links_[index].id, &links_[index], linkOrder_[index]);
+}
+
+void TGraphModel::noteNewLink(TGraphID id) {
+  if (journal_->active()) journal_->note<TGraphLink>(id, nullptr, 0);
+}
+
+TDiagramState TGraphModel::state() const {
+  return {std::make_shared<const TDiagramMark>(journal_, journal_->open()), {}, {}, selectedModules_, selectedLinks_,
+          visibleLeyends_, visibleIdLabels_};
+}
+
+TDiagramState TGraphModel::snapshot() const {
+  TDiagramState s = state();
+  s.figures = figures_;
+  s.links = links_;
+  return s;
+}
 
 // ---- Creating ------------------------------------------------------------------
 
@@ -54,7 +179,9 @@ TGraphFigure& TGraphModel::addFigure(int classID, int x, int y, int width, int h
   f.y = y;
   f.width = width;
   f.height = height;
+  noteNewFigure(f.graphic_id);
   figures_.push_back(std::move(f));
+  figureOrder_.push_back(nextOrder_++);
   if (figureIndexReady_) figureAt_[figures_.back().graphic_id] = figures_.size() - 1;
   return figures_.back();
 }
@@ -147,7 +274,9 @@ TGraphID TGraphModel::AddLink(TGraphID sourceModule, TGraphID sourcePort, TGraph
   l.sourcePort = sourcePort;
   l.targetModule = targetModule;
   l.targetPort = targetPort;
+  noteNewLink(l.id);
   links_.push_back(std::move(l));
+  linkOrder_.push_back(nextOrder_++);
   if (linkIndexReady_) {
     linkAt_.emplace(links_.back().id, links_.size() - 1);
     linkFromAt_.emplace(links_.back().sourcePort, links_.size() - 1);
@@ -176,14 +305,21 @@ bool TGraphModel::changeLinkTarget(TGraphID id, TGraphID module, TGraphID p) {
 
 void TGraphModel::deleteModule(TGraphID id) {
   for (TGraphID l : getLinksDependencies({id})) deleteLink(l);
-  auto it = std::find_if(figures_.begin(), figures_.end(), [&](const auto& f) { return f.graphic_id == id; });
-  if (it != figures_.end()) figures_.erase(it);
+  if (const size_t i = figureIndex(id); i != std::string::npos) {
+    noteFigure(i);
+    figures_.erase(figures_.begin() + static_cast<std::ptrdiff_t>(i));
+    figureOrder_.erase(figureOrder_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   figureIndexReady_ = false;
   eraseValue(selectedModules_, id);
 }
 
 void TGraphModel::deleteLink(TGraphID id) {
-  links_.erase(std::remove_if(links_.begin(), links_.end(), [&](const auto& l) { return l.id == id; }), links_.end());
+  if (const size_t i = linkIndex(id); i != std::string::npos) {
+    noteLink(i);
+    links_.erase(links_.begin() + static_cast<std::ptrdiff_t>(i));
+    linkOrder_.erase(linkOrder_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   linkIndexReady_ = false;
   eraseValue(selectedLinks_, id);
 }
@@ -209,12 +345,45 @@ void compareItems(const std::vector<T>& before, const std::vector<T>& now, Id id
     if (!present.count(x.*id)) removed.push_back(x.*id);
 }
 
+// Sorts the identities told by the key each was given.
+void sortByKey(std::vector<std::pair<uint64_t, TGraphID>>& keyed, std::vector<TGraphID>& out) {
+  std::sort(keyed.begin(), keyed.end());
+  for (const auto& [key, id] : keyed) out.push_back(id);
+}
+
 }  // namespace
 
+bool TGraphModel::tookState(const TDiagramState& state) const { return state.mark && state.mark->of(journal_.get()); }
+
+// Added and changed objects in the diagram's order, removed ones in the order they had.
 TDiagramChanges TGraphModel::changesSince(const TDiagramState& before) const {
   TDiagramChanges c;
-  compareItems(before.figures, figures_, &TGraphFigure::graphic_id, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
-  compareItems(before.links, links_, &TGraphLink::id, c.linksAdded, c.linksChanged, c.linksRemoved);
+  if (!tookState(before)) {
+    compareItems(before.figures, figures_, &TGraphFigure::graphic_id, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
+    compareItems(before.links, links_, &TGraphLink::id, c.linksAdded, c.linksChanged, c.linksRemoved);
+  } else {
+    const auto compare = [](const auto& touched, const auto& items, const std::vector<uint64_t>& order, auto indexOf,
+                            std::vector<TGraphID>& added, std::vector<TGraphID>& changed, std::vector<TGraphID>& removed) {
+      std::vector<std::pair<uint64_t, TGraphID>> a, ch, r;
+      for (const auto* e : touched) {
+        const size_t i = indexOf(e->id);
+        if (i == std::string::npos) {
+          if (e->before) r.emplace_back(e->order, e->id);
+        } else if (!e->before) {
+          a.emplace_back(order[i], e->id);
+        } else if (!(*e->before == items[i])) {
+          ch.emplace_back(order[i], e->id);
+        }
+      }
+      sortByKey(a, added);
+      sortByKey(ch, changed);
+      sortByKey(r, removed);
+    };
+    compare(journal_->since<TGraphFigure>(before.mark->seq()), figures_, figureOrder_,
+            [this](TGraphID id) { return figureIndex(id); }, c.figuresAdded, c.figuresChanged, c.figuresRemoved);
+    compare(journal_->since<TGraphLink>(before.mark->seq()), links_, linkOrder_,
+            [this](TGraphID id) { return linkIndex(id); }, c.linksAdded, c.linksChanged, c.linksRemoved);
+  }
   c.selectionChanged = before.selectedModules != selectedModules_ || before.selectedLinks != selectedLinks_;
   c.lookChanged = before.visibleLeyends != visibleLeyends_ || before.visibleIdLabels != visibleIdLabels_;
   return c;
@@ -242,19 +411,26 @@ TGraphFigure* TGraphModel::figureByKey(long long key) {
     if (!figureIndexReady_ || pass == 1) indexFigures();
     auto it = logicAt_.find(key);
     if (it != logicAt_.end() && it->second < figures_.size() &&
-        logicKey(figures_[it->second].classID, figures_[it->second].logic_id) == key)
+        logicKey(figures_[it->second].classID, figures_[it->second].logic_id) == key) {
+      noteFigure(it->second);
       return &figures_[it->second];
+    }
   }
   return nullptr;
 }
 
+// A mutable object is noted: the caller may be about to change it.
 TGraphFigure* TGraphModel::figure(TGraphID id) {
-  if (!figureIndexReady_) indexFigures();
-  auto it = figureAt_.find(id);
-  return it == figureAt_.end() ? nullptr : &figures_[it->second];
+  const size_t i = figureIndex(id);
+  if (i == std::string::npos) return nullptr;
+  noteFigure(i);
+  return &figures_[i];
 }
 
-const TGraphFigure* TGraphModel::figure(TGraphID id) const { return const_cast<TGraphModel*>(this)->figure(id); }
+const TGraphFigure* TGraphModel::figure(TGraphID id) const {
+  const size_t i = figureIndex(id);
+  return i == std::string::npos ? nullptr : &figures_[i];
+}
 
 TGraphFigure& TGraphModel::figureByLogicID(int logicID) {
   if (TGraphFigure* f = figureByKey(logicKey(kClassComposed, logicID))) return *f;
@@ -266,12 +442,16 @@ TGraphFigure* TGraphModel::nodeOf(bool input, int ioID) {
 }
 
 TGraphLink* TGraphModel::link(TGraphID id) {
-  if (!linkIndexReady_) indexLinks();
-  auto it = linkAt_.find(id);
-  return it == linkAt_.end() ? nullptr : &links_[it->second];
+  const size_t i = linkIndex(id);
+  if (i == std::string::npos) return nullptr;
+  noteLink(i);
+  return &links_[i];
 }
 
-const TGraphLink* TGraphModel::link(TGraphID id) const { return const_cast<TGraphModel*>(this)->link(id); }
+const TGraphLink* TGraphModel::link(TGraphID id) const {
+  const size_t i = linkIndex(id);
+  return i == std::string::npos ? nullptr : &links_[i];
+}
 
 TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) {
   TGraphFigure* f = figure(fig);
@@ -283,7 +463,15 @@ TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) {
   return nullptr;
 }
 
-const TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) const { return const_cast<TGraphModel*>(this)->port(fig, p); }
+const TGraphPort* TGraphModel::port(TGraphID fig, TGraphID p) const {
+  const TGraphFigure* f = figure(fig);
+  if (!f) return nullptr;
+  for (const auto* list : {&f->inputs, &f->outputs}) {
+    auto it = findID(*list, p);
+    if (it != list->end()) return &*it;
+  }
+  return nullptr;
+}
 
 const TGraphLink* TGraphModel::linkFromPort(TGraphID p) const {
   if (!linkIndexReady_) indexLinks();
@@ -336,7 +524,10 @@ void TGraphModel::setModuleProperties(TGraphID id, const TModuleProperties& p) {
   auto renamed = [&](TGraphID from, TGraphID to) {
     if (from == to || to == 0) return;
     adopt(to);
-    for (TGraphLink& l : links_) {
+    for (size_t i = 0; i < links_.size(); ++i) {
+      TGraphLink& l = links_[i];
+      if (l.sourceModule != from && l.sourcePort != from && l.targetModule != from && l.targetPort != from) continue;
+      noteLink(i);
       for (TGraphID* end : {&l.sourceModule, &l.sourcePort, &l.targetModule, &l.targetPort})
         if (*end == from) *end = to;
     }
@@ -345,6 +536,7 @@ void TGraphModel::setModuleProperties(TGraphID id, const TModuleProperties& p) {
   };
   renamed(f->graphic_id, p.graphic_id);
   if (p.graphic_id && p.graphic_id != f->graphic_id) {
+    noteNewFigure(p.graphic_id);
     f->graphic_id = p.graphic_id;
     figureIndexReady_ = false;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -99,9 +100,31 @@ struct TPoint {
   bool operator==(const TPoint&) const = default;
 };
 
-// A diagram's objects and selection at one moment, to tell afterwards what
-// changed.
+class TDiagramJournal;
+
+// Kept by a TDiagramState: while one lives, its diagram notes each figure and
+// link as it was before it first changes, so that telling what changed looks
+// only at what was touched, never at a copy of the whole diagram.
+class TDiagramMark {
+ public:
+  TDiagramMark(std::weak_ptr<TDiagramJournal> journal, uint64_t seq) : journal_(std::move(journal)), seq_(seq) {}
+  TDiagramMark(const TDiagramMark&) = delete;
+  TDiagramMark& operator=(const TDiagramMark&) = delete;
+  ~TDiagramMark();
+  uint64_t seq() const { return seq_; }
+  bool of(const TDiagramJournal* journal) const { return !journal_.expired() && journal_.lock().get() == journal; }
+
+ private:
+  std::weak_ptr<TDiagramJournal> journal_;
+  uint64_t seq_;
+};
+
+// A diagram at one moment, to tell afterwards what changed: its selection
+// and look as they were, and a mark from which its objects' changes are noted.
 struct TDiagramState {
+  std::shared_ptr<const TDiagramMark> mark;
+  // Copies of every object, kept only by a snapshot: what a diagram made
+  // again in its place is compared with.
   std::vector<TGraphFigure> figures;
   std::vector<TGraphLink> links;
   std::vector<TGraphID> selectedModules, selectedLinks;
@@ -205,10 +228,17 @@ class TGraphModel {
   void deleteModule(TGraphID id);  // with its links
   void deleteLink(TGraphID id);
 
-  TDiagramState state() const {
-    return {figures_, links_, selectedModules_, selectedLinks_, visibleLeyends_, visibleIdLabels_};
-  }
+  // Costs the selection's size, not the diagram's: from now until the state
+  // is gone, each object is noted once before it first changes.
+  TDiagramState state() const;
+  // A state with copies of every object, for telling what a diagram made
+  // again from the records changed from this one.
+  TDiagramState snapshot() const;
+  // Looks only at the objects changed since `before` was taken of this
+  // diagram; a snapshot of another diagram is compared object by object.
   TDiagramChanges changesSince(const TDiagramState& before) const;
+  // Whether `state` was taken of this diagram (and not of one gone since).
+  bool tookState(const TDiagramState& state) const;
 
   // --- Looking up ---
   const std::vector<TGraphFigure>& figures() const { return figures_; }
@@ -341,6 +371,14 @@ class TGraphModel {
   void indexFigures() const;
   static long long logicKey(int classID, int logicID);
   TGraphFigure* figureByKey(long long key);
+  // Positions in figures_ and links_, npos when missing; never noted.
+  size_t figureIndex(TGraphID id) const;
+  size_t linkIndex(TGraphID id) const;
+  // Before the object at `index` (or a new one with the identity) changes.
+  void noteFigure(size_t index);
+  void noteNewFigure(TGraphID id);
+  void noteLink(size_t index);
+  void noteNewLink(TGraphID id);
   // Links by identity and by the port they leave, made again after a removal
   // or a change of ends.
   void indexLinks() const;
@@ -354,6 +392,11 @@ class TGraphModel {
   TGraphID UIDs_ = 0;
   std::vector<TGraphFigure> figures_;
   std::vector<TGraphLink> links_;
+  // Each object's place in the order objects were added (their order in
+  // figures_ and links_), so that removed ones are told in the order they had.
+  std::vector<uint64_t> figureOrder_, linkOrder_;
+  uint64_t nextOrder_ = 0;
+  std::shared_ptr<TDiagramJournal> journal_;
   mutable std::unordered_map<TGraphID, size_t> figureAt_;
   mutable std::unordered_map<long long, size_t> logicAt_;
   mutable bool figureIndexReady_ = false;

@@ -186,6 +186,61 @@ std::unique_ptr<TGraphModel> TGraphModelFactory::getModuleView(const TlogicModel
   return view;
 }
 
+namespace {
+
+// The parts of a module's record its figure gives.
+void copyFigure(const TGraphFigure& f, TPersistentGraphModule& r) {
+  r.x = f.x;
+  r.y = f.y;
+  r.width = f.width;
+  r.height = f.height;
+  if (f.classID == kClassComposed) r.imgHexStr = f.img;
+}
+
+}  // namespace
+
+bool TGraphModelFactory::saveFigureChanges(const TGraphModel& view, const TDiagramChanges& changes,
+                                           TGraphRecordStore& records) {
+  if (!changes.figuresAdded.empty() || !changes.figuresRemoved.empty() || !changes.linksAdded.empty() ||
+      !changes.linksRemoved.empty())
+    return false;
+  // A changed link is found by the output it leaves, which carries one link;
+  // a link that left another output is not found.
+  TPersistentGraphModule* own = nullptr;
+  std::vector<std::pair<const TGraphLink*, TLinksPersistentRecord*>> links;
+  if (!changes.linksChanged.empty()) {
+    own = records.find(view.getLogicModelID());
+    if (!own) return false;
+    for (TGraphID id : changes.linksChanged) {
+      const TGraphLink* l = view.link(id);
+      if (!l) return false;
+      const TLogicEnd from = logicEnd(view, l->sourceModule, l->sourcePort);
+      auto r = std::find_if(own->links.begin(), own->links.end(), [&](const TLinksPersistentRecord& r) {
+        return r.from_moduleID == from.module && r.from_outputID == from.io;
+      });
+      if (r == own->links.end()) return false;
+      links.emplace_back(l, &*r);
+    }
+  }
+  std::vector<std::pair<const TGraphFigure*, TPersistentGraphModule*>> writes;
+  for (TGraphID id : changes.figuresChanged) {
+    const TGraphFigure* f = view.figure(id);
+    if (!f || f->isNode()) return false;
+    TPersistentGraphModule* r = records.find(f->logic_id);
+    if (!r || r->parentID != view.getLogicModelID() || (r->kind == kGraphComposed) != (f->classID == kClassComposed))
+      return false;
+    writes.emplace_back(f, r);
+  }
+  for (const auto& [f, r] : writes) copyFigure(*f, *r);
+  for (const auto& [l, r] : links) {
+    const TLogicEnd to = logicEnd(view, l->targetModule, l->targetPort);
+    r->to_moduleID = to.module;
+    r->to_inputID = to.io;
+    r->breakPoints = l->points;
+  }
+  return true;
+}
+
 void TGraphModelFactory::saveModuleView(const TGraphModel& view, const TlogicModel& logic, TGraphRecordStore& records) {
   const int shown = view.getLogicModelID();
   const TComposedModule* owner = logic.FindModule(shown).getOwnerModule();
@@ -203,11 +258,7 @@ void TGraphModelFactory::saveModuleView(const TGraphModel& view, const TlogicMod
     present.insert(f.logic_id);
     TPersistentGraphModule& r = records.ensureRecord(f.logic_id, shown, f.classID == kClassComposed ? kGraphComposed : kGraphAtomic,
                                                      f.width, f.height);
-    r.x = f.x;
-    r.y = f.y;
-    r.width = f.width;
-    r.height = f.height;
-    if (f.classID == kClassComposed) r.imgHexStr = f.img;
+    copyFigure(f, r);
   }
   for (const TGraphLink& l : view.links()) {
     const TLogicEnd from = logicEnd(view, l.sourceModule, l.sourcePort);

@@ -34,6 +34,11 @@ class TGraphModelFactory {
   // the module shown and of its children; the records of children that are
   // no longer there, and of everything below them, are dropped.
   static void saveModuleView(const TGraphModel& view, const TlogicModel& logic, TGraphRecordStore& records);
+  // Writes back only the figures `changes` names, when that is all that
+  // changed (moves, resizes, pictures, legends) and each has its record in
+  // the diagram; otherwise writes nothing and answers false: the whole view
+  // must be saved.
+  static bool saveFigureChanges(const TGraphModel& view, const TDiagramChanges& changes, TGraphRecordStore& records);
 
   // The logic end behind a figure's port: a node stands for the shown
   // module's own input or output.

@@ -228,6 +228,41 @@ TEST(DiagramZoom, StepsByTenPointsBetweenTheBounds) {
   EXPECT_EQ(view.zoom(), 100);
 }
 
+// What changed since a state is told from the objects touched after it, as a
+// comparison of the whole diagram would tell it.
+TEST_F(Diagram, ChangesSinceAStateAreThoseOfTheObjectsTouchedAfterIt) {
+  const TGraphID c = view.createModule(cls("Sumidero"), 12, 300, 300);
+  const TGraphID ab = view.AddLink(a, out(a), b, in(b));
+  const TDiagramState outer = view.state();
+  view.figure(a)->x += 8;
+  (void)view.figure(c);  // touched, not changed
+  const TDiagramState inner = view.state();
+  view.figure(b)->y += 8;
+  // Removed out of their order: told in the order they had.
+  view.deleteModule(c);
+  view.deleteModule(a);  // with its link
+  const TGraphID d = view.createModule(cls("Servidor"), 11, 500, 500);
+  const TGraphID gone = view.createModule(cls("Servidor"), 11, 600, 600);
+  view.deleteModule(gone);  // came and went: nothing to tell
+  EXPECT_EQ(view.changesSince(inner), (TDiagramChanges{{d}, {a, c}, {b}, {}, {ab}, {}, false}));
+  EXPECT_EQ(view.changesSince(outer), (TDiagramChanges{{d}, {a, c}, {b}, {}, {ab}, {}, false}));
+  EXPECT_TRUE(view.changesSince(view.state()).empty());
+
+  // A figure given another identity is a removal and an addition; the links
+  // that held the old one change with it.
+  const TGraphID bd = view.AddLink(b, out(b), d, in(d));
+  const TDiagramState renaming = view.state();
+  TModuleProperties p = view.getModuleProperties(d);
+  p.graphic_id = 9000;
+  view.setModuleProperties(d, p);
+  EXPECT_EQ(view.changesSince(renaming), (TDiagramChanges{{9000}, {d}, {}, {}, {}, {bd}, false}));
+
+  // A snapshot tells a diagram made again in its place what differs.
+  const TDiagramState copy = view.snapshot();
+  TGraphModel again{7, true};
+  EXPECT_EQ(again.changesSince(copy), (TDiagramChanges{{}, {b, 9000}, {}, {}, {bd}, {}, false}));
+}
+
 TEST_F(Diagram, BreakPointsGoIntoTheNearestSegment) {
   const TGraphID l = view.AddLink(a, out(a), b, in(b));  // (140,140) -> (140,300)
   EXPECT_EQ(view.newLinkPoint(l, {200, 200}), 1);
