@@ -24,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/large_stack.h"
@@ -57,10 +58,11 @@ void Check(const TEditResult& r, const char* what) {
   if (!r.ok()) throw std::runtime_error(std::string(what) + ": " + r.message);
 }
 
-// Makes modules and links in the model's logic model, and each module's
-// figure record at a given place, as the logic model's own tests build
-// models: building a 10,000-module diagram one undoable diagram edit at a
-// time would cost far more than what is measured.
+// Makes modules and links in the model's logic model, as the logic model's
+// own tests build models, and a figure record for each module at a given
+// place, handed to the model's record store when done: building a
+// 10,000-module diagram one undoable diagram edit at a time would cost far
+// more than what is measured.
 class Builder {
  public:
   explicit Builder(TgpssModel& m) : m_(m), logic_(m.getLogicModel()) {}
@@ -80,6 +82,8 @@ class Builder {
     logic_.createLink(from, logic_.FindModule(from).getOutput(0)->getID(), to,
                       logic_.FindModule(to).getInput(0)->getID());
   }
+  // The figure records made so far become the model's.
+  void StoreRecords() { m_.getGraphRecords().loadModel(records_); }
   // Llegadas -> Servidor -> Demora -> Espera -> Sumidero in row `row` of owner's diagram.
   void Line(int owner, int row) {
     static const char* const kLine[] = {"Llegadas", "Servidor", "Demora", "Espera", "Sumidero"};
@@ -93,7 +97,12 @@ class Builder {
 
  private:
   int Place(int id, int owner, int kind, TPoint at, int width, int height) {
-    kavrel::TPersistentGraphModule& r = m_.getGraphRecords().ensureRecord(id, owner, kind, width, height);
+    kavrel::TPersistentGraphModule& r = records_.emplace_back();
+    r.id = id;
+    r.parentID = owner;
+    r.kind = kind;
+    r.width = width;
+    r.height = height;
     r.x = at.x;
     r.y = at.y;
     return id;
@@ -101,6 +110,7 @@ class Builder {
 
   TgpssModel& m_;
   kavrel::TlogicModel& logic_;
+  std::vector<kavrel::TPersistentGraphModule> records_;
 };
 
 // The model of a shape and size, built whole.
@@ -137,6 +147,7 @@ void Build(TgpssModel& m, Shape shape, int n) {
       break;
     }
   }
+  b.StoreRecords();
 }
 
 // Deep models recurse as deep as they nest; the command line runs on a large stack too.
