@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -142,15 +143,25 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
       throw Error("El dueño del módulo " + std::string(elements[i].attribute("name").value()) +
                   " no es un módulo compuesto.");
   }
-  // Every owner chain must end at the main module: at most n steps.
+  // Every owner chain must end at the main module. Each module is walked
+  // over once: the chain from i stops at the first module already known to
+  // reach the main module, and meeting one of its own modules again is a cycle.
+  enum : char { kUnknown, kOnChain, kReachesMain };
+  std::vector<char> state(elements.size(), kUnknown);
+  state[0] = kReachesMain;
+  std::vector<size_t> chain;
   for (size_t i = 1; i < elements.size(); ++i) {
-    size_t at = i, steps = 0;
-    while (at != 0) {
-      if (++steps > elements.size() || static_cast<size_t>(owner[at]) == at)
-        throw Error("Los dueños del módulo " + std::string(elements[i].attribute("name").value()) +
-                    " forman un ciclo (error en carga).");
+    size_t at = i;
+    chain.clear();
+    while (state[at] == kUnknown) {
+      state[at] = kOnChain;
+      chain.push_back(at);
       at = static_cast<size_t>(owner[at]);
     }
+    if (state[at] == kOnChain)
+      throw Error("Los dueños del módulo " + std::string(elements[i].attribute("name").value()) +
+                  " forman un ciclo (error en carga).");
+    for (const size_t c : chain) state[c] = kReachesMain;
   }
   for (size_t i = 0; i < elements.size(); ++i) {
     elements[i].attribute("moduleid").set_value(static_cast<int>(i));

@@ -54,25 +54,31 @@ done
 end_time=$(awk 'f {print $2; exit} /START_TIME/ {f=1}' "$tmp/out")
 [ "${end_time:-0}" -gt 0 ] || fail "stopped run's END_TIME is ${end_time:-missing}"
 
-# A million transactions made a thousand at a step (each step then does a
-# lot) and kept moving for good: a SIGINT 1 s in, while the copies are still
-# being made, ends the run (no report asked) within 3 s, where a look at the
-# request only between slices of steps waited for all the copies; unsignalled,
-# the run would never end.
-printf '         GENERATE ,,,1\n         SPLIT    999,OTRA\nOTRA     SPLIT    999,ESPERA\nESPERA   ADVANCE  1000\n         TRANSFER ,ESPERA\n         TERMINATE 1\n         START 1\n' >"$tmp/millon.gps"
+# A million transactions wait in a user chain while, from time 1 on, one
+# transaction searches it for ever for a parameter value none has: every
+# search is a single step that walks the whole chain. A stop looked at only
+# between slices of thousands of steps would wait for thousands of those
+# searches (half a minute of CPU in the sanitized build, minutes on a loaded
+# machine); looked at before each step, the run ends within one search and
+# the giving back of its records (under 1 s on a quiet machine, 4 s seen on
+# one loaded many times over). The searcher opens a file as it starts, so
+# the signal comes with every transaction made and the searches going; no
+# report is asked for.
+printf '         GENERATE ,,,1\n         SPLIT    999,OTRA\nOTRA     SPLIT    999,ESPERA\nESPERA   LINK     LISTA,FIFO\n         GENERATE ,,1,1\n         OPEN     "%s"\nBUSCA    UNLINK   E LISTA,FUERA,1,1,5\n         TRANSFER ,BUSCA\nFUERA    TERMINATE 1\n         START 1\n' "$tmp/buscando" >"$tmp/millon.gps"
 "$cli" run "$tmp/millon.gps" --quiet >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 200); do handles "$pid" 2 && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -e "$tmp/buscando" ] || ! kill -0 "$pid" 2>/dev/null && break; sleep 0.05; done
+[ -e "$tmp/buscando" ] || { kill -9 "$pid" 2>/dev/null; fail "millon: the search did not start within 60 s"; }
 handles "$pid" 2 || { kill -9 "$pid"; fail "millon: no handler for SIGINT"; }
-sleep 1
+sleep 0.5
 kill -s INT "$pid"
 inicio=$(date +%s%N)
-for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "millon: still running 10 s after SIGINT"; fi
+for _ in $(seq 240); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "millon: still running 12 s after SIGINT"; fi
 wait "$pid"; rc=$?
 ms=$(( ($(date +%s%N) - inicio) / 1000000 ))
 [ "$rc" -eq 4 ] || fail "millon: exit $rc"
-[ "$ms" -le 3000 ] || fail "millon: $ms ms from SIGINT to exit"
+[ "$ms" -le 8000 ] || fail "millon: $ms ms from SIGINT to exit"
 [ "$(cat "$tmp/err")" = "Simulación detenida por el usuario." ] || fail "millon: standard error"
 [ ! -s "$tmp/out" ] || fail "millon: --quiet wrote a report"
 

@@ -123,6 +123,8 @@ const BrokenFile kBroken[] = {
     {"broken/duplicate_id.gmdl", kModelFatal, "repetido"},
     {"broken/self_owner.gmdl", kModelFatal, "ciclo"},
     {"broken/owner_cycle.gmdl", kModelFatal, "ciclo"},
+    // An atomic module first, inside a composed module whose owners cycle.
+    {"broken/owner_cycle_above.gmdl", kModelFatal, "Los dueños del módulo Llegada forman un ciclo"},
     {"broken/atomic_owner.gmdl", kModelFatal, "no es un módulo compuesto"},
     {"broken/unknown_owner.gmdl", kModelFatal, "El atributo owner del módulo \"Salida\": el módulo 7 no existe."},
     {"broken/main_unknown_owner.gmdl", kModelFatal, "El atributo owner del módulo \"Modelo\": el módulo 7 no existe."},
