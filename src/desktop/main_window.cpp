@@ -562,6 +562,7 @@ void TfPrincipal::classesChanged() {
 void TfPrincipal::connectClassLists() {
   classPrompt_ = std::make_unique<TQtTextPrompt>(this);
   classImport_ = std::make_unique<TClassImportDialog>(desk_->dialog(), *classPrompt_, this);
+  connect(classImport_.get(), &TClassImportDialog::helpRequested, this, &TfPrincipal::showHelp);
   desk_->setClassWindows(classPrompt_.get(), classImport_.get());
   for (TClassesListView* list : {systemClasses_, modelClasses_}) {
     const bool system = list == systemClasses_;
