@@ -304,7 +304,7 @@ void TfPrincipal::connectDiagram() {
 
 QWidget* TfPrincipal::buildDiagramArea() {
   diagram_ = new TDiagramView;
-  path_ = new TDiagramPathBar(diagram_);
+  path_ = new TDiagramPathBar(diagram_, tree_);
   auto* area = new QWidget;
   area->setObjectName(QStringLiteral("diagramArea"));
   auto* layout = new QVBoxLayout(area);

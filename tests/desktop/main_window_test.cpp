@@ -518,18 +518,32 @@ class MainWindowTest : public QObject {
     QVERIFY(w->diagramPath()->steps().empty());
     TgpssModel* c = w->desk().openModel(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl");
     QVERIFY(c != nullptr);
-    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    // Each step reads as the tree's node: the model's name, then captions
+    // (a name only where the caption is empty).
+    const QString model = QStringLiteral("composed.gmdl");
+    const auto treeTexts = [&](std::initializer_list<int> ids) {
+      QStringList r;
+      for (int id : ids) r << w->tree()->itemOf(*c, id)->text(0);
+      return r;
+    };
+    QCOMPARE(PathTexts(*w), QStringList{model});
+    QCOMPARE(PathTexts(*w), treeTexts({0}));
     const int atencion = c->moduleIdByPath("Modelo/Atencion");
     c->treeViewNodeSelected(atencion);
-    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Atencion")}));
-    QVERIFY(c->setModuleProperty(atencion, "Nombre", "Servicio").ok());
-    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Servicio")}));
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Atencion")}));
+    QVERIFY(c->setModuleProperty(atencion, "Etiqueta", "Servicio").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Servicio")}));
+    QVERIFY(c->setModuleProperty(atencion, "Nombre", "Sala").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Servicio")}));
+    QVERIFY(c->setModuleProperty(atencion, "Etiqueta", "").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Sala")}));
+    QCOMPARE(PathTexts(*w), treeTexts({0, atencion}));
     // The shown module's own button goes nowhere; the main module's goes up.
     w->diagramPath()->steps().back()->click();
     QCOMPARE(c->getLogicIDOfActiveView(), atencion);
     w->diagramPath()->steps().front()->click();
     QCOMPARE(c->getLogicIDOfActiveView(), 0);
-    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    QCOMPARE(PathTexts(*w), QStringList{model});
     QCOMPARE(TTreeViewInspector::idOf(w->tree()->currentItem()), 0);
     // Another model active: its path; none left: none.
     w->desk().newModel();
