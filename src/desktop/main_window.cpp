@@ -254,14 +254,21 @@ void TfPrincipal::buildPanels() {
   addDockWidget(Qt::RightDockWidgetArea, rightDock_);
   resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
 
-  // One simulation panel per model, made when the model is first simulated.
+  // One simulation panel per model, made when the model is first simulated,
+  // under the area's heading.
   simStack_ = new QStackedWidget;
   simStack_->setObjectName(QStringLiteral("simulations"));
-  simStack_->hide();
+  simArea_ = Titled(QStringLiteral("Simulador"), simStack_, QStringLiteral("simulationsFrame"));
+  simArea_->setWindowTitle(QStringLiteral("Simulaciones"));
+  simArea_->setAccessibleName(simArea_->windowTitle());
+  simHeading_ = simArea_->findChild<QLabel*>(QStringLiteral("simulationsFrameTitle"));
+  simHeading_->setToolTip(simArea_->windowTitle());
+  simArea_->hide();
+  connect(simStack_, &QStackedWidget::currentChanged, this, &TfPrincipal::showSimulationHeading);
   auto* middle = new QSplitter(Qt::Vertical);
   middle->setObjectName(QStringLiteral("diagramSplitter"));
   middle->addWidget(buildDiagramArea());
-  middle->addWidget(simStack_);
+  middle->addWidget(simArea_);
   middle->setStretchFactor(0, 3);
   middle->setStretchFactor(1, 2);
   code_ = new TGenCode(desk_->dialog(), desk_->files());
@@ -762,16 +769,24 @@ TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
   if (it == simPanels_.end()) {
     auto* panel = new TSimPanel(desk_->dialog(), desk_->files(), simStack_);
     panel->monitorPage()->setSelectedModules([&model] { return model.getSelectedModulesLogicIDs(); });
-    simStack_->addWidget(panel);
     it = simPanels_.emplace(&model, panel).first;
+    simStack_->addWidget(panel);
     panel->showModel(model);
   }
   return it->second;
 }
 
+void TfPrincipal::showSimulationHeading() {
+  QString text = QStringLiteral("Simulador");
+  for (const auto& [model, panel] : simPanels_)
+    if (panel == simStack_->currentWidget())
+      text += QStringLiteral(" — %1 (%2)").arg(qs(desk_->simulationCaption(*model)), qs(desk_->modelName(*model)));
+  simHeading_->setText(text);
+}
+
 void TfPrincipal::toggleSimulation() {
   if (simStack_->isVisible()) {
-    simStack_->hide();
+    simArea_->hide();
     return;
   }
   TgpssModel* m = desk_->activeModel();
@@ -780,8 +795,9 @@ void TfPrincipal::toggleSimulation() {
     return;
   }
   simStack_->setCurrentWidget(simulationOf(*m));
-  simStack_->show();
-  if (auto* split = qobject_cast<QSplitter*>(simStack_->parentWidget())) {
+  showSimulationHeading();  // the model may have been saved under another name
+  simArea_->show();
+  if (auto* split = qobject_cast<QSplitter*>(simArea_->parentWidget())) {
     const int h = split->height();
     split->setSizes({h * 9 / 20, h - h * 9 / 20});
   }
@@ -869,7 +885,7 @@ void TfPrincipal::modelClosing(TgpssModel& model) {
     it->second->deleteLater();
     simPanels_.erase(it);
   }
-  if (simPanels_.empty()) simStack_->hide();
+  if (simPanels_.empty()) simArea_->hide();
   if (history_->model() == &model) followDiagramOf(nullptr);
   if (diagram_->model() == &model) diagram_->setModel(nullptr);
   if (code_->model() == &model) code_->setModel(nullptr);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -396,6 +397,30 @@ class MainWindowTest : public QObject {
     w->desk().closeModel(*m);
     QVERIFY(!panel->controller().isRunning());
     QTRY_VERIFY(w->findChild<TSimPanel*>() == nullptr);
+  }
+
+  // The simulations area's heading names the page in front, numbered by the
+  // models loaded with its model.
+  void theSimulationsAreaNamesThePageInFront() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* first = w->desk().openModel(kSample);
+    QVERIFY(first != nullptr);
+    QVERIFY(w->desk().newModel() != nullptr);
+    auto* area = w->findChild<QWidget*>(QStringLiteral("simulationsFrame"));
+    auto* heading = w->findChild<QLabel*>(QStringLiteral("simulationsFrameTitle"));
+    QVERIFY(area != nullptr && heading != nullptr);
+    QCOMPARE(area->windowTitle(), QStringLiteral("Simulaciones"));
+    QVERIFY(!area->isVisible());
+    w->action("acSimulate")->trigger();
+    QVERIFY(area->isVisible());
+    QCOMPARE(heading->text(), QStringLiteral("Simulador — Sim 2 (Modelo2)"));
+    w->desk().enableModel(*first);
+    QCOMPARE(heading->text(), QStringLiteral("Simulador — Sim 1 (two_servers.gmdl)"));
+    auto* panel = qobject_cast<QStackedWidget*>(w->findChild<QWidget*>(QStringLiteral("simulations")))->currentWidget();
+    QCOMPARE(panel, w->simulationOf(*first));
+    w->action("acSimulate")->trigger();
+    QVERIFY(!area->isVisible());
   }
 
   // A compile error marks the module that wrote its line, a run-time error
