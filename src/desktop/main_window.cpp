@@ -84,6 +84,13 @@ QWidget* Titled(const QString& title, QWidget* inside, const QString& name) {
   return box;
 }
 
+// A command's icon from the icons folder, named after the action; an
+// action without a file keeps showing its caption.
+void SetIcon(const TDataFiles& files, QAction* a) {
+  const std::filesystem::path icon = files.find("icons/" + ss(a->objectName()) + ".svg");
+  if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
+}
+
 }  // namespace
 
 TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs* fileDialogs)
@@ -181,8 +188,7 @@ void TfPrincipal::buildActions() {
     for (auto k : CommandShortcuts(c)) keys << QKeySequence(qs(k));
     a->setShortcuts(keys);
     a->setVisible(c.visible);
-    const std::filesystem::path icon = files_.find("icons/" + std::string(c.id) + ".svg");
-    if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
+    SetIcon(files_, a);
     addAction(a);  // so that a shortcut works also without a menu
     actions_[std::string(c.id)] = a;
   }
@@ -768,6 +774,7 @@ TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
   auto it = simPanels_.find(&model);
   if (it == simPanels_.end()) {
     auto* panel = new TSimPanel(desk_->dialog(), desk_->files(), simStack_);
+    for (int c = 0; c < kSimCommandCount; ++c) SetIcon(files_, panel->command(static_cast<TSimCommand>(c)));
     panel->monitorPage()->setSelectedModules([&model] { return model.getSelectedModulesLogicIDs(); });
     it = simPanels_.emplace(&model, panel).first;
     simStack_->addWidget(panel);

@@ -400,7 +400,7 @@ class MainWindowTest : public QObject {
   }
 
   // The simulations area's heading names the page in front, numbered by the
-  // models loaded with its model.
+  // models loaded with its model; the panel's commands show their icons.
   void theSimulationsAreaNamesThePageInFront() {
     auto w = window();
     QVERIFY(w->startUp());
@@ -419,6 +419,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(heading->text(), QStringLiteral("Simulador — Sim 1 (two_servers.gmdl)"));
     auto* panel = qobject_cast<QStackedWidget*>(w->findChild<QWidget*>(QStringLiteral("simulations")))->currentWidget();
     QCOMPARE(panel, w->simulationOf(*first));
+    for (int c = 0; c < kSimCommandCount; ++c)
+      QVERIFY2(!w->simulationOf(*first)->command(static_cast<TSimCommand>(c))->icon().isNull(), kSimCommands[c].action);
     w->action("acSimulate")->trigger();
     QVERIFY(!area->isVisible());
   }
