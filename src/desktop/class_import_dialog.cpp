@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 #include "common/message_catalogue.h"
 #include "desktop/class_list.h"
+#include "desktop/logic/main_commands.h"
 #include "desktop/qt_text.h"
 
 namespace kavrel {
@@ -105,6 +107,14 @@ bool TClassImportDialog::choose(TClassImportChoice& choice) {
 void TClassImportDialog::load(TClassImportChoice& choice) {
   choice_ = &choice;
   refill();
+}
+
+void TClassImportDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    emit helpRequested(kHelpClassesImport);
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TClassImportDialog::refill() {

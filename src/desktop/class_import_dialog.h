@@ -5,6 +5,7 @@
 #include "common/message_dialog.h"
 #include "desktop/logic/class_lists.h"
 
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -45,6 +46,13 @@ class TClassImportDialog : public QDialog, public IClassImportWindow {
   void unpickSelected();
   void unpickAll();
   void renameSelected();
+
+ signals:
+  // F1: the window's help topic.
+  void helpRequested(int context);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void refill();

@@ -7,12 +7,13 @@
 #include "common/error.h"
 #include "desktop/diagram_scene.h"
 #include "desktop/diagram_view.h"
+#include "desktop/model_tree.h"
 #include "desktop/qt_text.h"
 
 namespace kavrel {
 
-TDiagramPathBar::TDiagramPathBar(TDiagramView* view, QWidget* parent)
-    : QWidget(parent), view_(view), layout_(new QHBoxLayout(this)) {
+TDiagramPathBar::TDiagramPathBar(TDiagramView* view, const TTreeViewInspector* tree, QWidget* parent)
+    : QWidget(parent), view_(view), tree_(tree), layout_(new QHBoxLayout(this)) {
   setObjectName(QStringLiteral("diagramPath"));
   layout_->setContentsMargins(4, 1, 4, 1);
   layout_->setSpacing(0);
@@ -41,6 +42,7 @@ void TDiagramPathBar::refresh() {
     } catch (const Error&) {
       // A model between two states shows no path until its diagram is shown again.
     }
+  for (TDiagramPathStep& step : path) step.name = ss(tree_->captionOf(*m, step.logicID));
   if (path == path_ && static_cast<int>(steps_.size()) == static_cast<int>(path.size())) return;
   path_ = path;
   clear();

@@ -84,6 +84,13 @@ QWidget* Titled(const QString& title, QWidget* inside, const QString& name) {
   return box;
 }
 
+// A command's icon from the icons folder, named after the action; an
+// action without a file keeps showing its caption.
+void SetIcon(const TDataFiles& files, QAction* a) {
+  const std::filesystem::path icon = files.find("icons/" + ss(a->objectName()) + ".svg");
+  if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
+}
+
 }  // namespace
 
 TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs* fileDialogs)
@@ -181,8 +188,7 @@ void TfPrincipal::buildActions() {
     for (auto k : CommandShortcuts(c)) keys << QKeySequence(qs(k));
     a->setShortcuts(keys);
     a->setVisible(c.visible);
-    const std::filesystem::path icon = files_.find("icons/" + std::string(c.id) + ".svg");
-    if (std::filesystem::is_regular_file(icon)) a->setIcon(QIcon(QString::fromStdString(icon.string())));
+    SetIcon(files_, a);
     addAction(a);  // so that a shortcut works also without a menu
     actions_[std::string(c.id)] = a;
   }
@@ -254,14 +260,21 @@ void TfPrincipal::buildPanels() {
   addDockWidget(Qt::RightDockWidgetArea, rightDock_);
   resizeDocks({leftDock_, rightDock_}, {kLeftWidth, kRightWidth}, Qt::Horizontal);
 
-  // One simulation panel per model, made when the model is first simulated.
+  // One simulation panel per model, made when the model is first simulated,
+  // under the area's heading.
   simStack_ = new QStackedWidget;
   simStack_->setObjectName(QStringLiteral("simulations"));
-  simStack_->hide();
+  simArea_ = Titled(QStringLiteral("Simulador"), simStack_, QStringLiteral("simulationsFrame"));
+  simArea_->setWindowTitle(QStringLiteral("Simulaciones"));
+  simArea_->setAccessibleName(simArea_->windowTitle());
+  simHeading_ = simArea_->findChild<QLabel*>(QStringLiteral("simulationsFrameTitle"));
+  simHeading_->setToolTip(simArea_->windowTitle());
+  simArea_->hide();
+  connect(simStack_, &QStackedWidget::currentChanged, this, &TfPrincipal::showSimulationHeading);
   auto* middle = new QSplitter(Qt::Vertical);
   middle->setObjectName(QStringLiteral("diagramSplitter"));
   middle->addWidget(buildDiagramArea());
-  middle->addWidget(simStack_);
+  middle->addWidget(simArea_);
   middle->setStretchFactor(0, 3);
   middle->setStretchFactor(1, 2);
   code_ = new TGenCode(desk_->dialog(), desk_->files());
@@ -304,7 +317,7 @@ void TfPrincipal::connectDiagram() {
 
 QWidget* TfPrincipal::buildDiagramArea() {
   diagram_ = new TDiagramView;
-  path_ = new TDiagramPathBar(diagram_);
+  path_ = new TDiagramPathBar(diagram_, tree_);
   auto* area = new QWidget;
   area->setObjectName(QStringLiteral("diagramArea"));
   auto* layout = new QVBoxLayout(area);
@@ -562,6 +575,7 @@ void TfPrincipal::classesChanged() {
 void TfPrincipal::connectClassLists() {
   classPrompt_ = std::make_unique<TQtTextPrompt>(this);
   classImport_ = std::make_unique<TClassImportDialog>(desk_->dialog(), *classPrompt_, this);
+  connect(classImport_.get(), &TClassImportDialog::helpRequested, this, &TfPrincipal::showHelp);
   desk_->setClassWindows(classPrompt_.get(), classImport_.get());
   for (TClassesListView* list : {systemClasses_, modelClasses_}) {
     const bool system = list == systemClasses_;
@@ -760,17 +774,26 @@ TSimPanel* TfPrincipal::simulationOf(TgpssModel& model) {
   auto it = simPanels_.find(&model);
   if (it == simPanels_.end()) {
     auto* panel = new TSimPanel(desk_->dialog(), desk_->files(), simStack_);
+    for (int c = 0; c < kSimCommandCount; ++c) SetIcon(files_, panel->command(static_cast<TSimCommand>(c)));
     panel->monitorPage()->setSelectedModules([&model] { return model.getSelectedModulesLogicIDs(); });
-    simStack_->addWidget(panel);
     it = simPanels_.emplace(&model, panel).first;
+    simStack_->addWidget(panel);
     panel->showModel(model);
   }
   return it->second;
 }
 
+void TfPrincipal::showSimulationHeading() {
+  QString text = QStringLiteral("Simulador");
+  for (const auto& [model, panel] : simPanels_)
+    if (panel == simStack_->currentWidget())
+      text += QStringLiteral(" — %1 (%2)").arg(qs(desk_->simulationCaption(*model)), qs(desk_->modelName(*model)));
+  simHeading_->setText(text);
+}
+
 void TfPrincipal::toggleSimulation() {
   if (simStack_->isVisible()) {
-    simStack_->hide();
+    simArea_->hide();
     return;
   }
   TgpssModel* m = desk_->activeModel();
@@ -779,8 +802,9 @@ void TfPrincipal::toggleSimulation() {
     return;
   }
   simStack_->setCurrentWidget(simulationOf(*m));
-  simStack_->show();
-  if (auto* split = qobject_cast<QSplitter*>(simStack_->parentWidget())) {
+  showSimulationHeading();  // the model may have been saved under another name
+  simArea_->show();
+  if (auto* split = qobject_cast<QSplitter*>(simArea_->parentWidget())) {
     const int h = split->height();
     split->setSizes({h * 9 / 20, h - h * 9 / 20});
   }
@@ -868,7 +892,7 @@ void TfPrincipal::modelClosing(TgpssModel& model) {
     it->second->deleteLater();
     simPanels_.erase(it);
   }
-  if (simPanels_.empty()) simStack_->hide();
+  if (simPanels_.empty()) simArea_->hide();
   if (history_->model() == &model) followDiagramOf(nullptr);
   if (diagram_->model() == &model) diagram_->setModel(nullptr);
   if (code_->model() == &model) code_->setModel(nullptr);

@@ -137,6 +137,8 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void buildToolbar();
   void buildPanels();
   void buildProblemsPanel();
+  // The simulations area's heading names the page in front.
+  void showSimulationHeading();
   // The diagram with its breadcrumb above it.
   QWidget* buildDiagramArea();
   void buildHistoryPanel();
@@ -191,6 +193,9 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   QSplitter* centre_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   bool settings_ = false;
+  // The simulations area: its heading over one page per simulated model.
+  QWidget* simArea_ = nullptr;
+  QLabel* simHeading_ = nullptr;
   QStackedWidget* simStack_ = nullptr;
   std::map<TgpssModel*, TSimPanel*> simPanels_;
   QLabel* status_[4] = {};

@@ -73,8 +73,7 @@ void TTreeViewInspector::addChildren(TgpssModel& model, QTreeWidgetItem* parent,
   const TlogicModel& logic = model.getLogicModel();
   for (int id : logic.getChildsIDs(ownerID)) {
     if (id == ownerID || !logic.isCompositeModel(id)) continue;
-    const std::string caption = logic.getModuleCaption(id);
-    auto* item = new QTreeWidgetItem(parent, QStringList{qs(caption.empty() ? logic.getModuleName(id) : caption)});
+    auto* item = new QTreeWidgetItem(parent, QStringList{captionOf(model, id)});
     item->setData(0, kIdRole, id);
     addChildren(model, item, id);
   }
@@ -126,6 +125,16 @@ void TTreeViewInspector::highlightModel(TgpssModel& model) {
     }
     for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
   }
+}
+
+QString TTreeViewInspector::captionOf(TgpssModel& model, int id) const {
+  const TlogicModel& logic = model.getLogicModel();
+  if (id == logic.getMainModuleId()) {
+    const QTreeWidgetItem* root = itemOf(model, id);
+    return root != nullptr ? root->text(0) : qs(logic.getModuleName(id));
+  }
+  const std::string caption = logic.getModuleCaption(id);
+  return qs(caption.empty() ? logic.getModuleName(id) : caption);
 }
 
 QTreeWidgetItem* TTreeViewInspector::itemOf(const TgpssModel& model, int id) const {

@@ -30,6 +30,9 @@ class TTreeViewInspector : public QTreeWidget {
   void highlightModel(TgpssModel& model);
 
   QTreeWidgetItem* itemOf(const TgpssModel& model, int id) const;
+  // What the tree shows for a module of the model: the model's name for its
+  // main module, else the module's caption, or its name when it has none.
+  QString captionOf(TgpssModel& model, int id) const;
   TgpssModel* modelOf(const QTreeWidgetItem* item) const;
   static int idOf(const QTreeWidgetItem* item);
 

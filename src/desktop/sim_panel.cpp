@@ -146,7 +146,9 @@ TSimPanel::~TSimPanel() {
 }
 
 void TSimPanel::createCommands() {
-  bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Icons where the window gave some; a command without one shows its hint.
+  bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar_->setIconSize(QSize(22, 22));
   for (int i = 0; i < kSimCommandCount; ++i) {
     const auto c = static_cast<TSimCommand>(i);
     auto* a = bar_->addAction(QString::fromUtf8(kSimCommands[i].hint));

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -14,6 +15,7 @@
 #include "common/message_catalogue.h"
 #include "desktop/class_import_dialog.h"
 #include "desktop/class_list.h"
+#include "desktop/logic/main_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/scripted_file_dialogs.h"
 
@@ -203,6 +205,18 @@ class ClassListTest : public QObject {
     window.button("unpickAll")->click();
     QCOMPARE(window.pickedList()->count(), 0);
     QCOMPARE(window.fileList()->count(), 3);
+  }
+
+  // F1 asks for the window's help topic and leaves the window open.
+  void f1InTheImportWindowAsksForItsHelp() {
+    TScriptedPrompt prompt;
+    TClassImportDialog window(dialog_, prompt);
+    QSignalSpy help(&window, &TClassImportDialog::helpRequested);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(help.front().front().toInt(), kHelpClassesImport);
+    QVERIFY(window.isVisible());
   }
 
   void theMainWindowsListsEmbedAndRenameThroughTheWorkspace() {

@@ -119,10 +119,13 @@ for caso in "${casos[@]}"; do
   fi
 done
 
-# --- the shipped icons, one per tool bar command.
+# --- the shipped icons, one per tool bar command (the main window's and the
+# simulation panel's).
 iconos=(acFileNew acFileOpen acFileSave acFileSaveAs acUndo acRedo acSelectAll acZoomIn acZoomOut acZoomCancel
         acSave2BMP acSave2SVG acSimulateVS acSimulate acGenerateCode acBuscar acClearMarks acCloseModel acHelp
-        acPrintPreview acCut acCopy acPaste)
+        acPrintPreview acCut acCopy acPaste
+        acPlay acStep acPause acStop acClear acReset acRefresh acReport acClock acClock_back acClock_foward
+        acSaveReport)
 salida="$(comprobar "$raiz/data/icons" "${iconos[@]}" 2>&1)" || falla "data/icons:"$'\n'"$salida"
 
 [ "$fallas" -eq 0 ] || { echo "$fallas FALLAS"; exit 1; }

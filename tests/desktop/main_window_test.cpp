@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -398,6 +399,32 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(w->findChild<TSimPanel*>() == nullptr);
   }
 
+  // The simulations area's heading names the page in front, numbered by the
+  // models loaded with its model; the panel's commands show their icons.
+  void theSimulationsAreaNamesThePageInFront() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    TgpssModel* first = w->desk().openModel(kSample);
+    QVERIFY(first != nullptr);
+    QVERIFY(w->desk().newModel() != nullptr);
+    auto* area = w->findChild<QWidget*>(QStringLiteral("simulationsFrame"));
+    auto* heading = w->findChild<QLabel*>(QStringLiteral("simulationsFrameTitle"));
+    QVERIFY(area != nullptr && heading != nullptr);
+    QCOMPARE(area->windowTitle(), QStringLiteral("Simulaciones"));
+    QVERIFY(!area->isVisible());
+    w->action("acSimulate")->trigger();
+    QVERIFY(area->isVisible());
+    QCOMPARE(heading->text(), QStringLiteral("Simulador — Sim 2 (Modelo2)"));
+    w->desk().enableModel(*first);
+    QCOMPARE(heading->text(), QStringLiteral("Simulador — Sim 1 (two_servers.gmdl)"));
+    auto* panel = qobject_cast<QStackedWidget*>(w->findChild<QWidget*>(QStringLiteral("simulations")))->currentWidget();
+    QCOMPARE(panel, w->simulationOf(*first));
+    for (int c = 0; c < kSimCommandCount; ++c)
+      QVERIFY2(!w->simulationOf(*first)->command(static_cast<TSimCommand>(c))->icon().isNull(), kSimCommands[c].action);
+    w->action("acSimulate")->trigger();
+    QVERIFY(!area->isVisible());
+  }
+
   // A compile error marks the module that wrote its line, a run-time error
   // the module of the engine's line; the report labels hide the counters.
   void simulationErrorsMarkTheirModules() {
@@ -518,18 +545,32 @@ class MainWindowTest : public QObject {
     QVERIFY(w->diagramPath()->steps().empty());
     TgpssModel* c = w->desk().openModel(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl");
     QVERIFY(c != nullptr);
-    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    // Each step reads as the tree's node: the model's name, then captions
+    // (a name only where the caption is empty).
+    const QString model = QStringLiteral("composed.gmdl");
+    const auto treeTexts = [&](std::initializer_list<int> ids) {
+      QStringList r;
+      for (int id : ids) r << w->tree()->itemOf(*c, id)->text(0);
+      return r;
+    };
+    QCOMPARE(PathTexts(*w), QStringList{model});
+    QCOMPARE(PathTexts(*w), treeTexts({0}));
     const int atencion = c->moduleIdByPath("Modelo/Atencion");
     c->treeViewNodeSelected(atencion);
-    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Atencion")}));
-    QVERIFY(c->setModuleProperty(atencion, "Nombre", "Servicio").ok());
-    QCOMPARE(PathTexts(*w), (QStringList{QStringLiteral("Modelo"), QStringLiteral("Servicio")}));
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Atencion")}));
+    QVERIFY(c->setModuleProperty(atencion, "Etiqueta", "Servicio").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Servicio")}));
+    QVERIFY(c->setModuleProperty(atencion, "Nombre", "Sala").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Servicio")}));
+    QVERIFY(c->setModuleProperty(atencion, "Etiqueta", "").ok());
+    QCOMPARE(PathTexts(*w), (QStringList{model, QStringLiteral("Sala")}));
+    QCOMPARE(PathTexts(*w), treeTexts({0, atencion}));
     // The shown module's own button goes nowhere; the main module's goes up.
     w->diagramPath()->steps().back()->click();
     QCOMPARE(c->getLogicIDOfActiveView(), atencion);
     w->diagramPath()->steps().front()->click();
     QCOMPARE(c->getLogicIDOfActiveView(), 0);
-    QCOMPARE(PathTexts(*w), QStringList{QStringLiteral("Modelo")});
+    QCOMPARE(PathTexts(*w), QStringList{model});
     QCOMPARE(TTreeViewInspector::idOf(w->tree()->currentItem()), 0);
     // Another model active: its path; none left: none.
     w->desk().newModel();

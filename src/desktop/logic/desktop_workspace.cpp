@@ -57,6 +57,7 @@ std::string ChangedOnDiskText(const std::string& path) {
 struct TDesktopWorkspace::Entry {
   std::unique_ptr<TgpssModel> model;
   std::string name;
+  std::string simCaption;
   int serial = 0;    // names the model's files in the autosave folder
   TFileStamp stamp;  // of its file when last read or written
 };
@@ -86,6 +87,7 @@ TgpssModel* TDesktopWorkspace::add(std::unique_ptr<TgpssModel> model, std::strin
   TgpssModel* m = entry->model.get();
   entries_.push_back(std::move(entry));
   order_.push_back(m);
+  entries_.back()->simCaption = "Sim " + std::to_string(order_.size());
   if (view_ != nullptr) view_->modelOpened(*m, entries_.back()->name);
   setActive(m);
   return m;
@@ -364,6 +366,12 @@ const std::string& TDesktopWorkspace::modelName(const TgpssModel& model) const {
   static const std::string none;
   const Entry* e = entryOf(model);
   return e != nullptr ? e->name : none;
+}
+
+const std::string& TDesktopWorkspace::simulationCaption(const TgpssModel& model) const {
+  static const std::string none;
+  const Entry* e = entryOf(model);
+  return e != nullptr ? e->simCaption : none;
 }
 
 std::string TDesktopWorkspace::caption() const { return caption_; }

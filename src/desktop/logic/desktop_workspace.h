@@ -152,6 +152,10 @@ class TDesktopWorkspace {
   const std::vector<TgpssModel*>& models() const { return order_; }
   TgpssModel* activeModel() const { return active_; }
   const std::string& modelName(const TgpssModel& model) const;
+  // The caption of the model's page in the simulations area: "Sim " and the
+  // number of models loaded when the model was (the page belongs to the
+  // model from its loading on), so two may share one after a close.
+  const std::string& simulationCaption(const TgpssModel& model) const;
   // The main window's caption.
   std::string caption() const;
   // Whether the command of the main window with this identifier may be used.

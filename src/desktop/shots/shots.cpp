@@ -534,6 +534,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && panel->controller().isRunning(); ++i) QApplication::processEvents();
     Settle();
     Check("simulation", &window, "simulations");
+    Check("simulation", &window, "simulationsFrameTitle");
     for (const char* name : {"startBox", "clockBox", "statusPanel2", "statusPanel3", "delayLabel"})
       Check("simulation", panel, QString::fromLatin1(name));
     if (panel->startBox()->text() != QStringLiteral("0") ||

@@ -58,6 +58,21 @@ class DesktopWorkspace : public ::testing::Test {
   TDesktopWorkspace desk_{ws_, dialog_, files_};
 };
 
+// A model's simulation page counts the models loaded with it, at that time.
+TEST_F(DesktopWorkspace, SimulationPagesCountTheModelsLoadedWithThem) {
+  TgpssModel* first = desk_.newModel();
+  TgpssModel* second = desk_.openModel(kSample.string());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(desk_.simulationCaption(*first), "Sim 1");
+  EXPECT_EQ(desk_.simulationCaption(*second), "Sim 2");
+  dialog_.answerNext(DialogButton::No);
+  ASSERT_TRUE(desk_.closeModel(*first));
+  EXPECT_EQ(desk_.simulationCaption(*second), "Sim 2") << "a page keeps its caption";
+  TgpssModel* third = desk_.newModel();
+  EXPECT_EQ(desk_.simulationCaption(*third), "Sim 2");
+  EXPECT_EQ(desk_.simulationCaption(*desk_.newModel()), "Sim 3");
+}
+
 TEST_F(DesktopWorkspace, CommandsAndCaptionFollowTheOpenModels) {
   EXPECT_EQ(desk_.caption(), "Kavrel - RELEASE");
   EXPECT_TRUE(enabledModelCommands().empty());
