@@ -1,4 +1,4 @@
-#include "cli/experiment.h"
+#include "simulator/experiment/experiment.h"
 
 #include <fmt/format.h>
 
@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -15,9 +16,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "cli/corrida.h"
-#include "cli/experiment_stats.h"
-#include "cli/salida.h"
+#include "simulator/experiment/run_control.h"
+#include "simulator/experiment/experiment_stats.h"
 #include "common/message_catalogue.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/frontend/json_writer.h"
@@ -26,7 +26,7 @@
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
 
-namespace kavrel::cli {
+namespace kavrel {
 
 namespace {
 
@@ -360,7 +360,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     const TFinDeControl fin = CumplirControl(
         sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&sim](int32_t n) { return CorrerStart(sim, n); },
         [&](const TControl&, int32_t) { final = reportes.saveReport(); });
-    if (fin.estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
+    if (fin.estado == S_STO) std::fprintf(stderr, "%s\n", getMSG("SIM_STOPPED_BY_USER").c_str());
     r.estado = NombreEstado(fin.estado);
     r.sorteos = sim.getSorteos();
     if (fin.estado != S_FIN && fin.estado != S_STO) {
@@ -652,4 +652,4 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   return s;
 }
 
-}  // namespace kavrel::cli
+}  // namespace kavrel

@@ -11,7 +11,7 @@
 // starts the generator i * salto (mod 2^32) draws after the seed, so the
 // results depend only on the program and the settings below, never on how
 // many threads, processes or cluster tasks ran the replications.
-namespace kavrel::cli {
+namespace kavrel {
 
 // The spacing of the replications' streams: floor(2^32 / golden ratio). The
 // generator is linear congruential modulo 2^32, and two streams whose starts
@@ -134,4 +134,4 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t);
 // The name of slice i's file in a Slurm folder.
 std::string ArchivoDeParte(int64_t i);
 
-}  // namespace kavrel::cli
+}  // namespace kavrel
