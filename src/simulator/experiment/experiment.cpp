@@ -337,7 +337,8 @@ uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e) {
   return minima;
 }
 
-TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice) {
+TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice,
+                       TCancelacion* cancelacion) {
   TReplica r;
   r.indice = indice;
   try {
@@ -348,6 +349,16 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     sim.setSalto(InicioDeReplica(e, indice));
     sim.setLimiteMemoria(e.memoria);
     sim.setDialogo(&dialogo);
+    // Registered for the whole replication, so that a cancellation also
+    // reaches the STARTs after the first.
+    struct TRegistro {
+      TCancelacion* c;
+      TSimulator* s;
+      ~TRegistro() {
+        if (c) c->Quitar(s);
+      }
+    } registro{cancelacion, &sim};
+    if (cancelacion) cancelacion->Registrar(&sim);
     if (!sim.inicialize(programa)) {
       r.estado = NombreEstado(S_ERR_EXE);
       r.errores = sim.getErrorMsgs();
@@ -358,7 +369,7 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     TReportManager reportes(&sim, &log);
     const TReport* final = nullptr;
     const TFinDeControl fin = CumplirControl(
-        sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&sim](int32_t n) { return CorrerStart(sim, n); },
+        sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&](int32_t n) { return CorrerStart(sim, n, cancelacion); },
         [&](const TControl&, int32_t) { final = reportes.saveReport(); });
     if (fin.estado == S_STO) std::fprintf(stderr, "%s\n", getMSG("SIM_STOPPED_BY_USER").c_str());
     r.estado = NombreEstado(fin.estado);
@@ -376,7 +387,8 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
 }
 
 std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, const TExperimento& e, int64_t desde,
-                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance) {
+                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance,
+                                     TCancelacion* cancelacion) {
   const int64_t total = std::max<int64_t>(0, hasta - desde);
   std::vector<TReplica> replicas(static_cast<size_t>(total));
   std::atomic<int64_t> siguiente{0};
@@ -386,7 +398,8 @@ std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, c
   // its own slot, so the order of completion never shows.
   auto trabajar = [&] {
     for (int64_t k; (k = siguiente.fetch_add(1)) < total;) {
-      replicas[static_cast<size_t>(k)] = CorrerReplica(programa, e, desde + k);
+      if (cancelacion && cancelacion->Cancelada()) break;
+      replicas[static_cast<size_t>(k)] = CorrerReplica(programa, e, desde + k, cancelacion);
       const std::lock_guard<std::mutex> l(cerrojo);
       ++hechas;
       if (avance) avance(hechas);
@@ -403,6 +416,8 @@ std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, c
   }
   trabajar();
   for (std::thread& t : trabajadores) t.join();
+  // A replication that never began has no state.
+  std::erase_if(replicas, [](const TReplica& r) { return r.estado.empty(); });
   return replicas;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/experiment/run_control.h"
+
 // Experiments: a program run N times with disjoint random streams, and each
 // figure of its final report summarized over the replications. Replication i
 // starts the generator i * salto (mod 2^32) draws after the seed, so the
@@ -76,14 +78,19 @@ uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e);
 // Replication `indice` of `programa` (its lines): its own facade and engine,
 // carrying out the run control (ControlAEjecutar); its figures are those of
 // the last START's report.
-TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice);
+// A cancellation (may be null) stops it at its next step (S_STO).
+TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice,
+                       TCancelacion* cancelacion = nullptr);
 
 // Replications [desde, hasta) on `hilos` worker threads, each with its own
 // facade and engine, answered in index order. `avance` (may be empty) is
 // called after each replication with the count done so far, from the worker
-// that ran it, one call at a time.
+// that ran it, one call at a time. Once `cancelacion` (may be null) is
+// cancelled, the replications running stop (S_STO) and those not begun are
+// left out of the answer.
 std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, const TExperimento& e, int64_t desde,
-                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance = {});
+                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance = {},
+                                     TCancelacion* cancelacion = nullptr);
 
 // The first replication of each slice of `k` equal parts of n (the last is
 // n): slice i runs [Corte(n, k, i), Corte(n, k, i + 1)).

@@ -57,8 +57,28 @@ TFinDeControl CumplirControl(TSimulator& sim, const std::vector<TControl>& contr
   return fin;
 }
 
-int32_t CorrerStart(TSimulator& sim, int32_t cuenta) {
+void TCancelacion::Cancelar() {
+  // The flag first: a START that begins after this loop sees it.
+  cancelada_.store(true);
+  const std::lock_guard<std::mutex> l(cerrojo_);
+  for (TSimulator* s : simuladores_) s->requestStop();
+}
+
+void TCancelacion::Registrar(TSimulator* sim) {
+  const std::lock_guard<std::mutex> l(cerrojo_);
+  simuladores_.push_back(sim);
+}
+
+void TCancelacion::Quitar(TSimulator* sim) {
+  const std::lock_guard<std::mutex> l(cerrojo_);
+  simuladores_.erase(std::remove(simuladores_.begin(), simuladores_.end(), sim), simuladores_.end());
+}
+
+int32_t CorrerStart(TSimulator& sim, int32_t cuenta, const TCancelacion* cancelacion) {
   sim.play(cuenta);
+  // play() drops a pending request; one made before it is renewed here, one
+  // made after it reaches the registered simulator.
+  if (cancelacion && cancelacion->Cancelada()) sim.requestStop();
   while (sim.run(INT64_MAX)) {
   }
   return sim.getState();

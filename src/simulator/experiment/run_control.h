@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,25 @@
 namespace kavrel {
 
 class TSimulator;
+
+// A request, from any thread, that runs in progress stop: every simulator
+// registered with it stops at its next step (S_STO, as a Stop does), and a
+// START begun afterwards stops before its first step.
+class TCancelacion {
+ public:
+  void Cancelar();
+  bool Cancelada() const { return cancelada_.load(); }
+
+  // While registered, `sim` receives the request; registering after it was
+  // made is fine, the next START sees it.
+  void Registrar(TSimulator* sim);
+  void Quitar(TSimulator* sim);
+
+ private:
+  std::atomic<bool> cancelada_{false};
+  std::mutex cerrojo_;
+  std::vector<TSimulator*> simuladores_;
+};
 
 // The run control a command carries out on a loaded simulator: one START of
 // `start` when the command line gives a count (it replaces the program's),
@@ -42,8 +63,9 @@ TFinDeControl CumplirControl(TSimulator& sim, const std::vector<TControl>& contr
                              const std::function<void(const TControl&, int32_t)>& despuesDeStart);
 
 // The engine's own loop for a START of `cuenta` terminations; a stop request
-// is seen at the next step. Answers the state the run ended in.
-int32_t CorrerStart(TSimulator& sim, int32_t cuenta);
+// is seen at the next step, also one of `cancelacion` (may be null, else `sim`
+// is registered with it). Answers the state the run ended in.
+int32_t CorrerStart(TSimulator& sim, int32_t cuenta, const TCancelacion* cancelacion = nullptr);
 
 // The lines that explain a run that ended in error: the facade's messages and
 // the engine's error text.
