@@ -55,9 +55,6 @@ std::vector<TFigura> Figuras(const TReport& r) {
   return f;
 }
 
-// "0.000", or "-" for a figure that has no value (a deviation of one value).
-std::string Real(double x) { return std::isfinite(x) ? fmt::format("{:.3f}", x) : "-"; }
-
 // The figure names of `replicas` in order of first appearance.
 std::vector<std::string> Nombres(const std::vector<TReplica>& replicas, bool soloTerminadas) {
   std::vector<std::string> nombres;
@@ -290,6 +287,8 @@ std::string Shell(const std::string& s) {
 
 }  // namespace
 
+std::string TextoDeCifra(double x) { return std::isfinite(x) ? fmt::format("{:.3f}", x) : "-"; }
+
 std::string HuellaDePrograma(const std::vector<std::string>& programa) {
   uint64_t h = 14695981039346656037u;  // 64-bit FNV-1a over the lines, each ended by a line feed
   const auto agregar = [&h](unsigned char c) {
@@ -455,8 +454,8 @@ std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, c
   l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", "FIGURA", ancho, "MEDIA", "DESV.EST.", "SEMIAMPLITUD",
                           "N"));
   for (const TFilaResumen& f : resumen)
-    l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", f.figura, ancho, Real(f.media), Real(f.desviacion),
-                            Real(f.semiamplitud), f.n));
+    l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", f.figura, ancho, TextoDeCifra(f.media),
+                            TextoDeCifra(f.desviacion), TextoDeCifra(f.semiamplitud), f.n));
   const auto fallidas = std::count_if(replicas.begin(), replicas.end(), [](const TReplica& r) { return !r.Terminada(); });
   if (fallidas > 0) {
     l.emplace_back();

@@ -100,6 +100,10 @@ int64_t Corte(int64_t n, int64_t k, int64_t i);
 // ended normally, taken in index order; figures in order of first appearance.
 std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double confianza);
 
+// A summary figure as printed: "0.000", or "-" for one that has no value (a
+// deviation of one value).
+std::string TextoDeCifra(double x);
+
 // The summary as printed: a heading line, the table, then one line per
 // replication that failed (named, not averaged).
 std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, const std::vector<TReplica>& replicas,
