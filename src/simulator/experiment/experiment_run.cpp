@@ -38,8 +38,8 @@ bool TEjecucionDeExperimento::Iniciar(std::vector<std::string> programa, TExperi
   terminada_.store(false);
   total_ = e.replicaciones;
   avisadas_ = -1;
-  activa_ = true;
   hilo_ = std::thread([this, p = std::move(programa), hilos] { Correr(p, hilos); });
+  activa_ = true;  // only once the thread exists: a failure to start leaves nothing going
   return true;
 }
 
