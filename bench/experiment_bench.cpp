@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/experiment.h"
+#include "simulator/experiment/experiment.h"
 #include "cli/texto_fuente.h"
 #include "simulator/compiler/compiled_program.h"
 
@@ -42,10 +42,10 @@ void BM_ExperimentoMM1(benchmark::State& state) {
   }
   const int hilos = static_cast<int>(state.range(0));
   const int64_t kReplicas = 8;
-  const kavrel::cli::TExperimento e{kReplicas, 1, 1};
+  const kavrel::TExperimento e{kReplicas, 1, 1};
   const double cpu0 = CpuMs();
   for (auto _ : state) {
-    const auto replicas = kavrel::cli::CorrerReplicas(programa, e, 0, kReplicas, hilos);
+    const auto replicas = kavrel::CorrerReplicas(programa, e, 0, kReplicas, hilos);
     if (!replicas.back().Terminada()) state.SkipWithError("a replication failed");
     benchmark::DoNotOptimize(replicas.data());
   }

@@ -20,7 +20,7 @@
 
 #include "cli/commands.h"
 #include "cli/corrida.h"
-#include "cli/experiment.h"
+#include "simulator/experiment/experiment.h"
 #include "cli/model_command.h"
 #include "cli/salida.h"
 #include "cli/texto_fuente.h"

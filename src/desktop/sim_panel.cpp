@@ -20,6 +20,7 @@
 
 #include "common/message_catalogue.h"
 #include "desktop/qt_text.h"
+#include "desktop/sim_experiment_page.h"
 #include "desktop/sim_monitor_panel.h"
 
 namespace kavrel {
@@ -197,8 +198,12 @@ void TSimPanel::createPages() {
     pageWidgets_[static_cast<size_t>(i)] = page;
     pages_->addTab(page, QString::fromUtf8(kSimPageCaptions[i]));
   }
+  // The experiment's page, after the controller's: always shown, and not one
+  // of the controller's pages.
+  experimentPage_ = new TSimExperimentPage(controller_, dialog_, files_, pages_);
+  pages_->addTab(experimentPage_, QStringLiteral("Experimento"));
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (!showing_ && index >= 0) controller_.setActivePage(static_cast<TSimPage>(index));
+    if (!showing_ && index >= 0 && index < kSimPageCount) controller_.setActivePage(static_cast<TSimPage>(index));
   });
 }
 

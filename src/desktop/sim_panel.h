@@ -22,6 +22,7 @@ class QToolBar;
 namespace kavrel {
 
 class TSimMonitorPage;
+class TSimExperimentPage;
 
 // The simulation panel under the diagram: the controller's commands, the
 // delay bar, the Start and clock boxes, one page per text the controller
@@ -58,6 +59,8 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   QMenu* clockMenu() const { return clockMenu_; }
   QTabWidget* pages() const { return pages_; }
   TSimMonitorPage* monitorPage() const { return monitorPage_; }
+  // The "Experimento" page, a tab after the controller's pages.
+  TSimExperimentPage* experimentPage() const { return experimentPage_; }
   QLabel* statusPanel(StatusPanel p) const { return panels_[static_cast<size_t>(p)]; }
   // The shown text of a listing page; empty for a page without text.
   QString pageText(TSimPage p) const;
@@ -101,6 +104,7 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   std::array<QWidget*, kSimPageCount> pageWidgets_{};
   std::array<QPlainTextEdit*, kSimPageCount> texts_{};
   TSimMonitorPage* monitorPage_ = nullptr;  // the "Monitor" page
+  TSimExperimentPage* experimentPage_ = nullptr;
   bool showing_ = false;  // the tabs are being rewritten from the controller
 };
 

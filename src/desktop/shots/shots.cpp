@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -61,6 +63,7 @@
 #include "desktop/qt_text.h"
 #include "desktop/qt_file_dialogs.h"
 #include "desktop/remote_control_window.h"
+#include "desktop/sim_experiment_page.h"
 #include "desktop/sim_monitor_panel.h"
 #include "desktop/sim_panel.h"
 #include "simulator/frontend/program_model.h"
@@ -299,15 +302,21 @@ void ShootDiagram(TfPrincipal& window) {
   window.desk().closeModel(*m, true);
 }
 
+// The lines of a GPSS program file.
+bool ReadProgram(const QString& path, std::vector<std::string>& lines) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
+  return true;
+}
+
 // The "Monitor" page: a facility pie, queue bars with the member table, a
 // table histogram, the transactions of the future events chain and the
 // queue's contents over simulated time.
 void ShootMonitors(const QString& program) {
   using namespace kavrel;
-  QFile file(program);
-  if (!file.open(QIODevice::ReadOnly)) return Fail("monitors", "no se pudo abrir " + program);
   std::vector<std::string> lines;
-  for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
+  if (!ReadProgram(program, lines)) return Fail("monitors", "no se pudo abrir " + program);
   THeadlessMessageDialog messages;
   TProgramModel model("single_server", lines);
   TQtFileDialogs files(nullptr);
@@ -351,6 +360,40 @@ void ShootMonitors(const QString& program) {
   Check("monitors", &panel, "monitorGrid");
   CheckButtons("monitors", &panel);
   Grab("simulation_monitors", panel.windowTitle());
+}
+
+// The "Experimento" page after eight replications of the M/M/1 example:
+// the summary of every figure.
+void ShootExperiment(const QString& program) {
+  using namespace kavrel;
+  std::vector<std::string> lines;
+  if (!ReadProgram(program, lines)) return Fail("experiment", "no se pudo abrir " + program);
+  THeadlessMessageDialog messages;
+  TProgramModel model("mm1", lines);
+  TQtFileDialogs files(nullptr);
+  TSimPanel panel(messages, files);
+  panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
+  panel.resize(1280, 800);
+  panel.move(0, 0);
+  panel.show();
+  panel.showModel(model);
+  TSimExperimentPage* page = panel.experimentPage();
+  panel.pages()->setCurrentWidget(page);
+  page->field(TCampoDeExperimento::Replicaciones)->setText(QStringLiteral("8"));
+  page->field(TCampoDeExperimento::Hilos)->setText(QStringLiteral("2"));
+  page->runButton()->click();
+  QElapsedTimer waited;
+  waited.start();
+  while (page->experiment().Corriendo() && waited.elapsed() < 120000) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  if (page->experiment().Corriendo()) return Fail("experiment", "el experimento no terminó");
+  if (!messages.shown().empty()) Fail("experiment", QString::fromStdString(messages.shown().back().layout.message));
+  Check("experiment", &panel, "experimentTable");
+  Check("experiment", &panel, "experimentStatus");
+  CheckButtons("experiment", &panel);
+  Grab("simulation_experiment", panel.windowTitle());
 }
 
 // The class lists of a model with classes of its own (the system class it
@@ -551,6 +594,7 @@ int main(int argc, char** argv) {
 
   // 2b'. The monitor page over a run of the single-server example.
   ShootMonitors(QFileInfo(sample).absolutePath() + QStringLiteral("/../single_server.gps"));
+  ShootExperiment(QFileInfo(sample).absolutePath() + QStringLiteral("/../mm1.gps"));
 
   // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.

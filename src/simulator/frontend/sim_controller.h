@@ -127,7 +127,11 @@ class ISimControllerListener {
 // counters). A window shows what it keeps and forwards the gestures.
 //
 // Protocol: every call comes from one thread; the owner of the timer calls
-// onTimer when it expires. A continuous run (Play without delay) advances in
+// onTimer when it expires. The one exception to "everything on one thread"
+// in the simulation window is its experiment (TEjecucionDeExperimento in
+// simulator/experiment/experiment_run.h): those replications run on worker
+// threads, each with its own facade and engine, never this controller's, and
+// their results reach the window on its own thread. A continuous run (Play without delay) advances in
 // slices of at most the step budget, one per timer expiry, so that Pause,
 // Stop and any other command reach it between two slices.
 class TSimController final : public ISimulatorControler {

@@ -1,9 +1,9 @@
-#include "cli/experiment_stats.h"
+#include "simulator/experiment/experiment_stats.h"
 
 #include <cmath>
 #include <limits>
 
-namespace kavrel::cli {
+namespace kavrel {
 
 namespace {
 
@@ -109,4 +109,4 @@ double CuantilT(double p, double gl) {
   return signo * t;
 }
 
-}  // namespace kavrel::cli
+}  // namespace kavrel

@@ -1,4 +1,4 @@
-#include "cli/experiment.h"
+#include "simulator/experiment/experiment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/texto_fuente.h"
+#include "common/atomic_file.h"
 #include "common/text_utils.h"
 #include "simulator/engine/kernel/generador_random.h"
 
-namespace kavrel::cli {
+namespace kavrel {
 namespace {
 
 std::vector<std::string> Ejemplo(const std::string& nombre) {
   std::string texto, error;
-  EXPECT_TRUE(LeerTextoFuente(std::string(KAVREL_SOURCE_DIR) + "/examples/" + nombre, texto, error)) << error;
+  EXPECT_TRUE(LeerArchivo(std::string(KAVREL_SOURCE_DIR) + "/examples/" + nombre, texto, error, 1 << 20)) << error;
   return DividirLineas(texto);
 }
 
@@ -462,4 +462,4 @@ TEST(Experimento, SlurmJobArrayScript) {
 }
 
 }  // namespace
-}  // namespace kavrel::cli
+}  // namespace kavrel

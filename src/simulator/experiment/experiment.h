@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "simulator/experiment/run_control.h"
+
 // Experiments: a program run N times with disjoint random streams, and each
 // figure of its final report summarized over the replications. Replication i
 // starts the generator i * salto (mod 2^32) draws after the seed, so the
 // results depend only on the program and the settings below, never on how
 // many threads, processes or cluster tasks ran the replications.
-namespace kavrel::cli {
+namespace kavrel {
 
 // The spacing of the replications' streams: floor(2^32 / golden ratio). The
 // generator is linear congruential modulo 2^32, and two streams whose starts
@@ -76,14 +78,19 @@ uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e);
 // Replication `indice` of `programa` (its lines): its own facade and engine,
 // carrying out the run control (ControlAEjecutar); its figures are those of
 // the last START's report.
-TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice);
+// A cancellation (may be null) stops it at its next step (S_STO).
+TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice,
+                       TCancelacion* cancelacion = nullptr);
 
 // Replications [desde, hasta) on `hilos` worker threads, each with its own
 // facade and engine, answered in index order. `avance` (may be empty) is
 // called after each replication with the count done so far, from the worker
-// that ran it, one call at a time.
+// that ran it, one call at a time. Once `cancelacion` (may be null) is
+// cancelled, the replications running stop (S_STO) and those not begun are
+// left out of the answer.
 std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, const TExperimento& e, int64_t desde,
-                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance = {});
+                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance = {},
+                                     TCancelacion* cancelacion = nullptr);
 
 // The first replication of each slice of `k` equal parts of n (the last is
 // n): slice i runs [Corte(n, k, i), Corte(n, k, i + 1)).
@@ -92,6 +99,10 @@ int64_t Corte(int64_t n, int64_t k, int64_t i);
 // Mean, deviation and half-width of every figure over the replications that
 // ended normally, taken in index order; figures in order of first appearance.
 std::vector<TFilaResumen> Resumir(const std::vector<TReplica>& replicas, double confianza);
+
+// A summary figure as printed: "0.000", or "-" for one that has no value (a
+// deviation of one value).
+std::string TextoDeCifra(double x);
 
 // The summary as printed: a heading line, the table, then one line per
 // replication that failed (named, not averaged).
@@ -134,4 +145,4 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t);
 // The name of slice i's file in a Slurm folder.
 std::string ArchivoDeParte(int64_t i);
 
-}  // namespace kavrel::cli
+}  // namespace kavrel

@@ -1,4 +1,4 @@
-#include "cli/experiment.h"
+#include "simulator/experiment/experiment.h"
 
 #include <fmt/format.h>
 
@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -15,9 +16,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "cli/corrida.h"
-#include "cli/experiment_stats.h"
-#include "cli/salida.h"
+#include "simulator/experiment/run_control.h"
+#include "simulator/experiment/experiment_stats.h"
 #include "common/message_catalogue.h"
 #include "common/headless_message_dialog.h"
 #include "simulator/frontend/json_writer.h"
@@ -26,7 +26,7 @@
 #include "simulator/frontend/report_manager.h"
 #include "simulator/frontend/simulator.h"
 
-namespace kavrel::cli {
+namespace kavrel {
 
 namespace {
 
@@ -54,9 +54,6 @@ std::vector<TFigura> Figuras(const TReport& r) {
   });
   return f;
 }
-
-// "0.000", or "-" for a figure that has no value (a deviation of one value).
-std::string Real(double x) { return std::isfinite(x) ? fmt::format("{:.3f}", x) : "-"; }
 
 // The figure names of `replicas` in order of first appearance.
 std::vector<std::string> Nombres(const std::vector<TReplica>& replicas, bool soloTerminadas) {
@@ -290,6 +287,8 @@ std::string Shell(const std::string& s) {
 
 }  // namespace
 
+std::string TextoDeCifra(double x) { return std::isfinite(x) ? fmt::format("{:.3f}", x) : "-"; }
+
 std::string HuellaDePrograma(const std::vector<std::string>& programa) {
   uint64_t h = 14695981039346656037u;  // 64-bit FNV-1a over the lines, each ended by a line feed
   const auto agregar = [&h](unsigned char c) {
@@ -337,7 +336,8 @@ uint64_t DistanciaMinimaEntreReplicas(const TExperimento& e) {
   return minima;
 }
 
-TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice) {
+TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperimento& e, int64_t indice,
+                       TCancelacion* cancelacion) {
   TReplica r;
   r.indice = indice;
   try {
@@ -348,6 +348,16 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     sim.setSalto(InicioDeReplica(e, indice));
     sim.setLimiteMemoria(e.memoria);
     sim.setDialogo(&dialogo);
+    // Registered for the whole replication, so that a cancellation also
+    // reaches the STARTs after the first.
+    struct TRegistro {
+      TCancelacion* c;
+      TSimulator* s;
+      ~TRegistro() {
+        if (c) c->Quitar(s);
+      }
+    } registro{cancelacion, &sim};
+    if (cancelacion) cancelacion->Registrar(&sim);
     if (!sim.inicialize(programa)) {
       r.estado = NombreEstado(S_ERR_EXE);
       r.errores = sim.getErrorMsgs();
@@ -358,9 +368,9 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
     TReportManager reportes(&sim, &log);
     const TReport* final = nullptr;
     const TFinDeControl fin = CumplirControl(
-        sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&sim](int32_t n) { return CorrerStart(sim, n); },
+        sim, ControlAEjecutar(sim, e.start, e.calentamiento), [&](int32_t n) { return CorrerStart(sim, n, cancelacion); },
         [&](const TControl&, int32_t) { final = reportes.saveReport(); });
-    if (fin.estado == S_STO) Imprimir(stderr, "{}\n", getMSG("SIM_STOPPED_BY_USER"));
+    if (fin.estado == S_STO) std::fprintf(stderr, "%s\n", getMSG("SIM_STOPPED_BY_USER").c_str());
     r.estado = NombreEstado(fin.estado);
     r.sorteos = sim.getSorteos();
     if (fin.estado != S_FIN && fin.estado != S_STO) {
@@ -376,7 +386,8 @@ TReplica CorrerReplica(const std::vector<std::string>& programa, const TExperime
 }
 
 std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, const TExperimento& e, int64_t desde,
-                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance) {
+                                     int64_t hasta, int hilos, const std::function<void(int64_t)>& avance,
+                                     TCancelacion* cancelacion) {
   const int64_t total = std::max<int64_t>(0, hasta - desde);
   std::vector<TReplica> replicas(static_cast<size_t>(total));
   std::atomic<int64_t> siguiente{0};
@@ -386,7 +397,8 @@ std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, c
   // its own slot, so the order of completion never shows.
   auto trabajar = [&] {
     for (int64_t k; (k = siguiente.fetch_add(1)) < total;) {
-      replicas[static_cast<size_t>(k)] = CorrerReplica(programa, e, desde + k);
+      if (cancelacion && cancelacion->Cancelada()) break;
+      replicas[static_cast<size_t>(k)] = CorrerReplica(programa, e, desde + k, cancelacion);
       const std::lock_guard<std::mutex> l(cerrojo);
       ++hechas;
       if (avance) avance(hechas);
@@ -403,6 +415,8 @@ std::vector<TReplica> CorrerReplicas(const std::vector<std::string>& programa, c
   }
   trabajar();
   for (std::thread& t : trabajadores) t.join();
+  // A replication that never began has no state.
+  std::erase_if(replicas, [](const TReplica& r) { return r.estado.empty(); });
   return replicas;
 }
 
@@ -440,8 +454,8 @@ std::vector<std::string> TextoResumen(const TExperimento& e, double confianza, c
   l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", "FIGURA", ancho, "MEDIA", "DESV.EST.", "SEMIAMPLITUD",
                           "N"));
   for (const TFilaResumen& f : resumen)
-    l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", f.figura, ancho, Real(f.media), Real(f.desviacion),
-                            Real(f.semiamplitud), f.n));
+    l.push_back(fmt::format("{:<{}}  {:>14} {:>14} {:>14} {:>6}", f.figura, ancho, TextoDeCifra(f.media),
+                            TextoDeCifra(f.desviacion), TextoDeCifra(f.semiamplitud), f.n));
   const auto fallidas = std::count_if(replicas.begin(), replicas.end(), [](const TReplica& r) { return !r.Terminada(); });
   if (fallidas > 0) {
     l.emplace_back();
@@ -652,4 +666,4 @@ std::string GuionSlurm(const TExperimento& e, const TTrabajoSlurm& t) {
   return s;
 }
 
-}  // namespace kavrel::cli
+}  // namespace kavrel

@@ -1,10 +1,10 @@
-#include "cli/experiment_stats.h"
+#include "simulator/experiment/experiment_stats.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace kavrel::cli {
+namespace kavrel {
 namespace {
 
 TEST(TAcumulador, MeanAndSampleDeviationStayExactFarFromZero) {
@@ -66,4 +66,4 @@ TEST(CuantilT, OutsideItsDomainIsNaN) {
 }
 
 }  // namespace
-}  // namespace kavrel::cli
+}  // namespace kavrel

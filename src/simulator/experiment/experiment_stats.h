@@ -5,7 +5,7 @@
 // The statistics of an experiment's summary: each figure's mean, standard
 // deviation and the half-width of its Student-t confidence interval over the
 // replications.
-namespace kavrel::cli {
+namespace kavrel {
 
 // Running mean and sum of squared deviations (Welford's update), exact to a
 // few ulps whatever the magnitude of the values; the result depends on the
@@ -35,4 +35,4 @@ double DistribucionT(double t, double gl);
 // 1e-12 relative.
 double CuantilT(double p, double gl);
 
-}  // namespace kavrel::cli
+}  // namespace kavrel
