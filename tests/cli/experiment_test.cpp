@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/text_utils.h"
 #include "simulator/engine/kernel/generador_random.h"
 
