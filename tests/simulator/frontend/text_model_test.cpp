@@ -157,6 +157,21 @@ TEST_F(TextModelTest, SimulationMarksErrorLinesAndCounters) {
   EXPECT_EQ(m.counterOf(3)->entry, 3);
   EXPECT_EQ(m.counterOf(0), nullptr);  // a comment has no block
   EXPECT_TRUE(m.simResultShown());
+
+  // A run-time error marks the engine's line and is told with its text.
+  m.setText("        GENERATE 10\n        ADVANCE  -5\n        TERMINATE 1");
+  c.acRefresh();
+  c.setStartText("3");
+  c.acPlay();
+  while (timer.armed) {
+    timer.armed = false;
+    c.onTimer();
+  }
+  EXPECT_EQ(c.getEndState(), S_ERR_EXE);
+  EXPECT_TRUE(m.compileErrors().empty());
+  ASSERT_EQ(m.runErrors().size(), 1u);
+  EXPECT_EQ(m.runErrors().front().text, "Advance con incremento de tiempo negativo.");
+  EXPECT_EQ(m.markOf(m.runErrors().front().line).kind, markValue(TMarkKind::RunError));
 }
 
 }  // namespace
