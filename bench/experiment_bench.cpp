@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "simulator/experiment/experiment.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "simulator/compiler/compiled_program.h"
 
 namespace {
@@ -28,7 +28,7 @@ double CpuMs() {
 
 std::vector<std::string> Programa() {
   std::string texto, error;
-  if (!kavrel::cli::LeerTextoFuente(KAVREL_SOURCE_DIR "/examples/mm1.gps", texto, error)) return {};
+  if (!kavrel::LeerTextoFuente(KAVREL_SOURCE_DIR "/examples/mm1.gps", texto, error)) return {};
   return kavrel::DividirLineas(texto);
 }
 

@@ -14,7 +14,7 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/error.h"
 #include "common/file_lock.h"
 #include "common/text_utils.h"

@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "simulator/frontend/simulator.h"
 
 namespace kavrel::cli {

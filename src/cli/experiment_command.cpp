@@ -23,7 +23,7 @@
 #include "simulator/experiment/experiment.h"
 #include "cli/model_command.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "gpssModel/model_program.h"
 #include "common/text_utils.h"

@@ -9,7 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"

@@ -15,7 +15,7 @@
 #include "cli/model_command.h"
 #include "cli/parada_por_senal.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"

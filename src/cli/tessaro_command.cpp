@@ -25,7 +25,7 @@
 #include "cli/commands.h"
 #include "cli/model_command.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"

@@ -28,7 +28,7 @@
 #include "cli/ayuda.h"
 #include "cli/corrida.h"
 #include "cli/salida.h"
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 #include "common/atomic_file.h"
 #include "common/text_utils.h"
 #include "simulator/frontend/socket_conversation.h"

@@ -39,6 +39,7 @@
 #include "desktop/editors/form_oi_base.h"
 #include "desktop/editors/form_replace_class.h"
 #include "desktop/editors/form_wizard_multitransfer.h"
+#include "desktop/gps_editor.h"
 #include "desktop/help_window.h"
 #include "desktop/history_panel.h"
 #include "desktop/logic/main_commands.h"
@@ -119,11 +120,14 @@ TfPrincipal::TfPrincipal(TDataFiles files, IMessageDialog* dialog, IFileDialogs*
   connectClassDialogs();
   help_ = std::make_unique<THelpWindow>(files_);
   desk_->setView(this);
+  desk_->setProgramOpener([this](const std::string& path) { openProgram(path); });
   updateCommandStates();
   resize(1280, 800);
 }
 
 TfPrincipal::~TfPrincipal() {
+  // The program editors use the dialogs, which go with the window's members.
+  qDeleteAll(programEditors());
   followDiagramOf(nullptr);
   diagram_->setModel(nullptr);
   code_->setModel(nullptr);
@@ -848,7 +852,41 @@ void TfPrincipal::about() {
   dialog.exec();
 }
 
+std::vector<TGpsEditor*> TfPrincipal::programEditors() const {
+  const QList<TGpsEditor*> l = findChildren<TGpsEditor*>(QString(), Qt::FindDirectChildrenOnly);
+  return {l.begin(), l.end()};
+}
+
+TGpsEditor* TfPrincipal::openProgram(const std::string& path) {
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  const fs::path wanted = fs::weakly_canonical(path, ec);
+  for (TGpsEditor* e : programEditors()) {
+    if (!e->model().fileName().empty() && fs::weakly_canonical(e->model().fileName(), ec) == wanted) {
+      e->show();
+      e->raise();
+      e->activateWindow();
+      return e;
+    }
+  }
+  auto* editor = new TGpsEditor(desk_->dialog(), desk_->files(), this);
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  if (!editor->open(path)) {
+    delete editor;
+    return nullptr;
+  }
+  editor->show();
+  return editor;
+}
+
 void TfPrincipal::closeEvent(QCloseEvent* e) {
+  // Each program with changes asks as a model does; a cancel keeps them all.
+  for (TGpsEditor* editor : programEditors()) {
+    if (!editor->close()) {
+      e->ignore();
+      return;
+    }
+  }
   if (!desk_->exitQuery()) {
     e->ignore();
     return;

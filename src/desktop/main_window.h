@@ -27,6 +27,7 @@ class TClassImportDialog;
 class TDiagramView;
 class THistoryPanel;
 class TGenCode;
+class TGpsEditor;
 class THelpWindow;
 class TObjectInspector;
 class TProblemsPanel;
@@ -96,6 +97,10 @@ class TfPrincipal : public QMainWindow, private IWorkspaceView {
   void simulateOnTessaro();
   // The simulation panel of a model, made and loaded on first use.
   TSimPanel* simulationOf(TgpssModel& model);
+  // A GPSS program in its own editor window (an open one is brought
+  // forward); nullptr when the file was refused (shown).
+  TGpsEditor* openProgram(const std::string& path);
+  std::vector<TGpsEditor*> programEditors() const;
   void toggleSidePanels();
   // A problem's module: its owner's diagram shown, the module selected.
   void showProblemModule(int id);

@@ -31,6 +31,7 @@
 #include "desktop/diagram_view.h"
 #include "desktop/editors/form_module_preferences.h"
 #include "desktop/editors/form_wizard_multitransfer.h"
+#include "desktop/gps_editor.h"
 #include "desktop/history_panel.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
@@ -664,6 +665,33 @@ class MainWindowTest : public QObject {
     QVERIFY(!left->isVisible());
     w->action("acMostrarOcultarPanels")->trigger();
     QVERIFY(left->isVisible());
+  }
+
+  // A GPSS program opens in its own editor, from Abrir and from the command
+  // line, once per file; closing the window asks for its changes first.
+  void programsOpenInTheirEditor() {
+    auto w = window();
+    QVERIFY(w->startUp());
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("p.gps")).toStdString();
+    std::ofstream(path) << "        GENERATE 10\n        TERMINATE 1\n";
+    files_.answerNext(path);
+    w->action("acFileOpen")->trigger();
+    QCOMPARE(w->programEditors().size(), size_t{1});
+    TGpsEditor* editor = w->programEditors().front();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->editor()->toPlainText(), QStringLiteral("        GENERATE 10\n        TERMINATE 1"));
+    QVERIFY(w->desk().models().empty());
+    w->openFromCommandLine({path});
+    QCOMPARE(w->programEditors().size(), size_t{1});  // the same file: the same editor
+
+    editor->editor()->appendPlainText(QStringLiteral("        START 1"));
+    dialog_.answerNext(DialogButton::Cancel);
+    QVERIFY(!w->close());
+    QCOMPARE(dialog_.shown().back().layout.message, getMSG("MODEL_NOT_SAVED"));
+    QCOMPARE(w->programEditors().size(), size_t{1});
+    dialog_.answerNext(DialogButton::No);
+    QVERIFY(w->close());
   }
 
   void closingTheWindowAsksOnceForUnsavedModels() {

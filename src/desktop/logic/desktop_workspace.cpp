@@ -131,6 +131,10 @@ void TDesktopWorkspace::showAdapted(const std::vector<std::string>& adapted) {
 TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
   if (!started_) return nullptr;
   const std::string name = trim(path);
+  if (IsProgramFile(name)) {
+    if (programOpener_) programOpener_(name);
+    return nullptr;
+  }
   std::vector<std::string> adapted;
   auto model = readModel(name, adapted);
   if (model == nullptr) return nullptr;
@@ -142,6 +146,19 @@ TgpssModel* TDesktopWorkspace::openModel(const std::string& path) {
   return m;
 }
 
+bool ConfirmClose(IMessageDialog& dialog, const std::function<bool()>& save) {
+  const int answer = dialog.showGDlg(getMSG("DLG_INFORMATION"), getMSG("MODEL_NOT_SAVED"), DialogKind::Information,
+                                     DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes);
+  // A cancelled or failed save keeps the document open: nothing is lost.
+  if (answer == dialogResult(DialogButton::Yes)) return save();
+  return answer == dialogResult(DialogButton::No);
+}
+
+bool IsProgramFile(const std::string& path) {
+  const auto dot = path.rfind('.');
+  return dot != std::string::npos && strLike(std::string_view(path).substr(dot + 1), "gps");
+}
+
 TgpssModel* TDesktopWorkspace::openModelAsked() {
   if (!started_) return nullptr;
   const auto path = files_.openFile(TFileKind::Model);
@@ -151,7 +168,7 @@ TgpssModel* TDesktopWorkspace::openModelAsked() {
 void TDesktopWorkspace::openFromCommandLine(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     const auto dot = a.rfind('.');
-    if (dot != std::string::npos && a.substr(dot + 1) == "gmdl") openModel(a);
+    if ((dot != std::string::npos && a.substr(dot + 1) == "gmdl") || IsProgramFile(a)) openModel(a);
   }
 }
 
@@ -204,17 +221,7 @@ bool TDesktopWorkspace::saveAs(TgpssModel& model) {
 
 bool TDesktopWorkspace::closeModel(TgpssModel& model, bool forced) {
   if (entryOf(model) == nullptr) return false;
-  if (!forced && model.changesPendingForSave()) {
-    const int answer =
-        dialog_.showGDlg(getMSG("DLG_INFORMATION"), getMSG("MODEL_NOT_SAVED"), DialogKind::Information,
-                         DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes);
-    if (answer == dialogResult(DialogButton::Yes)) {
-      // A cancelled or failed save keeps the model open: nothing is lost.
-      if (!save(model)) return false;
-    } else if (answer != dialogResult(DialogButton::No)) {
-      return false;
-    }
-  }
+  if (!forced && model.changesPendingForSave() && !ConfirmClose(dialog_, [&] { return save(model); })) return false;
   if (view_ != nullptr) view_->modelClosing(model);
   if (autosave_ != nullptr) autosave_->remove(entryOf(model)->serial);
   model.CloseModel();

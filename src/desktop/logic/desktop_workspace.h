@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ class IWorkspaceView {
   virtual void classesChanged() {}
 };
 
+// The question before closing a document with changes pending
+// ("MODEL_NOT_SAVED"): Yes saves and closes only when `save` succeeded, No
+// closes, Cancel or Escape keep it. Answers whether to close.
+bool ConfirmClose(IMessageDialog& dialog, const std::function<bool()>& save);
+
+// Whether a file is a GPSS program: its text after the last "." is "gps" in
+// any case.
+bool IsProgramFile(const std::string& path);
+
 // The open models of the desktop and the rules of the commands that open,
 // save and close them, with every question asked through the dialog
 // interfaces. The main window binds its actions to these operations and
@@ -62,11 +72,17 @@ class TDesktopWorkspace {
   TgpssModel* newModel();
   // Reads a model file. Refused files are explained in an error dialog and
   // leave the workspace as it was; an adapted one is opened and explained.
+  // A GPSS program (IsProgramFile) goes to the program opener instead and
+  // answers nullptr.
   TgpssModel* openModel(const std::string& path);
+  // Where GPSS programs open: the window's program editor. Without one they
+  // are ignored.
+  void setProgramOpener(std::function<void(const std::string&)> opener) { programOpener_ = std::move(opener); }
   // Asks for a file and opens it.
   TgpssModel* openModelAsked();
   // The program's arguments: every one whose text after the last "." is
-  // exactly "gmdl" is opened, in order; the rest are ignored.
+  // exactly "gmdl", or a GPSS program, is opened, in order; the rest are
+  // ignored.
   void openFromCommandLine(const std::vector<std::string>& args);
   // Saves under the model's file name, asking for one when it has none.
   // When the file changed on disk since the model was read from it or last
@@ -194,6 +210,7 @@ class TDesktopWorkspace {
 
   TWorkspace& workspace_;
   IMessageDialog& dialog_;
+  std::function<void(const std::string&)> programOpener_;
   IFileDialogs& files_;
   IWorkspaceView* view_ = nullptr;
   ITextPrompt* prompt_ = nullptr;

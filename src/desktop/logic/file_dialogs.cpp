@@ -17,6 +17,8 @@ constexpr std::array<TFileFilter, 5> kDocumentFilters{{
     {"Todos los archivos (*.*)", "*"},
 }};
 
+constexpr TFileFilter kGpsFilter{"Archivo GPSS (*.GPS)", "*.gps"};
+
 bool EndsWithIgnoringCase(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && strLike(s.substr(s.size() - end.size()), end);
 }
@@ -25,10 +27,16 @@ bool EndsWithIgnoringCase(std::string_view s, std::string_view end) {
 
 std::vector<TFileFilter> FileFilters(TFileKind kind) {
   switch (kind) {
-    case TFileKind::Model:
+    // Abrir opens a GPSS program too, in its editor.
+    case TFileKind::Model: {
+      std::vector<TFileFilter> f(kDocumentFilters.begin(), kDocumentFilters.end() - 1);
+      f.push_back(kGpsFilter);
+      f.push_back(kDocumentFilters.back());
+      return f;
+    }
     case TFileKind::Module:
     case TFileKind::Class: return {kDocumentFilters.begin(), kDocumentFilters.end()};
-    case TFileKind::Gps: return {{"Archivo GPSS (*.GPS)", "*.gps"}};
+    case TFileKind::Gps: return {kGpsFilter};
     case TFileKind::Svg: return {{"Gráfico vectorial SVG (*.svg)", "*.svg"}, kDocumentFilters[4]};
     case TFileKind::Bmp: return {{"Mapa de bits de Windows (*.bmp)", "*.bmp"}, kDocumentFilters[4]};
     case TFileKind::Png: return {{"Imagen PNG (*.png)", "*.png"}, kDocumentFilters[4]};

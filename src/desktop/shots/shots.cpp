@@ -50,6 +50,7 @@
 #include "desktop/editors/form_replace_class.h"
 #include "desktop/editors/form_wizard_multitransfer.h"
 #include "desktop/editors/picture_hex.h"
+#include "desktop/gps_editor.h"
 #include "desktop/help_window.h"
 #include "desktop/logic/autosave.h"
 #include "desktop/logic/main_commands.h"
@@ -308,6 +309,38 @@ bool ReadProgram(const QString& path, std::vector<std::string>& lines) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
   return true;
+}
+
+// A GPSS program in its editor: coloured, one line that does not compile
+// marked and listed under the text, the simulation panel that told it.
+void ShootProgramEditor(TfPrincipal& window, const QString& program, const QString& folder) {
+  using namespace kavrel;
+  QFile in(program);
+  if (!in.open(QIODevice::ReadOnly)) return Fail("program", "no se pudo abrir " + program);
+  QString text = QString::fromUtf8(in.readAll());
+  text.replace(QStringLiteral("ADVANCE   16,4"), QStringLiteral("ADVANCE   X$$,4"));
+  const QString path = folder + QStringLiteral("/peluqueria.gps");
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) return Fail("program", "no se pudo escribir");
+  out.close();
+  TGpsEditor* editor = window.openProgram(path.toStdString());
+  if (editor == nullptr) return Fail("program", "no se abrió el programa");
+  editor->resize(1280, 800);
+  editor->move(0, 0);
+  editor->command("acGpsSimulate")->trigger();
+  TSimPanel* panel = editor->simulation();
+  panel->startBox()->setText(QStringLiteral("100"));
+  emit panel->startBox()->textEdited(QStringLiteral("100"));
+  panel->command(TSimCommand::Play)->trigger();
+  for (int i = 0; i < 2000 && panel->controller().isRunning(); ++i) QApplication::processEvents();
+  if (panel->controller().getEndState() != S_ERR) Fail("program", "el programa compiló");
+  Settle();
+  Check("program", editor, "gpsText");
+  Check("program", editor, "gpsMessages");
+  CheckButtons("program", editor);
+  Grab("gps_editor", editor->windowTitle().remove(QStringLiteral("[*]")));
+  editor->close();
+  Settle();
 }
 
 // The "Monitor" page: a facility pie, queue bars with the member table, a
@@ -595,6 +628,11 @@ int main(int argc, char** argv) {
   // 2b'. The monitor page over a run of the single-server example.
   ShootMonitors(QFileInfo(sample).absolutePath() + QStringLiteral("/../single_server.gps"));
   ShootExperiment(QFileInfo(sample).absolutePath() + QStringLiteral("/../mm1.gps"));
+  {
+    QTemporaryDir programs;
+    ShootProgramEditor(window, QFileInfo(sample).absolutePath() + QStringLiteral("/../single_server.gps"),
+                       programs.path());
+  }
 
   // 2c. Property editors over the inspector of a module: a matrix in its
   // grid, and an expression with its keypad.

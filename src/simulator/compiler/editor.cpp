@@ -10,6 +10,7 @@
 
 #include "common/text_utils.h"
 #include "simulator/compiler/compiler_tables.h"
+#include "simulator/compiler/line_spans.h"
 #include "simulator/compiler/vocabulario.h"
 
 namespace kavrel {
@@ -24,16 +25,8 @@ std::pair<std::string_view, std::string_view> PrimeraPalabra(std::string_view s)
 }
 
 // Cuts a line at its first ";" (the comment) and trims it.
-std::string_view SinComentario(std::string_view linea) {
-  // A ";" inside a quoted text belongs to the text.
-  bool comillas = false;
-  size_t p = 0;
-  for (; p < linea.size(); ++p) {
-    if (linea[p] == '"') comillas = !comillas;
-    else if (linea[p] == ';' && !comillas) break;
-  }
-  return Recortar(linea.substr(0, p));
-}
+// A ";" inside a quoted text belongs to the text.
+std::string_view SinComentario(std::string_view linea) { return Recortar(linea.substr(0, InicioComentario(linea))); }
 
 bool EsComentario(std::string_view linea) {
   std::string_view t = Recortar(linea);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -356,11 +357,23 @@ TEST_F(DesktopWorkspace, RefusedFilesAreExplainedAndLeaveTheWorkspaceAsItWas) {
   EXPECT_TRUE(enabledModelCommands().empty());
 }
 
-TEST_F(DesktopWorkspace, CommandLineOpensOnlyModelFiles) {
+TEST_F(DesktopWorkspace, CommandLineOpensOnlyModelFilesAndPrograms) {
   for (const char* name : {"a.gmdl", "b.GMDL", "c.txt"}) fs::copy_file(kSample, dir_ / name);
-  desk_.openFromCommandLine({(dir_ / "a.gmdl").string(), (dir_ / "b.GMDL").string(), (dir_ / "c.txt").string()});
+  std::vector<std::string> programs;
+  desk_.setProgramOpener([&](const std::string& path) { programs.push_back(path); });
+  const std::string p = (dir_ / "p.gps").string(), q = (dir_ / "q.GPS").string();
+  desk_.openFromCommandLine({(dir_ / "a.gmdl").string(), (dir_ / "b.GMDL").string(), (dir_ / "c.txt").string(), p, q});
   ASSERT_EQ(desk_.models().size(), 1u);
   EXPECT_EQ(desk_.models()[0]->getSaveFileName(), (dir_ / "a.gmdl").string());
+  EXPECT_EQ(programs, (std::vector<std::string>{p, q}));
+  // Abrir offers programs beside models and hands them to the opener too.
+  const auto filters = FileFilters(TFileKind::Model);
+  EXPECT_TRUE(std::any_of(filters.begin(), filters.end(), [](const TFileFilter& f) { return f.pattern == "*.gps"; }));
+  EXPECT_EQ(filters.back().pattern, "*");
+  files_.answerNext(p);
+  EXPECT_EQ(desk_.openModelAsked(), nullptr);
+  EXPECT_EQ(programs.back(), p);
+  EXPECT_EQ(desk_.models().size(), 1u);
 }
 
 TEST_F(DesktopWorkspace, ExitAsksOnceOnlyWhenSomethingWouldBeLost) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/texto_fuente.h"
 #include "common/text_utils.h"
 #include "simulator/engine/kernel/generador_random.h"
 

@@ -1,4 +1,4 @@
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "common/text_utils.h"
 
-namespace kavrel::cli {
+namespace kavrel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,4 +72,4 @@ TEST_F(LeerTextoFuenteTest, RefusesWhatIsNoProgramWithOneWording) {
 }
 
 }  // namespace
-}  // namespace kavrel::cli
+}  // namespace kavrel

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace kavrel::cli {
+namespace kavrel {
 
 // The largest source file read: far beyond any GPSS program, and a bound on
 // what a device such as /dev/zero can make the tool hold.
@@ -20,4 +20,4 @@ std::string TextoFuente(std::string bytes);
 // failure answers false with one Spanish line naming the file in `error`.
 bool LeerTextoFuente(const std::string& archivo, std::string& texto, std::string& error);
 
-}  // namespace kavrel::cli
+}  // namespace kavrel

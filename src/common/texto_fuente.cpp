@@ -1,10 +1,10 @@
-#include "cli/texto_fuente.h"
+#include "common/texto_fuente.h"
 
 #include <string_view>
 
 #include "common/atomic_file.h"
 
-namespace kavrel::cli {
+namespace kavrel {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool LeerTextoFuente(const std::string& archivo, std::string& texto, std::string
   return true;
 }
 
-}  // namespace kavrel::cli
+}  // namespace kavrel
