@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,6 +28,23 @@ QString CurveCaption(const TSimSeries& s) {
   return QString::fromUtf8(kSimEntities[static_cast<size_t>(s.entity)].tipo) + QLatin1Char(' ') + qs(s.name);
 }
 
+// A chart view that adds the time of its painting to `cost`.
+class TTimedChartView : public QChartView {
+ public:
+  TTimedChartView(QChart* chart, QWidget* parent, qint64& cost) : QChartView(chart, parent), cost_(cost) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QElapsedTimer t;
+    t.start();
+    QChartView::paintEvent(e);
+    cost_ += t.nsecsElapsed();
+  }
+
+ private:
+  qint64& cost_;
+};
+
 }  // namespace
 
 TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
@@ -47,7 +65,7 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
       valueAxis_(nullptr) {
   setObjectName(QStringLiteral("monitorPage"));
   refresh_.setSingleShot(true);
-  connect(&refresh_, &QTimer::timeout, this, [this] { refreshNow(); });
+  connect(&refresh_, &QTimer::timeout, this, [this] { Due(); });
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("monitorCommands"));
@@ -106,7 +124,7 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
   chart->addAxis(valueAxis_, Qt::AlignLeft);
   curve_->attachAxis(timeAxis_);
   curve_->attachAxis(valueAxis_);
-  curveView_ = new QChartView(chart, this);
+  curveView_ = new TTimedChartView(chart, this, costNs_);
   curveView_->setObjectName(QStringLiteral("timeChart"));
   curveView_->setRenderHint(QPainter::Antialiasing);
   curveView_->setMinimumSize(260, 150);
@@ -135,14 +153,36 @@ TSimMonitorPage::TSimMonitorPage(TSimController& controller, QWidget* parent)
 
 TSimMonitorPage::~TSimMonitorPage() { controller_.reports().RmvMonitor(this); }
 
-void TSimMonitorPage::schedule() {
-  if (!refresh_.isActive()) refresh_.start(kRefreshMs);
+void TSimMonitorPage::schedule(bool monitors) {
+  monitorsDue_ = monitorsDue_ || monitors;
+  if (refresh_.isActive()) return;
+  const qint64 ms = costNs_ * kCostShare / 1000000;
+  refresh_.start(static_cast<int>(std::clamp<qint64>(ms, kRefreshMs, kMaxRefreshMs)));
 }
 
 void TSimMonitorPage::refreshNow() {
+  monitorsDue_ = true;
+  Due();
+  Curves();
+}
+
+void TSimMonitorPage::Due() {
+  QElapsedTimer t;
+  t.start();
+  costNs_ = 0;
   refresh_.stop();
-  Sync();
-  RefillEntities();
+  if (monitorsDue_) {
+    monitorsDue_ = false;
+    Sync();
+    RefillEntities();
+  }
+  // A hidden page draws its chart when it is shown.
+  if (isVisible()) Curves();
+  costNs_ += t.nsecsElapsed();
+}
+
+void TSimMonitorPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
   Curves();
 }
 

@@ -60,19 +60,25 @@ inline constexpr TMonitorCommandInfo kMonitorCommands[kMonitorCommandCount] = {
 // a chart of one sampled curve over simulated time. The rules are the
 // controller's monitor panel's; this page shows its monitors and forwards
 // the gestures. It hears the report manager and the run's slices only to
-// schedule a repaint: the monitors are drawn at most every kRefreshMs,
-// never once per engine step.
+// schedule a repaint: the monitors and the chart are drawn at most every
+// kRefreshMs, never once per engine step, and a slice, which brings only
+// new samples, redraws only the chart. A repaint that takes long (a slow
+// machine, a busy one) makes the next wait kCostShare times as long, up to
+// kMaxRefreshMs, so that repaints take a bounded share of a run.
 class TSimMonitorPage : public QWidget, public ISimMonitorRow, private IReportMonitor {
   Q_OBJECT
 
  public:
   static constexpr int kRefreshMs = 100;
+  static constexpr int kCostShare = 20;
+  static constexpr int kMaxRefreshMs = 2000;
 
   explicit TSimMonitorPage(TSimController& controller, QWidget* parent = nullptr);
   ~TSimMonitorPage() override;
 
-  // Something changed (a snapshot, a slice of a run): repaint soon.
-  void schedule();
+  // Something changed: repaint soon. `monitors` false (a slice of a run)
+  // when only the samples changed: the monitors follow the snapshots.
+  void schedule(bool monitors = true);
   // Repaints now (a gesture, or a test that does not wait).
   void refreshNow();
   // The ids of the modules selected on the diagram, for acGetSelected.
@@ -96,6 +102,8 @@ class TSimMonitorPage : public QWidget, public ISimMonitorRow, private IReportMo
 
  private:
   void update() override { schedule(); }
+  void showEvent(QShowEvent* e) override;
+  void Due();
   void Run(TMonitorCommand c);
   void Add();
   void Sync();
@@ -107,6 +115,9 @@ class TSimMonitorPage : public QWidget, public ISimMonitorRow, private IReportMo
   TSimController& controller_;
   TSimMonitorPanel& panel_;
   QTimer refresh_;
+  bool monitorsDue_ = false;  // the next repaint redraws the monitors too
+  // Wall time of the last repaint and of the chart's painting since, in ns.
+  qint64 costNs_ = 0;
   std::array<QAction*, kMonitorCommandCount> actions_{};
   QScrollArea* scroll_;
   QWidget* row_;

@@ -311,8 +311,13 @@ void TSimMonitorFrame::Bars() {
       barSet_->append(v);
     }
   }
-  values_->setRange(0, top * 1.1);
-  values_->applyNiceNumbers();
+  // Rounding the range to nice numbers changes it: set it again only for a
+  // new tallest bar, so that a refresh with the same values lays out nothing.
+  if (top != valuesTop_) {
+    valuesTop_ = top;
+    values_->setRange(0, top * 1.1);
+    values_->applyNiceNumbers();
+  }
 }
 
 void TSimMonitorFrame::Grid() {

@@ -94,6 +94,7 @@ class TSimMonitorFrame : public QFrame {
   QBarSet* barSet_ = nullptr;
   QBarCategoryAxis* categories_ = nullptr;
   QValueAxis* values_ = nullptr;
+  double valuesTop_ = -1;  // the tallest bar the value axis was set for
   std::vector<QCheckBox*> boxes_;
   QTableWidget* grid_ = nullptr;
   QLabel* picture_ = nullptr;

@@ -61,6 +61,8 @@ TSimPanel::TSimPanel(IMessageDialog& dialog, IFileDialogs& files, QWidget* paren
   setWindowTitle(QStringLiteral("Micro Tessaro"));
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimer(); });
+  progressTimer_.setSingleShot(true);
+  connect(&progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
   createCommands();
 
   delay_->setObjectName(QStringLiteral("delayBar"));
@@ -282,9 +284,16 @@ void TSimPanel::commandsChanged() {
 }
 
 void TSimPanel::progress(const TSimProgress& p) {
+  progress_ = p;
+  if (!progressTimer_.isActive()) progressTimer_.start(TSimMonitorPage::kRefreshMs);
+  monitorPage_->schedule(false);
+}
+
+void TSimPanel::showProgress() {
+  if (!controller_.isRunning()) return;
+  const TSimProgress& p = progress_;
   panels_[Progress]->setText(QStringLiteral("Reloj: %1  Start: %2").arg(p.clock).arg(p.terminations));
   panels_[Steps]->setText(QStringLiteral("Pasos: %1  Transacciones: %2").arg(p.steps).arg(p.live));
-  monitorPage_->schedule();
 }
 
 void TSimPanel::shown() {
@@ -294,6 +303,7 @@ void TSimPanel::shown() {
   Paint(clock_, controller_.clockChanged());
   hhmmssChoice_->setChecked(controller_.isHHMMSS());
   unitsChoice_->setChecked(!controller_.isHHMMSS());
+  progressTimer_.stop();
   panels_[Progress]->clear();
   panels_[Steps]->clear();
   panels_[Status]->setText(qs(controller_.getStatus()));

@@ -74,6 +74,7 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   void createPages();
   void commandsChanged() override;
   void progress(const TSimProgress& p) override;
+  void showProgress();
   void shown() override;
   void start(int milliseconds) override { timer_.start(milliseconds); }
   void stop() override { timer_.stop(); }
@@ -84,6 +85,10 @@ class TSimPanel : public QWidget, private ISimControllerListener, private IOneSh
   IMessageDialog& dialog_;
   IFileDialogs& files_;
   QTimer timer_;
+  // The progress of a continuous run, shown at most every
+  // TSimMonitorPage::kRefreshMs rather than after every slice.
+  QTimer progressTimer_;
+  TSimProgress progress_;
   TSimController controller_;
   QToolBar* bar_;
   QSlider* delay_;

@@ -217,6 +217,20 @@ class SimMonitorTest : public QObject {
     Page().curveBox()->setCurrentIndex(1);
     QCOMPARE(Page().curve()->points().back().y(), Snapshot().getFacilityByName("SILLON")->UTIL);
   }
+
+  // A run while another page is in front leaves the chart as it was; showing
+  // the page brings it up to the run's end.
+  void aHiddenChartCatchesUpWhenShown() {
+    const int drawn = Page().curve()->count();
+    panel_->pages()->setCurrentIndex(panel_->pageIndex(TSimPage::Reporte));
+    QVERIFY(!Page().isVisible());
+    Run(QStringLiteral("100"));
+    QTest::qWait(2 * TSimMonitorPage::kRefreshMs);
+    QCOMPARE(Page().curve()->count(), drawn);
+    panel_->pages()->setCurrentWidget(&Page());
+    QCOMPARE(Page().curve()->count(), static_cast<int>(Controller().sampler().times().size()));
+    QCOMPARE(Page().curve()->points().back().x(), double(Snapshot().getEND_TIME()));
+  }
 };
 
 QTEST_MAIN(SimMonitorTest)

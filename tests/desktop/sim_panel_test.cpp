@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "common/headless_message_dialog.h"
 #include "common/text_utils.h"
 #include "desktop/scripted_file_dialogs.h"
+#include "desktop/sim_monitor_panel.h"
 #include "simulator/frontend/program_model.h"
 
 using namespace kavrel;
@@ -145,6 +147,27 @@ class SimPanelTest : public QObject {
       QCOMPARE(r.panel->controller().reports().getCount(), 1);
       QVERIFY(r.panel->command(TSimCommand::Play)->isEnabled());
     }
+  }
+
+  // The status bar follows a running program on a timer, not after every
+  // slice, and is emptied when the run ends.
+  void theProgressShowsOnItsTimer() {
+    Rig r(kSinFin);
+    r.panel->showModel(r.model);
+    r.panel->controller().setStepBudget(50);
+    r.setStart(QStringLiteral("1"));
+    QElapsedTimer clock;
+    clock.start();
+    r.trigger(TSimCommand::Play);
+    QLabel* progress = r.panel->statusPanel(TSimPanel::Progress);
+    QLabel* steps = r.panel->statusPanel(TSimPanel::Steps);
+    while (r.panel->controller().simulator().getPasos() < 500) QCoreApplication::processEvents();
+    if (clock.elapsed() < TSimMonitorPage::kRefreshMs) QVERIFY(progress->text().isEmpty());
+    QTRY_VERIFY(progress->text().startsWith(QStringLiteral("Reloj: ")));
+    QVERIFY(steps->text().startsWith(QStringLiteral("Pasos: ")));
+    r.trigger(TSimCommand::Stop);
+    QVERIFY(progress->text().isEmpty());
+    QVERIFY(steps->text().isEmpty());
   }
 
   void theDelayBarStepsOnItsTimer() {

@@ -84,6 +84,27 @@ void Fail(const QString& scene, const QString& what) {
   ++g_failures;
 }
 
+// Whether every figure of the shown diagram whose module carries mark
+// `kind` shows the mark's colour in its body, near its lower right corner
+// (away from its name and its ports), and there is at least one.
+bool MarkedFiguresShowTheirColour(kavrel::TfPrincipal& window, kavrel::TgpssModel& m, int kind) {
+  auto* scene = qobject_cast<kavrel::TDiagramScene*>(window.diagram()->scene());
+  if (scene == nullptr) return false;
+  const QImage shown = window.diagram()->viewport()->grab().toImage();
+  const QColor colour(QString::fromLatin1(kavrel::markStyle(kind).colour));
+  int found = 0;
+  for (const kavrel::TGraphFigure& f : m.getActiveView().figures()) {
+    if (f.isNode() || m.getLogicModel().getModuleMark(f.logic_id) != kind) continue;
+    const kavrel::TModuleItem* item = scene->figureItem(f.graphic_id);
+    if (item == nullptr) return false;
+    const QRectF body = item->shape().boundingRect();  // the box, without ports and badge
+    const QPoint at = window.diagram()->mapFromScene(item->mapToScene(body.bottomRight() - QPointF(10, 8)));
+    if (shown.pixelColor(at) != colour) return false;
+    ++found;
+  }
+  return found > 0;
+}
+
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -685,6 +706,9 @@ int main(int argc, char** argv) {
         if (!panel->controller().endedInCompileError()) Fail("simulation_compile_error", "no hubo error de compilación");
         if (!panel->pageText(kavrel::TSimPage::Reporte).contains(QStringLiteral("Error en linea")))
           Fail("simulation_compile_error", "el reporte no muestra el error");
+        Settle();
+        if (!MarkedFiguresShowTheirColour(window, *m, kavrel::markValue(kavrel::TMarkKind::CompileError)))
+          Fail("simulation_compile_error", "el módulo marcado no muestra el color del error");
         Grab("simulation_compile_error", window.windowTitle());
       }
       window.toggleSimulation();
