@@ -6,14 +6,17 @@
 
 namespace kavrel {
 
+// A composed module's picture from its text, read as the model files read it
+// (hex of a JPEG file); null for "" and for anything that does not decode.
+QImage DecodePicture(const std::string& hex);
+
 // Composed modules' pictures decoded by their text: each text is decoded once
 // and the image shared by every figure and every rebuild that shows it, so
 // that neither painting nor refreshing a figure decodes. A text that gives no
 // picture is remembered as a null image too.
 class TPictureCache {
  public:
-  // The picture of a figure's text, read as the model files read it (hex of
-  // a JPEG file); null for "" and for anything that does not decode.
+  // DecodePicture(hex), decoded the first time only.
   QImage image(const std::string& hex);
   // How many texts were decoded so far.
   int decodes() const { return decodes_; }
