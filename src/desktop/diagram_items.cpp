@@ -106,11 +106,10 @@ TModuleItem::TModuleItem(TGraphID id) {
 }
 
 void TModuleItem::setFigure(const TGraphFigure& f, const TpartsList& parts, std::vector<TFigureText> texts,
-                            QString caption) {
+                            QString caption, QImage picture) {
   prepareGeometryChange();
   const bool samePorts = f.inputs == figure_.inputs && f.outputs == figure_.outputs && !ports_.empty();
-  if (f.img != figure_.img)
-    picture_ = f.img.empty() ? QImage() : QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(f.img)));
+  picture_ = std::move(picture);
   figure_ = f;
   parts_ = parts;
   texts_ = std::move(texts);

@@ -56,9 +56,13 @@ class TModuleItem : public QGraphicsItem {
   const TGraphFigure& figure() const { return figure_; }
 
   // The figure as the diagram holds it, the parts of its class (none for
-  // composed modules and nodes) and the texts of its labels. Ports are made
-  // again only when they changed.
-  void setFigure(const TGraphFigure& f, const TpartsList& parts, std::vector<TFigureText> texts, QString caption);
+  // composed modules and nodes), the texts of its labels and, for a composed
+  // module, its decoded picture (null for none). Ports are made again only
+  // when they changed.
+  void setFigure(const TGraphFigure& f, const TpartsList& parts, std::vector<TFigureText> texts, QString caption,
+                 QImage picture = {});
+  // The picture drawn in the figure's box; null when it draws none.
+  const QImage& picture() const { return picture_; }
   // The mark's body colour and badge icon; an invalid colour and no icon
   // draw the figure plain.
   void setMark(const QColor& body, const QString& badge);

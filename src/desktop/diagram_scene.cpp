@@ -125,7 +125,8 @@ void TDiagramScene::updateFigure(TModuleItem& item, const TGraphFigure& f) {
   } catch (const Error&) {
     // A figure whose module the logic model lost is drawn without its texts.
   }
-  item.setFigure(f, parts, std::move(texts), caption);
+  item.setFigure(f, parts, std::move(texts), caption,
+                 f.classID == kClassComposed ? pictures_.image(f.img) : QImage());
   updateLook(item, f);
   updateMark(item, module);
   grow(item.sceneBoundingRect());

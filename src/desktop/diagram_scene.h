@@ -5,6 +5,7 @@
 
 #include "desktop/diagram_items.h"
 #include "desktop/logic/file_dialogs.h"
+#include "desktop/picture_cache.h"
 #include "gpssModel/gpss_model.h"
 
 namespace kavrel {
@@ -39,6 +40,8 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
   // The output port highlighted as the proposal of an automatic link; 0 for none.
   void setProposedPort(TGraphID figure, TGraphID port);
   TPortItem* proposedPort() const { return proposed_; }
+  // The composed modules' pictures, decoded once per text.
+  const TPictureCache& pictures() const { return pictures_; }
 
   // The whole diagram as SVG, PNG, PDF or BMP (the kind decides), written
   // whole or not at all; a bitmap has the scene's size. False when it could
@@ -95,6 +98,7 @@ class TDiagramScene : public QGraphicsScene, private ICommandProcessorListener, 
   std::unordered_map<TGraphID, TModuleItem*> figures_;
   std::unordered_map<TGraphID, TLinkItem*> links_;
   TPortItem* proposed_ = nullptr;
+  TPictureCache pictures_;
   bool mirroring_ = false;  // items follow the model: not a user's selection
 };
 

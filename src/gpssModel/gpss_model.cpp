@@ -411,6 +411,7 @@ TEditResult TgpssModel::setCompositeModuleBackgroundImage(int id, const std::str
   r->imgHexStr = upperCase(trim(hex));
   showPicture(views_, id, r->imgHexStr);
   notifyChangesPendingForSave();
+  tellObservers([id](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
   return TEditResult::done(id);
 }
 
@@ -418,6 +419,7 @@ TEditResult TgpssModel::clearCompositeModuleBackgroundImage(int id) {
   if (TPersistentGraphModule* r = graph_.find(id)) r->imgHexStr.clear();
   showPicture(views_, id, "");
   notifyChangesPendingForSave();
+  tellObservers([id](TGPSSModelObserver& o) { o.modulePropertiesChanged(id); });
   return TEditResult::done(id);
 }
 

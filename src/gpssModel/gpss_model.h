@@ -45,7 +45,8 @@ class TGPSSModelObserver {
   virtual void compositeModuleDeleted(int /*id*/) {}
   // A module's name or shown caption changed.
   virtual void setModuleCaption(int /*id*/) {}
-  // A module's property values changed, or values or caption it reads from an owner.
+  // A module's property values changed, or values or caption it reads from
+  // an owner, or the picture its figure draws.
   virtual void modulePropertiesChanged(int /*id*/) {}
   // The diagram shown is now composed module id's.
   virtual void CompositeModuleSelected(int /*id*/) {}

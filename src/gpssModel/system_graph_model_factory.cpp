@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <utility>
 
@@ -24,16 +23,6 @@ const TInputOutputPersistentRecord* findIO(const std::vector<TInputOutputPersist
   for (const auto& r : list)
     if (r.id == id) return &r;
   return nullptr;
-}
-
-// Upper-case hex of a JPEG picture; "" for anything else. A trailing odd
-// digit is dropped.
-std::string readPicture(const std::string& value) {
-  std::string hex = upperCase(trim(value));
-  if (hex.size() % 2) hex.pop_back();
-  for (char c : hex)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
-  return hex.rfind("FFD8FF", 0) == 0 ? hex : std::string();
 }
 
 void readIOs(const pugi::xml_node& list, const char* name, bool withGeometry,
@@ -107,7 +96,7 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const 
     if (composed) {
       for (const pugi::xml_node h : e.child("binary").children("hexstr")) {
         if (upperCase(h.attribute("name").value()) != "IMAGE") continue;
-        r.imgHexStr = readPicture(h.attribute("value").value());
+        r.imgHexStr = readPictureHex(h.attribute("value").value());
         break;
       }
       for (const pugi::xml_node l : e.child("links").children("link")) {

@@ -1,6 +1,7 @@
 #include "graphEngine/graph_records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "common/error.h"
@@ -26,6 +27,14 @@ int parseInt(std::string_view s) {
 
 std::string outOfDiagramMessage() {
   return "La posición quedaría fuera del diagrama: x e y van de 0 a " + std::to_string(kMaxCoordinate) + ".";
+}
+
+std::string readPictureHex(const std::string& text) {
+  std::string hex = upperCase(trim(text));
+  if (hex.size() % 2) hex.pop_back();
+  for (char c : hex)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+  return hex.rfind("FFD8FF", 0) == 0 ? hex : std::string();
 }
 
 std::string formatBreakPoints(const TBreakPoints& points) {

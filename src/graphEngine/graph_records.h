@@ -56,6 +56,11 @@ struct TPersistentGraphModule {
   std::vector<TLinksPersistentRecord> links;  // the links drawn in this composed module's diagram
 };
 
+// A picture's text as readers take it: trimmed, upper-case, a trailing odd
+// digit dropped; "" unless what is left is the hex of a JPEG file's bytes
+// (the file's own start marker; whether the rest decodes is the drawer's to see).
+std::string readPictureHex(const std::string& text);
+
 // "x,y;x,y" (no trailing ";"); an empty list gives "".
 std::string formatBreakPoints(const TBreakPoints& points);
 // The inverse, after trimming; throws kavrel::Error on anything else.

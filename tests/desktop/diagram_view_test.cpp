@@ -1,6 +1,7 @@
 // The diagram view edited with the mouse, offscreen: every gesture reaches
 // the model as an undoable command, and the scene follows the model.
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -70,6 +71,19 @@ class DiagramViewTest : public QObject {
     return drop.isAccepted();
   }
   std::string document() { return ws_->sysModFactory().saveToText(model_->parts()); }
+  // A picture as the preferences dialog gives it: a JPEG file's bytes in upper-case hex.
+  static std::string jpegHex(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 100);
+    return bytes.toHex().toUpper().toStdString();
+  }
+  // The colour shown at a diagram point, JPEG's rounding aside.
+  QColor shownAt(int x, int y) { return view_->viewport()->grab().toImage().pixelColor(at(x, y)); }
+  static bool isRed(const QColor& c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
   // The scene shows exactly the model's figures and links.
   void sceneMatchesModel() {
     for (const TGraphFigure& f : diagram().figures()) {
@@ -109,6 +123,76 @@ class DiagramViewTest : public QObject {
   void cleanup() {
     view_.reset();
     model_.reset();
+  }
+
+  // A composed module's picture is drawn in its figure's box from the
+  // accepted preferences on, follows undo and redo and the facade's own
+  // clearing, and is read back with the model; its text is decoded once.
+  void aComposedModuleDrawsItsPicture() {
+    const TEditResult made = model_->createCompositeModuleIn(model_->getLogicIDOfActiveView(), {100, 100});
+    QVERIFY2(made.ok(), made.message.c_str());
+    const int id = made.id;
+    const TGraphFigure f = figure(id);
+    // A quarter into the box: clear of the caption in its middle and of the ports on its sides.
+    const int x = f.x + f.width / 4, y = f.y + f.height / 4;
+    const TModuleItem* item = view_->diagramScene()->figureItem(f.graphic_id);
+    QVERIFY(item->picture().isNull());
+    QCOMPARE(shownAt(x, y), QColor(Qt::white));
+
+    TModulePreferences p = model_->getModulePreferences(id);
+    p.pictureChange = TModulePreferences::Picture::Set;
+    p.picture = jpegHex(QSize(f.width, f.height), Qt::red);
+    const TEditResult set = model_->applyModulePreferences(id, p);
+    QVERIFY2(set.ok(), set.message.c_str());
+    QCOMPARE(item->picture().size(), QSize(f.width, f.height));
+    QVERIFY2(isRed(shownAt(x, y)), qPrintable(shownAt(x, y).name()));
+    QVERIFY(model_->undo().ok());
+    QVERIFY(item->picture().isNull());
+    QCOMPARE(shownAt(x, y), QColor(Qt::white));
+    QVERIFY(model_->redo().ok());
+    QVERIFY(isRed(shownAt(x, y)));
+    QCOMPARE(view_->diagramScene()->pictures().decodes(), 1);
+    QVERIFY(model_->clearCompositeModuleBackgroundImage(id).ok());
+    QCOMPARE(shownAt(x, y), QColor(Qt::white));
+    // The clearing is no step of its own: the preferences are undone and done again.
+    QVERIFY(model_->undo().ok());
+    QVERIFY(model_->redo().ok());
+    QVERIFY(isRed(shownAt(x, y)));
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("retrato.gmdl")).toStdString();
+    model_->save(path, ws_->sysModFactory());
+    view_->setModel(nullptr);
+    model_ = std::make_unique<TgpssModel>(ws_->env(), ws_->scFactory());
+    QCOMPARE(model_->load(path, ws_->sysModFactory()), kModelLoaded);
+    view_->setModel(model_.get());
+    QVERIFY(isRed(shownAt(x, y)));
+    QCOMPARE(view_->diagramScene()->pictures().decodes(), 1);
+  }
+
+  // A text that gives no picture draws the plain figure; a trailing odd digit is no harm.
+  void aPictureThatDoesNotDecodeDrawsThePlainFigure() {
+    const TEditResult made = model_->createCompositeModuleIn(model_->getLogicIDOfActiveView(), {100, 100});
+    QVERIFY2(made.ok(), made.message.c_str());
+    const TGraphFigure f = figure(made.id);
+    const int x = f.x + f.width / 4, y = f.y + f.height / 4;
+    const std::string jpeg = jpegHex(QSize(f.width, f.height), Qt::red);
+    const struct {
+      std::string text;
+      bool drawn;
+    } cases[] = {
+        {jpeg + "A", true},
+        {"FFD8FF00", false},                                 // a JPEG's start, nothing after it
+        {jpeg.substr(0, 40) + "ZZ" + jpeg.substr(42), false},  // not hex
+        {"424D" + jpeg.substr(4), false},                    // not a JPEG's bytes
+    };
+    for (const auto& c : cases) {
+      QVERIFY(model_->setCompositeModuleBackgroundImage(made.id, c.text).ok());
+      const TModuleItem* item = view_->diagramScene()->figureItem(f.graphic_id);
+      QCOMPARE(item->picture().isNull(), !c.drawn);
+      if (c.drawn) QVERIFY(isRed(shownAt(x, y)));
+      else QCOMPARE(shownAt(x, y), QColor(Qt::white));
+    }
   }
 
   void aLinkIsDrawnFromAnOutputToAnInputOnce() {

@@ -553,6 +553,10 @@ TEST_F(FacadeEditing, ARecordingObserverSeesExactlyTheEventsOfEachEdit) {
   EXPECT_EQ(recorder.take(), (Heard{"shown 0", "deleted 1"}));
   ASSERT_EQ(facade.undo().code, EditCode::Done);
   EXPECT_EQ(recorder.take(), Heard{"created 1 in 0 NuevoModulo"});  // the caption, not the name
+  // The picture services change no value yet the figure draws anew.
+  ASSERT_TRUE(facade.setCompositeModuleBackgroundImage(c, "FFD8FF00").ok());
+  ASSERT_TRUE(facade.clearCompositeModuleBackgroundImage(c).ok());
+  EXPECT_EQ(recorder.take(), (Heard{"properties 1", "properties 1"}));
 
   const std::string path = (std::filesystem::temp_directory_path() / "kavrel_observed.gmdl").string();
   facade.save(path, factory);

@@ -25,6 +25,7 @@
 #include "desktop/logic/main_commands.h"
 #include "desktop/logic/module_preferences.h"
 #include "desktop/editors/picture_hex.h"
+#include "desktop/picture_cache.h"
 #include "desktop/qt_text.h"
 
 namespace kavrel {
@@ -354,8 +355,7 @@ void TFormModulePreferences::showError(const std::string& titleKey, const std::s
 }
 
 void TFormModulePreferences::showPicture(const std::string& hex) {
-  QPixmap pixmap;
-  if (!hex.empty()) pixmap.loadFromData(QByteArray::fromHex(QByteArray::fromStdString(hex)), "JPG");
+  const QPixmap pixmap = QPixmap::fromImage(DecodePicture(hex));
   if (pixmap.isNull()) {
     picture_->clear();
     return;

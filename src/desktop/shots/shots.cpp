@@ -497,10 +497,11 @@ void ShootClassLists(TfPrincipal& window) {
   importWindow.close();
 }
 
-// The module preferences of a composed module ("General" with its picture
-// and both captions grids, "Generación de código" with forcing locked on),
-// the multitransfer wizard, its class's module on a diagram with its three
-// outputs linked, and a class replacement dialog.
+// A composed module's figure drawing its picture, the module preferences of
+// that module ("General" with its picture and both captions grids,
+// "Generación de código" with forcing locked on), the multitransfer wizard,
+// its class's module on a diagram with its three outputs linked, and a class
+// replacement dialog.
 void ShootClassDialogs(TfPrincipal& window, const QString& folder) {
   using namespace kavrel;
   TgpssModel* m = window.desk().openModel((folder + QStringLiteral("/composed.gmdl")).toStdString());
@@ -513,6 +514,16 @@ void ShootClassDialogs(TfPrincipal& window, const QString& folder) {
   for (int x = 0; x < 100; ++x) image.setPixelColor(x, x / 2, Qt::darkBlue);
   image.save(photo, "JPG");
   if (!m->setCompositeModuleBackgroundImage(group, jpegFileAsHex(photo, 100, 50)).ok()) Fail("preferences", "imagen");
+  // Its figure in the main diagram draws the picture under its caption and ports.
+  m->treeViewNodeSelected(m->getLogicModel().getMainModuleId());
+  m->selectModulesByLogicID({});
+  window.diagram()->selectionFromModel();
+  Settle();
+  const TModuleItem* figure =
+      window.diagram()->diagramScene()->figureItem(m->getActiveView().figureByLogicID(group).graphic_id);
+  if (figure == nullptr || figure->picture().isNull()) Fail("diagram_picture", "la figura no muestra la imagen");
+  Check("diagram_picture", &window, "diagramView");
+  Grab("diagram_picture", window.windowTitle());
   THeadlessMessageDialog messages;
   TQtFileDialogs files(&window);
   {

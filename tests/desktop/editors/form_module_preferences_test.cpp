@@ -3,6 +3,7 @@
 #include "desktop/editors/form_module_preferences.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,18 @@ class FormModulePreferencesTest : public QObject {
     QCOMPARE(dialog_.shown().size(), before + 1);
     QCOMPARE(lastShown(), std::make_pair(" " + getMSG("DLG_ERROR"), getMSG("MAIN_NOT_ALLOW_IMAGE")));
     QVERIFY(files_.calls().empty());
+  }
+
+  // The preview reads the stored text as the model files do: a trailing odd digit is dropped.
+  void thePreviewReadsTheStoredPicture() {
+    QFile file(QString::fromStdString(jpeg()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string hex = file.readAll().toHex().toStdString();
+    for (const auto& [text, shown] : {std::pair{hex + "A", true}, std::pair{std::string("FFD8FF00"), false}}) {
+      QVERIFY(model_->setCompositeModuleBackgroundImage(kAtencion, text).ok());
+      auto form = open(kAtencion);
+      QCOMPARE(!form->findChild<QLabel*>(QStringLiteral("picturePreview"))->pixmap().isNull(), shown);
+    }
   }
 
   void pictureSizesFollowTheFigure_data() {
