@@ -120,9 +120,18 @@ TEditResult TgpssModel::replaceClass(const std::string& current, const std::stri
   const PClassClass newClass = listedClass(replacement);
   if (!oldClass || !newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NEW_NONE_SELECTED"));
   if (oldClass == newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_SAME_SELECTED"));
-  logic_.replaceModuleClass(oldClass->getModuleClass(), newClass->getModuleClass());
-  classesChanged();
-  return TEditResult::done();
+  const std::vector<int> ids = logic_.modulesOfClass(oldClass->getModuleClass());
+  if (ids.empty()) return TEditResult::nothing();
+  return replaceModulesClass(ids, newClass,
+                             "Reemplazar la clase " + oldClass->getClassName() + " por " + newClass->getClassName(),
+                             oldClass->getClassName());
+}
+
+TEditResult TgpssModel::replaceModulesClass(const std::vector<int>& ids, const PClassClass& replacement,
+                                            const std::string& description, const std::string& formerClass) {
+  auto change = std::make_unique<TCmdReplaceModulesClass>(logic_, ids, replacement->getModuleClass(), description);
+  return runCommand(std::make_unique<TCmdReplaceClass>(getActiveView(), logic_, classes_, std::move(change), replacement,
+                                                       std::vector<std::string>{formerClass, replacement->getClassName()}));
 }
 
 std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const {
