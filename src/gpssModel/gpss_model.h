@@ -194,9 +194,10 @@ class TgpssModel : public IModelForSimulations {
   // nothing.
   //
   // The undo and redo stacks hold the edits of one diagram: they are emptied
-  // when another diagram is shown and by class operations (but for the
-  // whole-model class replacement, an undoable step), paste, import and embed. The id-based edits (createModuleIn, createCompositeModuleIn) show
-  // the owner's diagram first; the edits of a module's data (properties,
+  // when another diagram is shown and by class operations (but for class
+  // replacements, which are undoable steps), paste, import and embed. The
+  // id-based edits (createModuleIn, createCompositeModuleIn) show the owner's
+  // diagram first; the edits of a module's data (properties,
   // name, caption, preferences, head and foot, input and output captions,
   // order of the children) act on any module without changing the diagram.
   //
@@ -369,9 +370,9 @@ class TgpssModel : public IModelForSimulations {
   void selectModulesByLogicID(const std::vector<int>& ids);
   TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
   // --- Classes, import and export ---
-  // Every class operation marks the model changed; all but the whole-model
-  // replacement (an undoable step, whose modules may be in any diagram)
-  // empty the undo and redo stacks. Questions are asked on the dialog given; an operation the
+  // Every class operation marks the model changed; all but the replacements
+  // (undoable steps, whose modules may be in any diagram) empty the undo and
+  // redo stacks. Questions are asked on the dialog given; an operation the
   // user declines answers NothingDone, one refused answers the refusal (an
   // error whose title errorTitleKey gives), and neither changes anything.
   int getMaxLogicModuleID() const { return logic_.getMaxModuleID(); }
@@ -411,6 +412,7 @@ class TgpssModel : public IModelForSimulations {
   TEditResult replaceClass(const std::string& current, const std::string& replacement);
   // The classes module id may change to (listed as above), its own class left out.
   std::vector<std::string> replaceIntanceClassCandidates(int id) const;
+  // The same for module id alone; the result's id is the module's.
   TEditResult replaceIntanceClass(int id, const std::string& replacement);
   // The class a listed candidate (or a class in use) names, none when there
   // is no such class.

@@ -154,9 +154,10 @@ TEditResult TgpssModel::replaceIntanceClass(int id, const std::string& replaceme
                                         [&](const std::string& l) { return listedClass(l) == c; }));
   if (trim(replacement).empty() || !c || !listed)
     return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
-  logic_.resetModuleClass(id, c->getModuleClass());
-  classesChanged();
-  return TEditResult::done(id);
+  const Tmodule& m = logic_.FindModule(id);
+  TEditResult r = replaceModulesClass({id}, c, "Reemplazar la clase del módulo " + m.getName(), m.getClassModuleName());
+  if (r.ok()) r.id = id;
+  return r;
 }
 
 TEditResult TgpssModel::renameModelClass(const std::string& oldName, const std::string& newName) {
