@@ -490,9 +490,10 @@ class TgpssModel : public IModelForSimulations {
   // After a class change or an import that answered 0 or 1: empties the
   // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
-  // The undoable replacement of the class of the modules (formerClass's).
+  // The undoable replacement of the class of the modules. A class the
+  // replacement took away counts as unused: deleting it empties the stacks.
   TEditResult replaceModulesClass(const std::vector<int>& ids, const PClassClass& replacement,
-                                  const std::string& description, const std::string& formerClass);
+                                  const std::string& description);
   // The factory's answer to an import or paste as an edit's result; on
   // success the classes and modules changed.
   TEditResult importAnswer(int answer, const TSystemModelFactory& factory);

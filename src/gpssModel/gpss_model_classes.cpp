@@ -123,15 +123,13 @@ TEditResult TgpssModel::replaceClass(const std::string& current, const std::stri
   const std::vector<int> ids = logic_.modulesOfClass(oldClass->getModuleClass());
   if (ids.empty()) return TEditResult::nothing();
   return replaceModulesClass(ids, newClass,
-                             "Reemplazar la clase " + oldClass->getClassName() + " por " + newClass->getClassName(),
-                             oldClass->getClassName());
+                             "Reemplazar la clase " + oldClass->getClassName() + " por " + newClass->getClassName());
 }
 
 TEditResult TgpssModel::replaceModulesClass(const std::vector<int>& ids, const PClassClass& replacement,
-                                            const std::string& description, const std::string& formerClass) {
+                                            const std::string& description) {
   auto change = std::make_unique<TCmdReplaceModulesClass>(logic_, ids, replacement->getModuleClass(), description);
-  return runCommand(std::make_unique<TCmdReplaceClass>(getActiveView(), logic_, classes_, std::move(change), replacement,
-                                                       std::vector<std::string>{formerClass, replacement->getClassName()}));
+  return runCommand(std::make_unique<TCmdReplaceClass>(getActiveView(), logic_, classes_, std::move(change), replacement));
 }
 
 std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const {
@@ -155,7 +153,7 @@ TEditResult TgpssModel::replaceIntanceClass(int id, const std::string& replaceme
   if (trim(replacement).empty() || !c || !listed)
     return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
   const Tmodule& m = logic_.FindModule(id);
-  TEditResult r = replaceModulesClass({id}, c, "Reemplazar la clase del módulo " + m.getName(), m.getClassModuleName());
+  TEditResult r = replaceModulesClass({id}, c, "Reemplazar la clase del módulo " + m.getName());
   if (r.ok()) r.id = id;
   return r;
 }

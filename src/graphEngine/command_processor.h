@@ -59,7 +59,7 @@ class TCommandProcessor : public TCommandObserver {
   std::string getNextRedoDescription() const { return nextDescription(stackRedo); }
   void clearUndoRedoStacks();
   void linkIDChange(TGraphID oldID, TGraphID newID) override;
-  // Whether a recorded command (a new module, a class replacement) may
+  // Whether a recorded command (a new module) may
   // bring back modules of the class, ignoring case.
   bool classNameUsedByUndoRedoCommands(const std::string& className) const;
   void prepareToDie() { clearUndoRedoStacks(); }

@@ -611,16 +611,10 @@ int TCmdModuleChange::step(int (TLogicCommand::*run)()) {
 // ---- Replacement of a class ------------------------------------------------------
 
 TCmdReplaceClass::TCmdReplaceClass(TGraphModel& g, TlogicModel& l, const TClassesStorage& classes,
-                                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement,
-                                   std::vector<std::string> classNames)
-    : TCommand(g, l), classes(classes), logicCommand(std::move(change)), replacement(std::move(replacement)),
-      classNames(std::move(classNames)) {
+                                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement)
+    : TCommand(g, l), classes(classes), logicCommand(std::move(change)), replacement(std::move(replacement)) {
   undoable = true;
   description = logicCommand->getDescription();
-}
-
-bool TCmdReplaceClass::usesClassName(const std::string& className) const {
-  return std::any_of(classNames.begin(), classNames.end(), [&](const std::string& n) { return strLike(n, className); });
 }
 
 void TCmdReplaceClass::linkIDChange(TGraphID oldID, TGraphID newID) {

@@ -295,13 +295,11 @@ class TCmdModuleChange : public TCommand {
 class TCmdReplaceClass : public TCommand {
  public:
   TCmdReplaceClass(TGraphModel& g, TlogicModel& l, const TClassesStorage& classes,
-                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement,
-                   std::vector<std::string> classNames);
+                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement);
   int execute() override { return step(&TLogicCommand::execute); }
   int undo() override { return step(&TLogicCommand::undo); }
   int redo() override { return step(&TLogicCommand::redo); }
   void linkIDChange(TGraphID oldID, TGraphID newID) override;
-  bool usesClassName(const std::string& className) const override;
 
  private:
   // A link at one of the figures, by its logic ends: drawn again with its
@@ -316,7 +314,6 @@ class TCmdReplaceClass : public TCommand {
   const TClassesStorage& classes;
   std::unique_ptr<TCmdReplaceModulesClass> logicCommand;
   PClassClass replacement;
-  std::vector<std::string> classNames;  // the classes the modules had, and the replacement
   // By module: its figure as the other state drew it.
   std::map<int, TModuleProperties> otherFigures;
   std::vector<TKeptLink> keptLinks;

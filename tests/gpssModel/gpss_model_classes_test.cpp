@@ -270,7 +270,6 @@ TEST_F(ModelClasses, AReplacementIsOneUndoableStepWhereverItsModulesAre) {
         return model.getLogicModel().FindModule(id).getOwnerModule()->getModuleID() == shown;
       });
       EXPECT_EQ(drawnAfter != drawnBefore, drawnHere);
-      EXPECT_TRUE(model.systemClassIsUsed("Servidor"));  // undo would bring it back
       for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(model.undo().code, EditCode::Done);
         EXPECT_EQ(doc(), before);
