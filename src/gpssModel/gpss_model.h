@@ -195,9 +195,10 @@ class TgpssModel : public IModelForSimulations {
   // nothing.
   //
   // The undo and redo stacks hold the edits of one diagram: they are emptied
-  // when another diagram is shown and by class operations, paste, import and
-  // embed. The id-based edits (createModuleIn, createCompositeModuleIn) show
-  // the owner's diagram first; the edits of a module's data (properties,
+  // when another diagram is shown and by class operations (but for class
+  // replacements, which are undoable steps), paste, import and embed. The
+  // id-based edits (createModuleIn, createCompositeModuleIn) show the owner's
+  // diagram first; the edits of a module's data (properties,
   // name, caption, preferences, head and foot, input and output captions,
   // order of the children) act on any module without changing the diagram.
   //
@@ -370,8 +371,9 @@ class TgpssModel : public IModelForSimulations {
   void selectModulesByLogicID(const std::vector<int>& ids);
   TCommandProcessor& getCommandProcessor() { return cmdProcessor_; }
   // --- Classes, import and export ---
-  // Every class operation empties the undo and redo stacks and marks the
-  // model changed. Questions are asked on the dialog given; an operation the
+  // Every class operation marks the model changed; all but the replacements
+  // (undoable steps, whose modules may be in any diagram) empty the undo and
+  // redo stacks. Questions are asked on the dialog given; an operation the
   // user declines answers NothingDone, one refused answers the refusal (an
   // error whose title errorTitleKey gives), and neither changes anything.
   int getMaxLogicModuleID() const { return logic_.getMaxModuleID(); }
@@ -404,10 +406,14 @@ class TgpssModel : public IModelForSimulations {
   std::vector<std::string> replaceClassNewCandidates() const;
   // The catalogue key of the refusal, "" when the choice can be accepted.
   static std::string checkReplaceClass(const std::string& current, const std::string& replacement);
-  // Moves every module of class current to the listed class replacement.
+  // Moves every module of class current to the listed class replacement,
+  // as one undoable step (NothingDone when no module has the class): undo
+  // gives the modules back their class, properties, inputs, outputs and
+  // links exactly as they were, wherever they are.
   TEditResult replaceClass(const std::string& current, const std::string& replacement);
   // The classes module id may change to (listed as above), its own class left out.
   std::vector<std::string> replaceIntanceClassCandidates(int id) const;
+  // The same for module id alone; the result's id is the module's.
   TEditResult replaceIntanceClass(int id, const std::string& replacement);
   // The class a listed candidate (or a class in use) names, none when there
   // is no such class.
@@ -485,6 +491,10 @@ class TgpssModel : public IModelForSimulations {
   // After a class change or an import that answered 0 or 1: empties the
   // stacks (the diagram shown is made again), marks the model changed.
   void classesChanged();
+  // The undoable replacement of the class of the modules. A class the
+  // replacement took away counts as unused: deleting it empties the stacks.
+  TEditResult replaceModulesClass(const std::vector<int>& ids, const PClassClass& replacement,
+                                  const std::string& description);
   // The factory's answer to an import or paste as an edit's result; on
   // success the classes and modules changed.
   TEditResult importAnswer(int answer, const TSystemModelFactory& factory);

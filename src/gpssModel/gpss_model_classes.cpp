@@ -120,9 +120,16 @@ TEditResult TgpssModel::replaceClass(const std::string& current, const std::stri
   const PClassClass newClass = listedClass(replacement);
   if (!oldClass || !newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NEW_NONE_SELECTED"));
   if (oldClass == newClass) return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_SAME_SELECTED"));
-  logic_.replaceModuleClass(oldClass->getModuleClass(), newClass->getModuleClass());
-  classesChanged();
-  return TEditResult::done();
+  const std::vector<int> ids = logic_.modulesOfClass(oldClass->getModuleClass());
+  if (ids.empty()) return TEditResult::nothing();
+  return replaceModulesClass(ids, newClass,
+                             "Reemplazar la clase " + oldClass->getClassName() + " por " + newClass->getClassName());
+}
+
+TEditResult TgpssModel::replaceModulesClass(const std::vector<int>& ids, const PClassClass& replacement,
+                                            const std::string& description) {
+  auto change = std::make_unique<TCmdReplaceModulesClass>(logic_, ids, replacement->getModuleClass(), description);
+  return runCommand(std::make_unique<TCmdReplaceClass>(getActiveView(), logic_, classes_, std::move(change), replacement));
 }
 
 std::vector<std::string> TgpssModel::replaceIntanceClassCandidates(int id) const {
@@ -145,9 +152,10 @@ TEditResult TgpssModel::replaceIntanceClass(int id, const std::string& replaceme
                                         [&](const std::string& l) { return listedClass(l) == c; }));
   if (trim(replacement).empty() || !c || !listed)
     return TEditResult::error(EditCode::Failed, getMSG("REPLACE_CLASS_FORM_NONE_SELECTED"));
-  logic_.resetModuleClass(id, c->getModuleClass());
-  classesChanged();
-  return TEditResult::done(id);
+  const Tmodule& m = logic_.FindModule(id);
+  TEditResult r = replaceModulesClass({id}, c, "Reemplazar la clase del módulo " + m.getName());
+  if (r.ok()) r.id = id;
+  return r;
 }
 
 TEditResult TgpssModel::renameModelClass(const std::string& oldName, const std::string& newName) {

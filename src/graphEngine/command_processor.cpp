@@ -156,8 +156,7 @@ void TCommandProcessor::linkIDChange(TGraphID oldID, TGraphID newID) {
 bool TCommandProcessor::classNameUsedByUndoRedoCommands(const std::string& className) const {
   for (const Stack* s : {&stackDone, &stackRedo})
     for (const auto& c : *s)
-      if (const auto* n = dynamic_cast<const TCmdNewModule*>(c.get()); n && strLike(n->getClassName(), className))
-        return true;
+      if (c->usesClassName(className)) return true;
   return false;
 }
 

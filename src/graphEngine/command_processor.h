@@ -59,8 +59,8 @@ class TCommandProcessor : public TCommandObserver {
   std::string getNextRedoDescription() const { return nextDescription(stackRedo); }
   void clearUndoRedoStacks();
   void linkIDChange(TGraphID oldID, TGraphID newID) override;
-  // Whether a recorded new-module command (active or on either stack) is of
-  // the class, ignoring case.
+  // Whether a recorded command (a new module) may
+  // bring back modules of the class, ignoring case.
   bool classNameUsedByUndoRedoCommands(const std::string& className) const;
   void prepareToDie() { clearUndoRedoStacks(); }
   const std::string& getLastError() const { return lastError; }

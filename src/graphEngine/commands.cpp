@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/error.h"
+#include "common/text_utils.h"
 #include "graphEngine/graph_model_factory.h"
 
 namespace kavrel {
@@ -70,6 +71,10 @@ TCmdNewModule::TCmdNewModule(TGraphModel& g, TlogicModel& l, PClassClass cls, in
   undoable = true;
   description = "Nuevo modulo";
   rememberSelection();
+}
+
+bool TCmdNewModule::usesClassName(const std::string& className) const {
+  return strLike(getClassName(), className);
 }
 
 int TCmdNewModule::execute() {
@@ -602,6 +607,82 @@ int TCmdModuleChange::step(int (TLogicCommand::*run)()) {
   for (TGraphID id : figures) TGraphModelFactory::refreshModuleProperties(graphModel, id, logicModel);
   graphModel.setCaption(logicModel.getModuleCaption(graphModel.getLogicModelID()));
   TGraphModelFactory::refreshLinksAndNodes(graphModel, logicModel);
+  return 0;
+}
+
+// ---- Replacement of a class ------------------------------------------------------
+
+TCmdReplaceClass::TCmdReplaceClass(TGraphModel& g, TlogicModel& l, const TClassesStorage& classes,
+                                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement)
+    : TCommand(g, l), classes(classes), logicCommand(std::move(change)), replacement(std::move(replacement)) {
+  undoable = true;
+  description = logicCommand->getDescription();
+}
+
+void TCmdReplaceClass::linkIDChange(TGraphID oldID, TGraphID newID) {
+  if (avoidLinkIDUpdates) return;
+  TCommand::linkIDChange(oldID, newID);
+  for (TKeptLink& l : keptLinks) replaceID(l.id, oldID, newID);
+}
+
+int TCmdReplaceClass::step(int (TLogicCommand::*run)()) {
+  const std::vector<int>& ids = logicCommand->getModuleIDs();
+  // The figures of the modules in this diagram, and the links at them, as they are.
+  std::vector<TModuleProperties> shown;
+  std::vector<TGraphID> figures;
+  for (const TGraphFigure& f : graphModel.figures())
+    if (!f.isNode() && f.classID != kClassComposed && std::find(ids.begin(), ids.end(), f.logic_id) != ids.end()) {
+      shown.push_back(graphModel.getModuleProperties(f.graphic_id));
+      figures.push_back(f.graphic_id);
+    }
+  for (TGraphID id : graphModel.getLinksDependencies(figures)) {
+    const TGraphLink& l = *graphModel.link(id);
+    TKeptLink k{TGraphModelFactory::logicEnd(graphModel, l.sourceModule, l.sourcePort),
+                TGraphModelFactory::logicEnd(graphModel, l.targetModule, l.targetPort), id, l.points};
+    auto same = std::find_if(keptLinks.begin(), keptLinks.end(),
+                             [&](const TKeptLink& o) { return o.from == k.from && o.to == k.to; });
+    if (same == keptLinks.end()) keptLinks.push_back(std::move(k));
+    else *same = std::move(k);
+  }
+  rememberSelection();
+  if (const int r = (*logicCommand.*run)()) return failed(*logicCommand, r);
+
+  for (const TModuleProperties& now : shown) {
+    graphModel.deleteModule(now.graphic_id);
+    const auto other = otherFigures.find(now.logic_id);
+    TModuleProperties p = now;
+    PClassClass cls = replacement;
+    if (other != otherFigures.end()) {
+      p = other->second;
+      cls = classes.getClassByID(static_cast<uint32_t>(p.classID));
+    } else {
+      // First drawn for the class: its ports are new.
+      p.classID = static_cast<int>(classes.getClassID(replacement.get()));
+      p.inputs.clear();
+      p.outputs.clear();
+    }
+    p.PosX = now.PosX;
+    p.PosY = now.PosY;
+    p.Width = now.Width;
+    p.Height = now.Height;
+    graphModel.recreateModule(p, cls.get());
+    TGraphModelFactory::refreshModuleProperties(graphModel, p.graphic_id, logicModel);
+    otherFigures[now.logic_id] = now;
+  }
+  for (const auto& [from, id] : TGraphModelFactory::drawMissingLinks(graphModel, logicModel)) {
+    const TGraphLink& l = *graphModel.link(id);
+    const TLogicEnd to = TGraphModelFactory::logicEnd(graphModel, l.targetModule, l.targetPort);
+    for (TKeptLink& k : keptLinks)
+      if (k.from == from && k.to == to) {
+        TLinkProperties p = graphModel.getLinksProperties(id);
+        p.pointList = k.points;
+        graphModel.setLinkProperties(p);
+        announceLinkID(k.id, id);
+        break;
+      }
+  }
+  TGraphModelFactory::refreshLinksAndNodes(graphModel, logicModel);
+  restoreSelection();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphEngine/graph_model.h"
+#include "graphEngine/graph_model_factory.h"
 #include "graphEngine/logic_commands.h"
 #include "logicEngine/classes/classes_storage.h"
 
@@ -41,6 +42,9 @@ class TCommand {
   virtual bool isUndoable() const { return undoable; }
   // Replaces old by new wherever the command keeps a link identity.
   virtual void linkIDChange(TGraphID oldID, TGraphID newID);
+  // Whether undoing or redoing the command may bring back modules of the
+  // class (ignoring case).
+  virtual bool usesClassName(const std::string& /*className*/) const { return false; }
 
   const std::string& getDescription() const { return description; }
   void setDescription(std::string d) { description = std::move(d); }
@@ -77,6 +81,7 @@ class TCmdNewModule : public TCommand {
   int undo() override;
   int redo() override;
   const std::string& getClassName() const { return logicCommand->getClassName(); }
+  bool usesClassName(const std::string& className) const override;
   TGraphID getGraphicID() const { return graphicID; }
 
  private:
@@ -282,6 +287,37 @@ class TCmdModuleChange : public TCommand {
   int step(int (TLogicCommand::*run)());
 
   std::unique_ptr<TCmdChangeModule> logicCommand;
+};
+
+// The class of atomic modules replaced anywhere in the model. The figures of
+// those modules in this diagram are drawn again for the class each step
+// leaves them (same identity, place and size; ports and links as the step
+// left them), and every link drawn again is announced with its new identity.
+class TCmdReplaceClass : public TCommand {
+ public:
+  TCmdReplaceClass(TGraphModel& g, TlogicModel& l, const TClassesStorage& classes,
+                   std::unique_ptr<TCmdReplaceModulesClass> change, PClassClass replacement);
+  int execute() override { return step(&TLogicCommand::execute); }
+  int undo() override { return step(&TLogicCommand::undo); }
+  int redo() override { return step(&TLogicCommand::redo); }
+  void linkIDChange(TGraphID oldID, TGraphID newID) override;
+
+ private:
+  // A link at one of the figures, by its logic ends: drawn again with its
+  // break points when the same ends are linked again.
+  struct TKeptLink {
+    TLogicEnd from, to;
+    TGraphID id = 0;
+    TBreakPoints points;
+  };
+  int step(int (TLogicCommand::*run)());
+
+  const TClassesStorage& classes;
+  std::unique_ptr<TCmdReplaceModulesClass> logicCommand;
+  PClassClass replacement;
+  // By module: its figure as the other state drew it.
+  std::map<int, TModuleProperties> otherFigures;
+  std::vector<TKeptLink> keptLinks;
 };
 
 }  // namespace kavrel

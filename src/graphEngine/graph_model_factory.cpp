@@ -140,40 +140,52 @@ std::unique_ptr<TGraphModel> TGraphModelFactory::getModuleView(const TlogicModel
     refreshModuleProperties(*view, id, logic);
   }
 
-  // The links at this level: from the module's own inputs, and from its children's outputs.
+  // The links at this level, with the break points recorded for each.
+  for (const auto& [from, id] : drawMissingLinks(*view, logic))
+    for (const TLinksPersistentRecord& lr : own.links)
+      if (lr.from_moduleID == from.module && lr.from_outputID == from.io) {
+        TLinkProperties p = view->getLinksProperties(id);
+        p.pointList = lr.breakPoints;
+        view->setLinkProperties(p);
+      }
+  refreshLinksAndNodes(*view, logic);
+  view->unselectAll();
+  return view;
+}
+
+std::vector<std::pair<TLogicEnd, TGraphID>> TGraphModelFactory::drawMissingLinks(TGraphModel& view,
+                                                                               const TlogicModel& logic) {
+  const int shownID = view.getLogicModelID();
+  const auto& shown = dynamic_cast<const TComposedModule&>(logic.FindModule(shownID));
+  std::vector<std::pair<TLogicEnd, TGraphID>> drawn;
   auto addLinkFrom = [&](const TInputOutput& from, TGraphID sourceFigure, TGraphID sourcePort) {
     const TInputOutput* to = from.getTarget();
-    if (!to) return;
+    if (!to || view.linkFromPort(sourcePort)) return;
     TGraphID targetFigure = 0, targetPort = 0;
-    if (to->getOwnerId() == moduleID) {
-      if (const TGraphFigure* node = view->nodeOf(false, to->getID())) {
+    if (to->getOwnerId() == shownID) {
+      if (const TGraphFigure* node = view.nodeOf(false, to->getID())) {
         targetFigure = node->graphic_id;
         targetPort = node->inputs.front().graphic_id;
       }
     } else {
-      TGraphFigure& f = view->figureByLogicID(to->getOwnerId());
+      TGraphFigure& f = view.figureByLogicID(to->getOwnerId());
       if (const TGraphPort* p = portByLogicID(f.inputs, to->getID())) {
         targetFigure = f.graphic_id;
         targetPort = p->graphic_id;
       }
     }
-    const TGraphID id = view->AddLink(sourceFigure, sourcePort, targetFigure, targetPort);
-    if (!id) return;
-    for (const TLinksPersistentRecord& lr : own.links)
-      if (lr.from_moduleID == from.getOwnerId() && lr.from_outputID == from.getID()) {
-        TLinkProperties p = view->getLinksProperties(id);
-        p.pointList = lr.breakPoints;
-        view->setLinkProperties(p);
-      }
+    if (const TGraphID id = view.AddLink(sourceFigure, sourcePort, targetFigure, targetPort))
+      drawn.push_back({{from.getOwnerId(), from.getID()}, id});
   };
-  for (int i = 0; i < shown->getInputsCount(); ++i) {
-    const TInputOutput& io = *shown->getInput(i);
-    if (const TGraphFigure* node = view->nodeOf(true, io.getID()))
+  // From the module's own inputs, and from its children's outputs.
+  for (int i = 0; i < shown.getInputsCount(); ++i) {
+    const TInputOutput& io = *shown.getInput(i);
+    if (const TGraphFigure* node = view.nodeOf(true, io.getID()))
       addLinkFrom(io, node->graphic_id, node->outputs.front().graphic_id);
   }
-  for (int i = 0; i < shown->getModulesCount(); ++i) {
-    const Tmodule& child = *shown->getModule(i);
-    TGraphFigure& f = view->figureByLogicID(child.getModuleID());
+  for (int i = 0; i < shown.getModulesCount(); ++i) {
+    const Tmodule& child = *shown.getModule(i);
+    TGraphFigure& f = view.figureByLogicID(child.getModuleID());
     const TGraphID figureID = f.graphic_id;
     std::vector<std::pair<const TInputOutput*, TGraphID>> sources;
     for (int o = 0; o < child.getOutputsCount(); ++o)
@@ -181,9 +193,7 @@ std::unique_ptr<TGraphModel> TGraphModelFactory::getModuleView(const TlogicModel
         sources.emplace_back(child.getOutput(o), p->graphic_id);
     for (const auto& [io, port] : sources) addLinkFrom(*io, figureID, port);
   }
-  refreshLinksAndNodes(*view, logic);
-  view->unselectAll();
-  return view;
+  return drawn;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "graphEngine/graph_model.h"
 #include "logicEngine/classes/classes_storage.h"
@@ -15,6 +17,7 @@ namespace kavrel {
 struct TLogicEnd {
   int module = 0;
   int io = 0;
+  bool operator==(const TLogicEnd&) const = default;
 };
 
 class TGraphModelFactory {
@@ -30,6 +33,9 @@ class TGraphModelFactory {
   static void refreshModuleProperties(TGraphModel& view, TGraphID figure, const TlogicModel& logic);
   // Port hints of the nodes and every link's caption (its source output's).
   static void refreshLinksAndNodes(TGraphModel& view, const TlogicModel& logic);
+  // Draws every link of the logic model at this level that the diagram does
+  // not show yet, answering each with its logic source.
+  static std::vector<std::pair<TLogicEnd, TGraphID>> drawMissingLinks(TGraphModel& view, const TlogicModel& logic);
   // Places, sizes, nodes and links (with break points) into the records of
   // the module shown and of its children; the records of children that are
   // no longer there, and of everything below them, are dropped.

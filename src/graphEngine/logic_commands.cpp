@@ -212,4 +212,10 @@ TCmdChangeModule::TCmdChangeModule(TlogicModel& logicModel, int moduleID, std::s
   setDescription(std::move(description));
 }
 
+TCmdReplaceModulesClass::TCmdReplaceModulesClass(TlogicModel& logicModel, std::vector<int> ids,
+                                                 PModuleClass moduleClass, std::string description)
+    : TLogicCommand(logicModel), ids(std::move(ids)), moduleClass(std::move(moduleClass)) {
+  this->description = std::move(description);
+}
+
 }  // namespace kavrel

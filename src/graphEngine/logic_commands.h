@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "logicEngine/model/logic_model.h"
 
@@ -210,6 +211,29 @@ class TCmdChangeModule : public TLogicCommand {
   int moduleID;
   std::function<void()> apply;
   std::function<void()> revert;
+};
+
+// The class of some atomic modules replaced, each as resetModuleClass does
+// (all checked to be atomic first). Undo puts back exactly what they had, their
+// links included; redo puts back what the replacement left.
+class TCmdReplaceModulesClass : public TLogicCommand {
+ public:
+  TCmdReplaceModulesClass(TlogicModel& logicModel, std::vector<int> ids, PModuleClass moduleClass,
+                          std::string description);
+  int execute() override {
+    return guarded([this] { states = logicModel.resetModulesClass(ids, moduleClass); });
+  }
+  int undo() override {
+    return guarded([this] { logicModel.swapModuleClassStates(states); });
+  }
+  int redo() override { return undo(); }
+  const std::vector<int>& getModuleIDs() const { return ids; }
+
+ private:
+  std::vector<int> ids;
+  PModuleClass moduleClass;
+  // What the modules had before the last step.
+  TlogicModel::TModuleClassStates states;
 };
 
 }  // namespace kavrel

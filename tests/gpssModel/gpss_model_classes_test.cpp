@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
@@ -42,6 +43,35 @@ class ModelClasses : public testing::ShippedClassesFixture {
   static std::pair<std::string, std::string> refusal(const TEditResult& r) {
     EXPECT_FALSE(r.ok());
     return {errorTitleKey(r.code), r.message};
+  }
+
+  std::string doc() { return factory.saveToText(model.parts()); }
+  // The diagram shown as a scene draws it: figures by identity, links by
+  // their ends (a link drawn again has a new identity).
+  std::pair<std::vector<TGraphFigure>, std::vector<std::string>> drawn() {
+    const TGraphModel& v = model.getActiveView();
+    std::vector<TGraphFigure> figures = v.figures();
+    std::sort(figures.begin(), figures.end(), [](const auto& a, const auto& b) { return a.graphic_id < b.graphic_id; });
+    std::vector<std::string> links;
+    for (const TGraphLink& l : v.links())
+      links.push_back(std::to_string(l.sourceModule) + "." + std::to_string(l.sourcePort) + ">" +
+                      std::to_string(l.targetModule) + "." + std::to_string(l.targetPort) + " " +
+                      formatBreakPoints(l.points) + " " + l.caption);
+    std::sort(links.begin(), links.end());
+    return {figures, links};
+  }
+  // A second Servidor in the main diagram leading to Salida through a bent
+  // link (two undoable steps on the main diagram); answers its id.
+  int secondServidor() {
+    const TEditResult added = model.createModuleIn(0, "Servidor", {20, 200});
+    EXPECT_TRUE(added.ok()) << added.message;
+    EXPECT_TRUE(model.linkModules(added.id, 2, 4, 1).ok());
+    TGraphModel& v = model.getActiveView();
+    v.unselectAll();
+    v.selectLinks({v.linkFromPort(v.figureByLogicID(added.id).outputs.front().graphic_id)->id});
+    v.mouseMove({200, 300});
+    EXPECT_TRUE(model.newLinkPoint(true).ok());
+    return added.id;
   }
 
   TSystemModelFactory factory{*shipped_};
@@ -201,6 +231,89 @@ TEST_F(ModelClasses, ReplacingAClassOffersTheRightCandidatesAndChecksTheChoice) 
   EXPECT_FALSE(model.replaceIntanceClass(3, "Almacen (Sistema)").ok());
   ASSERT_EQ(model.replaceIntanceClass(3, "Servidor (Modelo)").code, EditCode::Done);
   EXPECT_EQ(classOf(3), model.getClasses().getModelClassByName("Servidor")->getModuleClass());
+}
+
+// Servidor to Sumidero keeps the links to the input and loses the output's
+// links, the properties Sumidero lacks and the owner property Caja read, and
+// adds messages: undo brings all of it back, in whichever diagram the
+// modules are and whichever diagram is shown.
+TEST_F(ModelClasses, AReplacementIsOneUndoableStepWhereverItsModulesAre) {
+  const struct {
+    const char* name;
+    std::function<TEditResult()> replace;
+    std::vector<int> changed;
+  } cases[] = {
+      {"every module", [this] { return model.replaceClass("Servidor", "Sumidero (Sistema)"); }, {3, 5}},
+      {"one module", [this] { return model.replaceIntanceClass(3, "Sumidero (Sistema)"); }, {3}},
+  };
+  const PModuleClass& sumidero = shipped_->getClass("Sumidero")->getModuleClass();
+  for (const auto& c : cases)
+    for (const int shown : {0, 2}) {
+      SCOPED_TRACE(std::string(c.name) + " shown " + std::to_string(shown));
+      ASSERT_EQ(model.load(std::string(KAVREL_SOURCE_DIR) + "/examples/models/composed.gmdl", factory), kModelLoaded);
+      ASSERT_EQ(secondServidor(), 5);
+      model.treeViewNodeSelected(shown);
+      // An edit writes the diagram shown into the records, as the document saves them.
+      ASSERT_TRUE(model.setModuleProperty(3, "Desvio", "1").ok());
+      model.getCommandProcessor().clearUndoRedoStacks();
+      const std::string before = doc();
+      const auto drawnBefore = drawn();
+
+      const TEditResult r = c.replace();
+      ASSERT_EQ(r.code, EditCode::Done) << r.message;
+      for (int id : c.changed) EXPECT_EQ(classOf(id), sumidero);
+      const std::string after = doc();
+      const auto drawnAfter = drawn();
+      ASSERT_NE(after, before);
+      // Only the figures of changed modules in the diagram shown change.
+      const bool drawnHere = std::any_of(c.changed.begin(), c.changed.end(), [&](int id) {
+        return model.getLogicModel().FindModule(id).getOwnerModule()->getModuleID() == shown;
+      });
+      EXPECT_EQ(drawnAfter != drawnBefore, drawnHere);
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(model.undo().code, EditCode::Done);
+        EXPECT_EQ(doc(), before);
+        EXPECT_EQ(drawn(), drawnBefore);
+        ASSERT_EQ(model.redo().code, EditCode::Done);
+        EXPECT_EQ(doc(), after);
+        EXPECT_EQ(drawn(), drawnAfter);
+      }
+    }
+}
+
+// The steps before a replacement stay in the history, and those after it:
+// undoing the replacement draws again the link a break point was added to.
+TEST_F(ModelClasses, AReplacementKeepsTheHistoryAroundIt) {
+  const std::string start = doc();
+  const int second = secondServidor();
+  ASSERT_EQ(model.undo().code, EditCode::Done);
+  const auto unbent = drawn();
+  ASSERT_EQ(model.redo().code, EditCode::Done);
+  const std::string media = model.getLogicModel().getPropertyValueOfModule(second, "Media");
+  ASSERT_EQ(model.replaceClass("Servidor", "Sumidero (Sistema)").code, EditCode::Done);
+  ASSERT_TRUE(model.setModuleProperty(second, "Cuenta", "3").ok());
+  const std::string end = doc();
+  EXPECT_EQ(model.getCommandProcessor().undoCount(), 5);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(model.undoRedoTo(3).code, EditCode::Done);  // the property and the replacement undone
+    EXPECT_EQ(model.getLogicModel().getPropertyValueOfModule(second, "Media"), media);
+    EXPECT_EQ(classOf(second), shipped_->getClass("Servidor")->getModuleClass());
+    ASSERT_EQ(model.undoRedoTo(2).code, EditCode::Done);  // the break point too
+    EXPECT_EQ(drawn(), unbent);
+    ASSERT_EQ(model.undoRedoTo(0).code, EditCode::Done);
+    EXPECT_EQ(doc(), start);
+    ASSERT_EQ(model.undoRedoTo(5).code, EditCode::Done);
+    EXPECT_EQ(doc(), end);
+  }
+}
+
+// A module that is not atomic refuses the whole replacement before any changes.
+TEST_F(ModelClasses, AReplacementThatCannotBeDoneWholeChangesNothing) {
+  const std::string before = doc();
+  EXPECT_THROW(model.getLogicModel().resetModulesClass({3, 2}, shipped_->getClass("Sumidero")->getModuleClass()),
+               Error);
+  EXPECT_EQ(doc(), before);
+  EXPECT_EQ(classOf(3), shipped_->getClass("Servidor")->getModuleClass());
 }
 
 // A multitransfer class made by the wizard's builder, one module of it on a

@@ -516,6 +516,55 @@ std::string TlogicModel::resetModuleClass(int id, const PModuleClass& moduleClas
   return a->hasMsgs() ? a->getHint() : std::string();
 }
 
+std::vector<int> TlogicModel::modulesOfClass(const PModuleClass& moduleClass) const {
+  std::vector<int> ids;
+  walk(*MainModule, [&](Tmodule& m) {
+    if (auto* a = dynamic_cast<TAtomicModule*>(&m); a && a->getModuleClass() == moduleClass) ids.push_back(a->getModuleID());
+  });
+  return ids;
+}
+
+namespace {
+
+TAtomicModule& atomicModule(TlogicModel& logic, int id) {
+  auto* a = dynamic_cast<TAtomicModule*>(&logic.FindModule(id));
+  if (!a) throw Error("No es un módulo atómico");
+  return *a;
+}
+
+}  // namespace
+
+TlogicModel::TModuleClassStates TlogicModel::resetModulesClass(const std::vector<int>& ids,
+                                                              const PModuleClass& moduleClass) {
+  for (int id : ids) atomicModule(*this, id);
+  TModuleClassStates former;
+  try {
+    for (int id : ids) former.emplace_back(id, atomicModule(*this, id).resetModuleClass(moduleClass));
+  } catch (const Error&) {
+    std::reverse(former.begin(), former.end());
+    swapModuleClassStates(former);
+    throw;
+  }
+  return former;
+}
+
+void TlogicModel::swapModuleClassStates(TModuleClassStates& states) {
+  TModuleClassStates taken;
+  for (auto& [id, state] : states) taken.emplace_back(id, atomicModule(*this, id).takeClassState());
+  std::vector<TLogiclink> links;
+  for (auto& [id, state] : states) {
+    // A link between two of the modules is kept by the first taken out.
+    for (const TLogiclink& l : state.links)
+      if (std::none_of(links.begin(), links.end(), [&](const TLogiclink& k) {
+            return k.fromModule == l.fromModule && k.fromIO == l.fromIO;
+          }))
+        links.push_back(l);
+    atomicModule(*this, id).putClassState(std::move(state));
+  }
+  for (const TLogiclink& l : links) createLink(l.fromModule, l.fromIO, l.toModule, l.toIO);
+  states = std::move(taken);
+}
+
 std::string testCompatibility(const TModuleClass& a, const TModuleClass& b) {
   // How many leading names agree, for inputs or outputs.
   auto agreeing = [](int na, int nb, auto nameA, auto nameB) {

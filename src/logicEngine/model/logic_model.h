@@ -172,6 +172,19 @@ class TlogicModel final : public ISystemModel {
     return MainModule->replaceModuleClass(oldClass, newClass);
   }
   std::string resetModuleClass(int id, const PModuleClass& moduleClass);
+  // A change of class that can be taken back: what each module had.
+  using TModuleClassStates = std::vector<std::pair<int, TAtomicClassState>>;
+  // The atomic modules of the class, in document order.
+  std::vector<int> modulesOfClass(const PModuleClass& moduleClass) const;
+  // Each module takes the class as resetModuleClass does; answers what each
+  // had, in order. Throws kavrel::Error, changing nothing, when one is not
+  // an atomic module, and puts back the ones already changed when a later
+  // one fails.
+  TModuleClassStates resetModulesClass(const std::vector<int>& ids, const PModuleClass& moduleClass);
+  // Puts back what each module had and answers, in `states`, what they had
+  // instead: all are taken out first, then all put back, then the links put
+  // back made, so that links between two of them come back whole.
+  void swapModuleClassStates(TModuleClassStates& states);
 
   // --- Generation (generation.cpp) ---
   // Fills lines with the whole program: every non-executable line, then every

@@ -464,40 +464,62 @@ void TAtomicModule::reSetProperty(const std::string& name, const std::string& va
   AddProperty(name, value, hint, type, subtype, false, false)->IncReference();
 }
 
-void TAtomicModule::resetModuleClass(const PModuleClass& newClass) {
-  struct SavedProperty {
-    std::string name, value, hint, type, subtype;
-    bool unique;
-  };
+TAtomicClassState TAtomicModule::takeClassState() {
+  TAtomicClassState s;
+  for (auto& io : Inputs) io->ReleaseLabels();
+  ReleaseAllProps();
+  for (const auto& io : Inputs)
+    for (const auto& l : MySystem.removeAllLinksTo(ID, io->getID())) s.links.push_back(l);
+  for (const auto& io : OutPuts)
+    for (const auto& l : MySystem.removeAllLinksFrom(ID, io->getID())) s.links.push_back(l);
+  s.moduleClass = std::move(moduleClass);
+  s.inputs = std::move(Inputs);
+  s.outputs = std::move(OutPuts);
+  s.properties = std::move(properties);
+  Inputs.clear();
+  OutPuts.clear();
+  properties.clear();
+  s.ioCount = std::exchange(IOCount, 0);
+  s.mark = mark;
+  s.msg = Msg;
+  return s;
+}
+
+void TAtomicModule::putClassState(TAtomicClassState&& s) {
+  moduleClass = std::move(s.moduleClass);
+  Inputs = std::move(s.inputs);
+  OutPuts = std::move(s.outputs);
+  properties = std::move(s.properties);
+  IOCount = s.ioCount;
+  Msg = s.msg;
+  changeMark(s.mark);
+  for (auto& io : Inputs) io->RecoverLabels();
+  RecoverAllProps();
+}
+
+TAtomicClassState TAtomicModule::resetModuleClass(const PModuleClass& newClass) {
+  // 1-2: give everything back and take the links off, keeping copies.
+  TAtomicClassState old = takeClassState();
   struct SavedIO {
     std::string name;
     int id;
   };
-  // 1-2: give everything back and take the links off, keeping copies.
-  for (auto& io : Inputs) io->ReleaseLabels();
-  ReleaseAllProps();
-  std::vector<TLogiclink> linksTo, linksFrom;
   std::vector<SavedIO> oldInputs, oldOutputs;
-  for (const auto& io : Inputs) {
-    for (const auto& l : MySystem.removeAllLinksTo(ID, io->getID())) linksTo.push_back(l);
-    oldInputs.push_back({io->getName(), io->getID()});
-  }
-  for (const auto& io : OutPuts) {
-    for (const auto& l : MySystem.removeAllLinksFrom(ID, io->getID())) linksFrom.push_back(l);
-    oldOutputs.push_back({io->getName(), io->getID()});
-  }
-  std::vector<SavedProperty> oldProperties;
-  for (const auto& p : properties)
-    oldProperties.push_back(
-        {p->getName(), p->getExplisitValue(), p->gethint(), p->getType(), p->getSubType(), p->isExplisitUnique()});
+  for (const auto& io : old.inputs) oldInputs.push_back({io->getName(), io->getID()});
+  for (const auto& io : old.outputs) oldOutputs.push_back({io->getName(), io->getID()});
 
-  // 3: the new class's inputs, outputs and properties.
-  Inputs.clear();
-  OutPuts.clear();
-  properties.clear();
-  IOCount = 0;
+  // 3: the new class's inputs, outputs and properties; a class that cannot
+  // be built leaves the module as it was.
   moduleClass = newClass;
-  ConstrucByClass();
+  try {
+    ConstrucByClass();
+  } catch (const Error&) {
+    takeClassState();
+    const std::vector<TLogiclink> links = old.links;
+    putClassState(std::move(old));
+    for (const TLogiclink& l : links) MySystem.createLink(l.fromModule, l.fromIO, l.toModule, l.toIO);
+    throw;
+  }
 
   auto problem = [this](const std::string& text) {
     addMsg(text);
@@ -511,36 +533,38 @@ void TAtomicModule::resetModuleClass(const PModuleClass& newClass) {
     }
   };
   // 4: the former values where they still fit.
-  for (const auto& p : oldProperties) {
+  for (const auto& p : old.properties) {
     try {
-      reSetProperty(p.name, p.value, p.hint, p.type, p.subtype, p.unique);
+      reSetProperty(p->getName(), p->getExplisitValue(), p->gethint(), p->getType(), p->getSubType(),
+                    p->isExplisitUnique());
     } catch (const Error& e) {
       problem(e.what());
     }
   }
   // 5-6: the former links where the IO is still in the same place.
-  for (const auto& old : oldInputs) {
-    const TInputOutput* io = getInput(old.name);
+  for (const SavedIO& former : oldInputs) {
+    const TInputOutput* io = getInput(former.name);
     if (!io) {
-      problem("Se pierde la entrada " + old.name + " por encontrarse definida en la clase.");
-    } else if (io->getID() != old.id) {
-      problem("Se pierden los links a la entrada " + old.name + " por encontrarse en una ubicación diferente.");
+      problem("Se pierde la entrada " + former.name + " por encontrarse definida en la clase.");
+    } else if (io->getID() != former.id) {
+      problem("Se pierden los links a la entrada " + former.name + " por encontrarse en una ubicación diferente.");
     } else {
-      for (const auto& l : linksTo)
-        if (l.toIO == old.id) relink(l);
+      for (const auto& l : old.links)
+        if (l.toModule == ID && l.toIO == former.id) relink(l);
     }
   }
-  for (const auto& old : oldOutputs) {
-    const TInputOutput* io = getOutput(old.name);
+  for (const SavedIO& former : oldOutputs) {
+    const TInputOutput* io = getOutput(former.name);
     if (!io) {
-      problem("Se pierde la salida " + old.name + " por encontrarse definida en la clase.");
-    } else if (io->getID() != old.id) {
-      problem("Se pierden los links de la salida " + old.name + " por encontrarse en una ubicación diferente.");
+      problem("Se pierde la salida " + former.name + " por encontrarse definida en la clase.");
+    } else if (io->getID() != former.id) {
+      problem("Se pierden los links de la salida " + former.name + " por encontrarse en una ubicación diferente.");
     } else {
-      for (const auto& l : linksFrom)
-        if (l.fromIO == old.id && l.toModule != ID) relink(l);
+      for (const auto& l : old.links)
+        if (l.fromModule == ID && l.fromIO == former.id && l.toModule != ID) relink(l);
     }
   }
+  return old;
 }
 
 void TAtomicModule::setSimResult(int c, int e, int line) {

@@ -202,6 +202,19 @@ class Tmodule : public IPropertyOwner {
   std::vector<std::unique_ptr<TModuleProperty>> properties;
 };
 
+// What an atomic module takes from its class, taken out whole with the links
+// that ended at it or left it, so that it can be put back exactly as it was
+// (undoing and redoing a change of class).
+struct TAtomicClassState {
+  PModuleClass moduleClass;
+  std::vector<std::unique_ptr<TInputOutput>> inputs, outputs;
+  std::vector<std::unique_ptr<TModuleProperty>> properties;
+  int ioCount = 0;
+  int mark = 0;
+  std::string msg;
+  std::vector<TLogiclink> links;
+};
+
 // A module that instantiates a class: its inputs, outputs and properties come
 // from the class code, which also writes its GPSS lines.
 class TAtomicModule : public Tmodule {
@@ -216,8 +229,16 @@ class TAtomicModule : public Tmodule {
                      const std::string& type, const std::string& subtype, bool unique) override;
   // Rebuilds inputs, outputs and properties from newClass, keeping property
   // values and links where they still fit; what is lost becomes a message
-  // with mark 2.
-  void resetModuleClass(const PModuleClass& newClass);
+  // with mark 2. Answers what the module had (its links included).
+  TAtomicClassState resetModuleClass(const PModuleClass& newClass);
+  // Gives back its labels and property reservations, takes off its links and
+  // answers its class, inputs, outputs, properties, mark and messages; the
+  // module keeps its mark and messages and is left without IO or properties.
+  TAtomicClassState takeClassState();
+  // Puts back what takeClassState answered, reserving labels and property
+  // values again; its links are the caller's to make (the other ends may be
+  // put back later).
+  void putClassState(TAtomicClassState&& state);
 
   void generateCode(std::vector<std::string>& nonExecLines, std::vector<std::string>& execLines,
                     TInputOutput* from) override;

@@ -89,6 +89,27 @@ class FormReplaceClassTest : public QObject {
     QCOMPARE(form.choice(), std::make_pair(std::string("Servidor"), std::string("Sumidero (Sistema)")));
   }
 
+  // What the dialog answers is applied as an undoable step: Undo is offered
+  // and gives the model back as it was.
+  void anAcceptedReplacementCanBeUndone() {
+    const int caja = model_->moduleIdByPath("Modelo/Atencion/Caja");
+    const std::vector<std::string> program = model_->getCodeLines();
+    TFormReplaceClass form(dialog_);
+    form.load(*model_);
+    form.show();
+    Choose(form.currentList(), QStringLiteral("Servidor"));
+    Choose(form.newList(), QStringLiteral("Sumidero (Sistema)"));
+    ok(&form);
+    QVERIFY(!form.isVisible());
+    QVERIFY(model_->replaceClass(form.choice().first, form.choice().second).ok());
+    QCOMPARE(model_->getLogicModel().FindModule(caja).getClassModuleName(), std::string("Sumidero"));
+    QVERIFY(desk_->commandEnabled("acUndo"));
+    QVERIFY(model_->getCommandProcessor().canUndo());
+    QVERIFY(model_->undo().ok());
+    QCOMPARE(model_->getLogicModel().FindModule(caja).getClassModuleName(), std::string("Servidor"));
+    QVERIFY(model_->getCodeLines() == program);
+  }
+
   void oneModuleChoosesAmongTheOtherClasses() {
     const int caja = model_->moduleIdByPath("Modelo/Atencion/Caja");
     TFormReplaceInstanceClass form(dialog_);
