@@ -404,19 +404,24 @@ long long TGraphModel::logicKey(int classID, int logicID) {
   return static_cast<long long>(logicID) * 4 + kind;
 }
 
-TGraphFigure* TGraphModel::figureByKey(long long key) {
+size_t TGraphModel::figureIndexByKey(long long key) const {
   // Logic identities change in place: a stale or missing entry makes the
   // index again once.
   for (int pass = 0; pass < 2; ++pass) {
     if (!figureIndexReady_ || pass == 1) indexFigures();
     auto it = logicAt_.find(key);
     if (it != logicAt_.end() && it->second < figures_.size() &&
-        logicKey(figures_[it->second].classID, figures_[it->second].logic_id) == key) {
-      noteFigure(it->second);
-      return &figures_[it->second];
-    }
+        logicKey(figures_[it->second].classID, figures_[it->second].logic_id) == key)
+      return it->second;
   }
-  return nullptr;
+  return std::string::npos;
+}
+
+TGraphFigure* TGraphModel::figureByKey(long long key) {
+  const size_t i = figureIndexByKey(key);
+  if (i == std::string::npos) return nullptr;
+  noteFigure(i);
+  return &figures_[i];
 }
 
 // A mutable object is noted: the caller may be about to change it.
@@ -732,8 +737,8 @@ void TGraphModel::unselectAll() {
 
 void TGraphModel::selectModulesByLogicID(const std::vector<int>& ids) {
   for (int id : ids)
-    for (const TGraphFigure& f : figures_)
-      if (!f.isNode() && f.logic_id == id) selectModule(f.graphic_id);
+    if (const size_t i = figureIndexByKey(logicKey(kClassComposed, id)); i != std::string::npos)
+      selectModule(figures_[i].graphic_id);
 }
 
 std::vector<TGraphID> TGraphModel::getLinksDependencies(const std::vector<TGraphID>& figs) const {

@@ -371,6 +371,7 @@ class TGraphModel {
   void indexFigures() const;
   static long long logicKey(int classID, int logicID);
   TGraphFigure* figureByKey(long long key);
+  size_t figureIndexByKey(long long key) const;  // npos when none
   // Positions in figures_ and links_, npos when missing; never noted.
   size_t figureIndex(TGraphID id) const;
   size_t linkIndex(TGraphID id) const;

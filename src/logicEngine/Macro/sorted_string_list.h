@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,11 +11,17 @@ namespace kavrel {
 
 // Case-insensitive ordering of keys: ASCII letters compare as lower case, every
 // other byte by its value, so "_" and punctuation sort before letters.
+// Lowered here rather than through the C library, whose call per byte was
+// most of the cost of reading a large model.
 inline int compareTextIgnoreCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    const int v = static_cast<unsigned char>(c);
+    return v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v;
+  };
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const int x = std::tolower(static_cast<unsigned char>(a[i]));
-    const int y = std::tolower(static_cast<unsigned char>(b[i]));
+    if (a[i] == b[i]) continue;
+    const int x = lower(a[i]), y = lower(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
