@@ -31,12 +31,15 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/headless_message_dialog.h"
 #include "common/message_catalogue.h"
+#include "common/text_utils.h"
+#include "common/texto_fuente.h"
 #include "desktop/class_import_dialog.h"
 #include "desktop/class_list.h"
 #include "desktop/code_box.h"
@@ -324,13 +327,29 @@ void ShootDiagram(TfPrincipal& window) {
   window.desk().closeModel(*m, true);
 }
 
-// The lines of a GPSS program file.
-bool ReadProgram(const QString& path, std::vector<std::string>& lines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& l : file.readAll().split('\n')) lines.push_back(l.toStdString());
-  return true;
-}
+// A simulation panel on its own, showing a GPSS program file as a model.
+struct TProgramPanel {
+  kavrel::THeadlessMessageDialog messages;
+  kavrel::TQtFileDialogs files{nullptr};
+  std::unique_ptr<kavrel::TProgramModel> model;
+  kavrel::TSimPanel panel{messages, files};
+
+  // False, with the scene failed, when the program cannot be read.
+  bool show(const char* scene, const QString& program, const std::string& name) {
+    std::string text, error;
+    if (!kavrel::LeerTextoFuente(program.toStdString(), text, error)) {
+      Fail(scene, QString::fromStdString(error));
+      return false;
+    }
+    model = std::make_unique<kavrel::TProgramModel>(name, kavrel::DividirLineas(text));
+    panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
+    panel.resize(1280, 800);
+    panel.move(0, 0);
+    panel.show();
+    panel.showModel(*model);
+    return true;
+  }
+};
 
 // A GPSS program in its editor: coloured, one line that does not compile
 // marked and listed under the text, the simulation panel that told it.
@@ -369,17 +388,9 @@ void ShootProgramEditor(TfPrincipal& window, const QString& program, const QStri
 // queue's contents over simulated time.
 void ShootMonitors(const QString& program) {
   using namespace kavrel;
-  std::vector<std::string> lines;
-  if (!ReadProgram(program, lines)) return Fail("monitors", "no se pudo abrir " + program);
-  THeadlessMessageDialog messages;
-  TProgramModel model("single_server", lines);
-  TQtFileDialogs files(nullptr);
-  TSimPanel panel(messages, files);
-  panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
-  panel.resize(1280, 800);
-  panel.move(0, 0);
-  panel.show();
-  panel.showModel(model);
+  TProgramPanel shown;
+  if (!shown.show("monitors", program, "single_server")) return;
+  TSimPanel& panel = shown.panel;
   TSimController& c = panel.controller();
   c.setStartText("60");
   c.acPlay();
@@ -420,17 +431,10 @@ void ShootMonitors(const QString& program) {
 // the summary of every figure.
 void ShootExperiment(const QString& program) {
   using namespace kavrel;
-  std::vector<std::string> lines;
-  if (!ReadProgram(program, lines)) return Fail("experiment", "no se pudo abrir " + program);
-  THeadlessMessageDialog messages;
-  TProgramModel model("mm1", lines);
-  TQtFileDialogs files(nullptr);
-  TSimPanel panel(messages, files);
-  panel.setWindowTitle(QStringLiteral("Micro Tessaro"));
-  panel.resize(1280, 800);
-  panel.move(0, 0);
-  panel.show();
-  panel.showModel(model);
+  TProgramPanel shown;
+  if (!shown.show("experiment", program, "mm1")) return;
+  TSimPanel& panel = shown.panel;
+  const THeadlessMessageDialog& messages = shown.messages;
   TSimExperimentPage* page = panel.experimentPage();
   panel.pages()->setCurrentWidget(page);
   page->field(TCampoDeExperimento::Replicaciones)->setText(QStringLiteral("8"));
