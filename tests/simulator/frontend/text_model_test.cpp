@@ -142,14 +142,18 @@ TEST_F(TextModelTest, SimulationMarksErrorLinesAndCounters) {
   EXPECT_GE(l.errors, 1);
   EXPECT_GE(l.marks, 1);
 
-  m.setText("* prueba\n        GENERATE 10\n        ADVANCE 5\n        TERMINATE 1\n        START 3");
-  c.acRefresh();
-  c.setStartText("3");
-  c.acPlay();
-  while (timer.armed) {
-    timer.armed = false;
-    c.onTimer();
-  }
+  // The program replaced and run to its end, slice after slice.
+  const auto runText = [&](const std::string& text) {
+    m.setText(text);
+    c.acRefresh();
+    c.setStartText("3");
+    c.acPlay();
+    while (timer.armed) {
+      timer.armed = false;
+      c.onTimer();
+    }
+  };
+  runText("* prueba\n        GENERATE 10\n        ADVANCE 5\n        TERMINATE 1\n        START 3");
   EXPECT_EQ(c.getEndState(), S_FIN);
   EXPECT_TRUE(m.compileErrors().empty());
   EXPECT_EQ(m.markOf(2).kind, 0);  // the run's marks replaced the error
@@ -159,14 +163,7 @@ TEST_F(TextModelTest, SimulationMarksErrorLinesAndCounters) {
   EXPECT_TRUE(m.simResultShown());
 
   // A run-time error marks the engine's line and is told with its text.
-  m.setText("        GENERATE 10\n        ADVANCE  -5\n        TERMINATE 1");
-  c.acRefresh();
-  c.setStartText("3");
-  c.acPlay();
-  while (timer.armed) {
-    timer.armed = false;
-    c.onTimer();
-  }
+  runText("        GENERATE 10\n        ADVANCE  -5\n        TERMINATE 1");
   EXPECT_EQ(c.getEndState(), S_ERR_EXE);
   EXPECT_TRUE(m.compileErrors().empty());
   ASSERT_EQ(m.runErrors().size(), 1u);
