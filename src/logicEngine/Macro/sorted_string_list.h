@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,26 @@ inline int compareTextIgnoreCase(std::string_view a, std::string_view b) {
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+// Hash and equality of texts ignoring case as compareTextIgnoreCase does,
+// for unordered sets and maps looked up by any text (std::string_view).
+struct TIgnoreCaseHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : text) {
+      const unsigned v = static_cast<unsigned char>(c);
+      h = (h ^ (v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+  }
+};
+struct TIgnoreCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && compareTextIgnoreCase(a, b) == 0;
+  }
+};
 
 // A sorted list of texts, each with an optional object: ascending by key
 // ignoring case, and a key already present (ignoring case) is not added again,

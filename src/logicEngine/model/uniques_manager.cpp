@@ -1,5 +1,6 @@
 #include "logicEngine/model/uniques_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_set>
 
@@ -8,10 +9,6 @@
 #include "logicEngine/Macro/value_rules.h"
 
 namespace kavrel {
-
-bool TUniquesManager::IgnoreCaseLess::operator()(std::string_view a, std::string_view b) const {
-  return compareTextIgnoreCase(a, b) < 0;
-}
 
 namespace {
 
@@ -66,7 +63,9 @@ std::string TUniquesManager::seizeValue(std::string_view key, std::string_view v
   }
   // Any other text's variants are value1, value2, ...: the lowest free one is
   // either a variant given back or the first untried one.
-  Variants& v = space->variants[upperCase(value)];
+  auto found = space->variants.find(value);
+  if (found == space->variants.end()) found = space->variants.emplace(std::string(value), Variants()).first;
+  Variants& v = found->second;
   while (!v.released.empty()) {
     candidate = std::string(value) + std::to_string(v.released.top());
     v.released.pop();
@@ -90,7 +89,7 @@ void TUniquesManager::releaseValue(std::string_view key, std::string_view value)
     const char c = value[cut];
     if (c < '0' || c > '9') break;
     if (c == '0' || value.size() - cut > 18) continue;  // variants have no leading zero
-    auto found = space->variants.find(upperCase(value.substr(0, cut)));
+    auto found = space->variants.find(value.substr(0, cut));
     if (found == space->variants.end()) continue;
     long long i = 0;
     std::from_chars(value.data() + cut, value.data() + value.size(), i);
@@ -106,8 +105,12 @@ bool TUniquesManager::isTaken(std::string_view key, std::string_view value) cons
 void TUniquesManager::UniquesList(std::vector<std::string>& lines) const {
   for (const auto& [key, space] : uniques_) {
     lines.push_back(key + ":");
+    // In order ignoring case, as the sets are shown everywhere.
+    std::vector<std::string_view> sorted(space.values.begin(), space.values.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](std::string_view a, std::string_view b) { return compareTextIgnoreCase(a, b) < 0; });
     std::string values;
-    for (const auto& v : space.values) {
+    for (const std::string_view v : sorted) {
       if (!values.empty()) values += ", ";
       values += v;
     }

@@ -2,13 +2,14 @@
 
 #include <functional>
 #include <queue>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "logicEngine/Macro/sorted_string_list.h"
 
 namespace kavrel {
 
@@ -34,10 +35,6 @@ class TUniquesManager {
   void clear() { uniques_.clear(); }
 
  private:
-  struct IgnoreCaseLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
   // How far the variants of one requested text have been handed out: every
   // variant below `next` is taken, but for those given back since, which
   // wait in `released` (lowest first; some may have been taken again).
@@ -46,8 +43,8 @@ class TUniquesManager {
     std::priority_queue<long long, std::vector<long long>, std::greater<>> released;
   };
   struct Space {
-    std::set<std::string, IgnoreCaseLess> values;
-    std::unordered_map<std::string, Variants> variants;  // by upper-cased requested text
+    std::unordered_set<std::string, TIgnoreCaseHash, TIgnoreCaseEqual> values;
+    std::unordered_map<std::string, Variants, TIgnoreCaseHash, TIgnoreCaseEqual> variants;  // by requested text
   };
   // Keys in order of first use.
   std::vector<std::pair<std::string, Space>> uniques_;
