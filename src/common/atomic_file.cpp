@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -410,6 +411,11 @@ bool LeerArchivo(const std::string& ruta, std::string& bytes, std::string& error
     return false;
   }
   bytes.clear();
+  // Room for what a regular file claims, so that a large file is not copied
+  // again at each growth; a device or a pipe claims nothing and grows as read.
+  struct stat datos {};
+  if (::fstat(::fileno(f.get()), &datos) == 0 && S_ISREG(datos.st_mode) && datos.st_size > 0)
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(datos.st_size), maximo) + 1);
   char bloque[65536];
   while (bytes.size() <= maximo) {
     const size_t n = std::fread(bloque, 1, sizeof bloque, f.get());

@@ -1,7 +1,8 @@
 #include "gpssModel/system_analizer.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "common/error.h"
@@ -30,9 +31,20 @@ std::string placeOf(const pugi::xml_node& node) {
   return module ? what + " " + moduleText(module) : what;
 }
 
-// The module id an attribute names, mapped through position.
-int mappedId(const std::map<int, int>& position, const pugi::xml_node& node, const char* attribute) {
-  const int id = requiredInt(node, attribute);
+}  // namespace
+
+int requiredInt(const pugi::xml_node& node, const pugi::xml_attribute& a, const char* attribute) {
+  const auto where = [&] { return "El atributo " + std::string(attribute) + " " + placeOf(node); };
+  if (!a) throw Error(where() + " falta.");
+  const std::optional<int32_t> v = parseWholeInt(trim(a.value()));
+  if (!v) throw Error(where() + " no es un número entero: \"" + a.value() + "\".");
+  return *v;
+}
+
+namespace {
+
+// The module id `id` that an attribute of node names, mapped through position.
+int mappedId(const std::unordered_map<int, int>& position, const pugi::xml_node& node, int id, const char* attribute) {
   auto it = position.find(id);
   if (it == position.end())
     throw Error("El atributo " + std::string(attribute) + " " + placeOf(node) + ": el módulo " + std::to_string(id) +
@@ -43,12 +55,7 @@ int mappedId(const std::map<int, int>& position, const pugi::xml_node& node, con
 }  // namespace
 
 int requiredInt(const pugi::xml_node& node, const char* attribute) {
-  const pugi::xml_attribute a = node.attribute(attribute);
-  const std::string where = "El atributo " + std::string(attribute) + " " + placeOf(node);
-  if (!a) throw Error(where + " falta.");
-  const std::optional<int32_t> v = parseWholeInt(trim(a.value()));
-  if (!v) throw Error(where + " no es un número entero: \"" + a.value() + "\".");
-  return *v;
+  return requiredInt(node, node.attribute(attribute), attribute);
 }
 
 int readCoordinate(const pugi::xml_node& node, const char* attribute, bool required) {
@@ -94,19 +101,64 @@ std::vector<std::string> TSystemAnalizer::Menos(const std::vector<std::string>& 
   return out;
 }
 
-std::string TSystemAnalizer::normalizedKind(const pugi::xml_node& module) {
-  const std::string k = upperCase(trim(module.attribute("kind").value()));
-  return k == "A" || k == "C" ? k : std::string();
+namespace {
+
+char kindOf(const pugi::xml_attribute& kind) {
+  const std::string k = trim(kind.value());
+  if (k.size() != 1) return 0;
+  const char c = static_cast<char>(k[0] & ~0x20);  // ASCII upper case
+  return c == 'A' || c == 'C' ? c : 0;
 }
 
-bool TSystemAnalizer::isMainElement(const pugi::xml_node& module) {
-  return strLike(module.attribute("moduleclass").value(), "main");
+bool isMain(const pugi::xml_attribute& moduleClass) { return strLike(moduleClass.value(), "main"); }
+
+}  // namespace
+
+std::string TSystemAnalizer::normalizedKind(const pugi::xml_node& module) {
+  const char k = kindOf(module.attribute("kind"));
+  return k ? std::string(1, k) : std::string();
+}
+
+bool TSystemAnalizer::isMainElement(const pugi::xml_node& module) { return isMain(module.attribute("moduleclass")); }
+
+TModuleElements TSystemAnalizer::moduleElements(const pugi::xml_node& modules) {
+  TModuleElements out;
+  for (const pugi::xml_node m : modules.children("module")) {
+    TModuleElement& e = out.emplace_back();
+    e.node = m;
+    // The first of each name counts, as for xml_node::attribute.
+    pugi::xml_attribute kind;
+    for (const pugi::xml_attribute a : m.attributes()) {
+      const char* n = a.name();
+      pugi::xml_attribute* slot = std::strcmp(n, "moduleid") == 0      ? &e.moduleId
+                                  : std::strcmp(n, "owner") == 0       ? &e.owner
+                                  : std::strcmp(n, "moduleclass") == 0 ? &e.moduleClass
+                                  : std::strcmp(n, "name") == 0        ? &e.name
+                                  : std::strcmp(n, "kind") == 0        ? &kind
+                                                                       : nullptr;
+      if (slot && !*slot) *slot = a;
+    }
+    const auto read = [](const pugi::xml_attribute& a, int& value) {
+      const std::optional<int32_t> v = a ? parseWholeInt(trim(a.value())) : std::nullopt;
+      value = v.value_or(0);
+      return v.has_value();
+    };
+    e.idRead = read(e.moduleId, e.id);
+    e.ownerRead = read(e.owner, e.ownerId);
+    e.kind = kindOf(kind);
+    e.main = isMain(e.moduleClass);
+  }
+  return out;
 }
 
 std::vector<std::string> TSystemAnalizer::getUsedClasses(const pugi::xml_node& modules) {
+  return getUsedClasses(moduleElements(modules));
+}
+
+std::vector<std::string> TSystemAnalizer::getUsedClasses(const TModuleElements& elements) {
   std::vector<std::string> used;
-  for (const pugi::xml_node m : modules.children("module"))
-    if (normalizedKind(m) == "A") addUniqueOrdStr(used, m.attribute("moduleclass").value());
+  for (const TModuleElement& m : elements)
+    if (m.kind == 'A') addUniqueOrdStr(used, m.moduleClass.value());
   return used;
 }
 
@@ -116,32 +168,36 @@ std::vector<std::string> TSystemAnalizer::AnalizeCanLoad(const std::vector<std::
   return Menos(used, Union(systemNames, registered));
 }
 
-void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
-  std::map<int, int> position;  // file id -> position
-  std::vector<pugi::xml_node> elements;
-  for (pugi::xml_node m : modules.children("module")) {
-    const int id = requiredInt(m, "moduleid");
-    if (!position.emplace(id, static_cast<int>(elements.size())).second)
+TModuleElements TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
+  TModuleElements elements = moduleElements(modules);
+  std::unordered_map<int, int> position;  // file id -> position
+  position.reserve(elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const TModuleElement& m = elements[i];
+    const int id = m.idRead ? m.id : requiredInt(m.node, m.moduleId, "moduleid");
+    if (!position.emplace(id, static_cast<int>(i)).second)
       throw Error("El identificador de módulo " + std::to_string(id) + " está repetido.");
-    if (normalizedKind(m).empty())
+    if (!m.kind)
       throw Error("El módulo " + std::to_string(id) + " tiene un tipo desconocido: \"" +
-                  m.attribute("kind").value() + "\".");
-    elements.push_back(m);
+                  m.node.attribute("kind").value() + "\".");
   }
   if (elements.empty()) throw Error("El archivo no tiene módulos.");
-  if (!isMainElement(elements[0]) || normalizedKind(elements[0]) != "C")
+  if (!elements[0].main || elements[0].kind != 'C')
     throw Error("El primer módulo del archivo no es el módulo principal.");
 
   // The main module (or a stream's container) names itself or its own owner,
   // which must be in the document as every other owner.
-  mappedId(position, elements[0], "owner");
+  const auto ownerOf = [&](const TModuleElement& m) {
+    if (!m.ownerRead) requiredInt(m.node, m.owner, "owner");
+    return mappedId(position, m.node, m.ownerId, "owner");
+  };
+  ownerOf(elements[0]);
   std::vector<int> owner(elements.size(), 0);
   for (size_t i = 1; i < elements.size(); ++i) {
-    if (isMainElement(elements[i])) throw Error("El archivo tiene más de un módulo principal.");
-    owner[i] = mappedId(position, elements[i], "owner");
-    if (normalizedKind(elements[static_cast<size_t>(owner[i])]) != "C")
-      throw Error("El dueño del módulo " + std::string(elements[i].attribute("name").value()) +
-                  " no es un módulo compuesto.");
+    if (elements[i].main) throw Error("El archivo tiene más de un módulo principal.");
+    owner[i] = ownerOf(elements[i]);
+    if (elements[static_cast<size_t>(owner[i])].kind != 'C')
+      throw Error("El dueño del módulo " + std::string(elements[i].name.value()) + " no es un módulo compuesto.");
   }
   // Every owner chain must end at the main module. Each module is walked
   // over once: the chain from i stops at the first module already known to
@@ -159,23 +215,29 @@ void TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
       at = static_cast<size_t>(owner[at]);
     }
     if (state[at] == kOnChain)
-      throw Error("Los dueños del módulo " + std::string(elements[i].attribute("name").value()) +
+      throw Error("Los dueños del módulo " + std::string(elements[i].name.value()) +
                   " forman un ciclo (error en carga).");
     for (const size_t c : chain) state[c] = kReachesMain;
   }
   for (size_t i = 0; i < elements.size(); ++i) {
-    elements[i].attribute("moduleid").set_value(static_cast<int>(i));
-    if (i > 0) elements[i].attribute("owner").set_value(owner[i]);
-    if (normalizedKind(elements[i]) != "C") continue;
-    for (pugi::xml_node l : elements[i].child("links").children("link")) {
-      const int from = mappedId(position, l, "frommoduleid");
-      const int to = mappedId(position, l, "tomoduleid");
+    TModuleElement& m = elements[i];
+    m.moduleId.set_value(static_cast<int>(i));
+    m.id = static_cast<int>(i);
+    if (i > 0) {
+      m.owner.set_value(owner[i]);
+      m.ownerId = owner[i];
+    }
+    if (m.kind != 'C') continue;
+    for (pugi::xml_node l : m.node.child("links").children("link")) {
+      const int from = mappedId(position, l, requiredInt(l, "frommoduleid"), "frommoduleid");
+      const int to = mappedId(position, l, requiredInt(l, "tomoduleid"), "tomoduleid");
       requiredInt(l, "fromioid");
       requiredInt(l, "toioid");
       l.attribute("frommoduleid").set_value(from);
       l.attribute("tomoduleid").set_value(to);
     }
   }
+  return elements;
 }
 
 TSystemAnalizer::TImportClasses TSystemAnalizer::AnalizeCanImport(const std::vector<std::string>& used,

@@ -9,8 +9,25 @@
 // anything of it is built.
 namespace kavrel {
 
+// One `module` element of a document and what every reader asks of it,
+// read in one pass over its attributes: a reader that walks the elements
+// again for these would read the whole document again.
+struct TModuleElement {
+  pugi::xml_node node;
+  pugi::xml_attribute moduleId, owner, moduleClass, name;
+  int id = 0;       // `moduleid` as requiredInt reads it, 0 when it would refuse it
+  int ownerId = 0;  // `owner` likewise
+  bool idRead = false, ownerRead = false;  // whether requiredInt would take them
+  char kind = 0;    // 'A' or 'C' as normalizedKind reads `kind`; 0 otherwise
+  bool main = false;  // isMainElement
+};
+using TModuleElements = std::vector<TModuleElement>;
+
 class TSystemAnalizer {
  public:
+  // The module elements of `modules` in document order.
+  static TModuleElements moduleElements(const pugi::xml_node& modules);
+
   // Lists of class names: sorted by upper-cased text, unique ignoring case.
   static void addUniqueOrdStr(std::vector<std::string>& list, const std::string& name);
   static bool Exists(const std::vector<std::string>& list, const std::string& name);
@@ -27,6 +44,7 @@ class TSystemAnalizer {
 
   // The classes the atomic modules of `modules` use.
   static std::vector<std::string> getUsedClasses(const pugi::xml_node& modules);
+  static std::vector<std::string> getUsedClasses(const TModuleElements& elements);
   // Used minus (system names and registered names).
   static std::vector<std::string> AnalizeCanLoad(const std::vector<std::string>& used,
                                                  const std::vector<std::string>& systemNames,
@@ -36,9 +54,10 @@ class TSystemAnalizer {
   // and the module ids of the links of composed modules. The document must
   // hold exactly one main module, first, every other module's owner chain
   // must reach it through composed modules, and every `kind` must be "A" or
-  // "C". Input and output ids are kept. Throws kavrel::Error naming the fault;
-  // the document may then be partly rewritten.
-  static void NormalizeIdsForImport(pugi::xml_node modules);
+  // "C". Input and output ids are kept. Answers the module elements with
+  // their new ids. Throws kavrel::Error naming the fault; the document may
+  // then be partly rewritten.
+  static TModuleElements NormalizeIdsForImport(pugi::xml_node modules);
 
   // Class analysis of an import document D into a model T:
   // adapted = Used(D) and (T's used classes or T's model classes);
@@ -62,6 +81,8 @@ class TSystemAnalizer {
 // The attribute as an integer; throws kavrel::Error naming element and
 // attribute when it is missing or not a whole number.
 int requiredInt(const pugi::xml_node& node, const char* attribute);
+// The same of the attribute `a` of node, already looked up (maybe empty).
+int requiredInt(const pugi::xml_node& node, const pugi::xml_attribute& a, const char* attribute);
 // A position attribute (x or y): an integer of 0 … kMaxCoordinate, refused
 // like a malformed one when negative. When not `required`, a missing
 // attribute reads 0.

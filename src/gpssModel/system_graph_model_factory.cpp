@@ -76,14 +76,20 @@ void TSystemGraphModelFactory::saveModule(const TGraphRecordStore& store, int ro
 
 std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const pugi::xml_node& modules,
                                                                           int rootID) const {
+  return getEntities(TSystemAnalizer::moduleElements(modules), rootID);
+}
+
+std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const TModuleElements& elements,
+                                                                          int rootID) const {
   std::vector<TPersistentGraphModule> out;
-  for (const pugi::xml_node e : modules.children("module")) {
+  out.reserve(elements.size());
+  for (const TModuleElement& element : elements) {
+    const pugi::xml_node e = element.node;
     TPersistentGraphModule r;
-    r.id = requiredInt(e, "moduleid");
-    r.parentID = r.id == rootID ? -1 : requiredInt(e, "owner");
-    const std::string kind = TSystemAnalizer::normalizedKind(e);
-    if (kind.empty()) throw Error(getMSG("DLG_MODULENOTDEFINED"));
-    r.kind = kind == "A" ? kGraphAtomic : kGraphComposed;
+    r.id = element.idRead ? element.id : requiredInt(e, element.moduleId, "moduleid");
+    r.parentID = r.id == rootID ? -1 : element.ownerRead ? element.ownerId : requiredInt(e, element.owner, "owner");
+    if (!element.kind) throw Error(getMSG("DLG_MODULENOTDEFINED"));
+    r.kind = element.kind == 'A' ? kGraphAtomic : kGraphComposed;
     if (r.id != rootID) {
       r.width = requiredInt(e, "width");
       r.height = requiredInt(e, "height");

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "common/text_utils.h"
@@ -142,14 +143,11 @@ std::string freeName(TlogicModel& model, const std::string& name) {
 
 // The one reader of a document's modules. Answers the ids of the modules that
 // joined the top level (the main module's or ownerID's children).
-static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& model, const TClassesStorage& classes,
+static std::vector<int> readModules(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes,
                                     const TReading& how) {
-  std::vector<pugi::xml_node> elements;
-  std::map<int, size_t> position;
-  for (pugi::xml_node m : modules.children("module")) {
-    position[m.attribute("moduleid").as_int()] = elements.size();
-    elements.push_back(m);
-  }
+  std::unordered_map<int, size_t> position;
+  position.reserve(elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) position[elements[i].id] = i;
   // Modules are built one by one in document order, each with its class and
   // its saved values at once, so that the unique values it saved are taken
   // before the next module takes its class defaults. A module listed before
@@ -159,7 +157,7 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
   std::vector<bool> placed(elements.size(), false);
   for (size_t i = 0; i < elements.size(); ++i) {
     std::vector<size_t> chain;
-    for (size_t at = i; !placed[at]; at = position.at(elements[at].attribute("owner").as_int())) {
+    for (size_t at = i; !placed[at]; at = position.at(elements[at].ownerId)) {
       placed[at] = true;
       chain.push_back(at);
       if (at == 0) break;
@@ -205,9 +203,10 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
   const int topOwner = how.import ? how.ownerID : model.getMainModuleId();
   int maxID = how.import ? model.getMaxModuleID() : 0;
   for (size_t i : order) {
-    const pugi::xml_node e = elements[i];
-    const int id = e.attribute("moduleid").as_int();
-    const std::string name = e.attribute("name").value();
+    const TModuleElement& element = elements[i];
+    const pugi::xml_node e = element.node;
+    const int id = element.id;
+    const std::string name = element.name.value();
     Tmodule* m = nullptr;
     if (i == 0) {
       if (how.import) continue;  // the container: nothing of it is read
@@ -216,15 +215,15 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
       m = &model.getMainModule();
     } else {
       maxID = std::max(maxID, id);
-      const int ownerID = modelID(e.attribute("owner").as_int());
+      const int ownerID = modelID(element.ownerId);
       auto* owner = dynamic_cast<TComposedModule*>(&model.FindModule(ownerID));
       if (!owner) throw Error("El dueño del módulo " + name + " no es un módulo compuesto.");
-      if (TSystemAnalizer::normalizedKind(e) == "C") {
+      if (element.kind == 'C') {
         auto c = std::make_unique<TComposedModule>(name, id, model);
         setUpComposed(*c, e);
         m = owner->addModule(std::move(c));
       } else {
-        const std::string className = e.attribute("moduleclass").value();
+        const std::string className = element.moduleClass.value();
         const PClassClass cls = classes.getPrioritizedClassByName(className);
         if (!cls) throw Error("La clase " + className + " no existe.");
         m = owner->addModule(std::make_unique<TAtomicModule>(id, cls->getModuleClass(), model));
@@ -247,9 +246,9 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
   }
   model.setModulesCount(maxID);
 
-  for (const pugi::xml_node e : elements) {
-    if (TSystemAnalizer::normalizedKind(e) != "C") continue;
-    for (const pugi::xml_node l : e.child("links").children("link")) {
+  for (const TModuleElement& e : elements) {
+    if (e.kind != 'C') continue;
+    for (const pugi::xml_node l : e.node.child("links").children("link")) {
       const int from = modelID(requiredInt(l, "frommoduleid")), fromIO = requiredInt(l, "fromioid");
       const int to = modelID(requiredInt(l, "tomoduleid")), toIO = requiredInt(l, "toioid");
       try {
@@ -264,9 +263,9 @@ static std::vector<int> readModules(const pugi::xml_node& modules, TlogicModel& 
   return topLevel;
 }
 
-void TSystemLogicModelFactory::load(const pugi::xml_node& modules, TlogicModel& model,
+void TSystemLogicModelFactory::load(const TModuleElements& elements, TlogicModel& model,
                                     const TClassesStorage& classes) const {
-  readModules(modules, model, classes, TReading{});
+  readModules(elements, model, classes, TReading{});
 }
 
 std::vector<int> TSystemLogicModelFactory::importModules(const pugi::xml_node& modules, TlogicModel& model,
@@ -276,7 +275,8 @@ std::vector<int> TSystemLogicModelFactory::importModules(const pugi::xml_node& m
     throw Error("Error: No es posible encontrar el owner de los módulos importados.");
   if (!dynamic_cast<TComposedModule*>(&model.FindModule(ownerID)))
     throw Error("El módulo " + model.getModuleName(ownerID) + " no es un módulo compuesto.");
-  return readModules(modules, model, classes, TReading{true, container.attribute("moduleid").as_int(), ownerID});
+  return readModules(TSystemAnalizer::moduleElements(modules), model, classes,
+                     TReading{true, container.attribute("moduleid").as_int(), ownerID});
 }
 
 void TSystemLogicModelFactory::exportModules(const TlogicModel& model, const std::vector<int>& moduleIDs,

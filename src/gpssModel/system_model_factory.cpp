@@ -93,14 +93,20 @@ int TSystemModelFactory::load(const std::string& path, TModelParts model) {
     emptyModel(model);
     return kModelFatal;
   }
-  return loadFromText(text, model);
+  // The text read is the document's own: parsed where it stands, not copied.
+  pugi::xml_document doc;
+  return loadParsed(doc, doc.load_buffer_inplace(text.data(), text.size()), model);
 }
 
 int TSystemModelFactory::loadFromText(std::string_view text, TModelParts model) {
   clearLists();
   pugi::xml_document doc;
+  return loadParsed(doc, doc.load_buffer(text.data(), text.size()), model);
+}
+
+int TSystemModelFactory::loadParsed(pugi::xml_document& doc, const pugi::xml_parse_result& parsed,
+                                    TModelParts model) {
   int answer = kModelFatal;
-  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   try {
     if (!parsed) throw Error(std::string("XML inválido: ") + parsed.description());
     answer = loadDocument(doc, model);
@@ -116,7 +122,7 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
   const pugi::xml_node root = doc.child("gmodel");
   if (!root) throw Error("El archivo no es un modelo.");
   pugi::xml_node modules = root.child("modules");
-  TSystemAnalizer::NormalizeIdsForImport(modules);
+  const TModuleElements elements = TSystemAnalizer::NormalizeIdsForImport(modules);
 
   // Only classes that can be built count as present; the others are kept to
   // be written back as they stand.
@@ -126,7 +132,7 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
   std::vector<std::string> registered, system;
   for (const PClassClass& c : fileClasses_) registered.push_back(c->getClassName());
   for (const PClassClass& c : systemClasses_.getRegisteredSystemClasses()) system.push_back(c->getClassName());
-  missing_ = TSystemAnalizer::AnalizeCanLoad(TSystemAnalizer::getUsedClasses(modules), system, registered);
+  missing_ = TSystemAnalizer::AnalizeCanLoad(TSystemAnalizer::getUsedClasses(elements), system, registered);
   if (!missing_.empty()) {
     lastError_ = getMSG("OPEN_MODEL_CLASSESERROR");
     for (const std::string& name : missing_) lastError_ += "\r\n- " + name;
@@ -140,8 +146,8 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
     model.classes.addModelClass(c);
   }
   model.classes.setUnloadedModelClasses(std::move(unloaded));
-  logicFactory_.load(modules, model.logic, model.classes);
-  model.graph.loadModel(graphFactory_.getEntities(modules, model.logic.getMainModuleId()));
+  logicFactory_.load(elements, model.logic, model.classes);
+  model.graph.loadModel(graphFactory_.getEntities(elements, model.logic.getMainModuleId()));
   return model.logic.hasMsgs() ? kModelAdapted : kModelLoaded;
 }
 

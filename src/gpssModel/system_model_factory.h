@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gpssModel/system_analizer.h"
 #include "graphEngine/graph_records.h"
 #include "logicEngine/classes/classes_loader.h"
 #include "logicEngine/classes/classes_storage.h"
@@ -62,7 +63,7 @@ class TSystemLogicModelFactory {
   // Builds the model from a renumbered document whose classes all resolve.
   // Links and properties that no longer fit become messages with mark 2 on
   // their module. Throws kavrel::Error on a structural fault.
-  void load(const pugi::xml_node& modules, TlogicModel& model, const TClassesStorage& classes) const;
+  void load(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes) const;
 
   // Writes the container (`moduleclass` "main", standing for the owner of
   // the first listed module) and the listed modules with everything below;
@@ -89,6 +90,7 @@ class TSystemGraphModelFactory {
   // The records of every module of a renumbered document. Throws
   // kavrel::Error when a figure attribute is missing or wrong.
   std::vector<TPersistentGraphModule> getEntities(const pugi::xml_node& modules, int rootID) const;
+  std::vector<TPersistentGraphModule> getEntities(const TModuleElements& elements, int rootID) const;
 
   // saveModule for each listed module and everything below it.
   void saveModules(const TGraphRecordStore& store, const std::vector<int>& moduleIDs, pugi::xml_node modules) const;
@@ -182,6 +184,8 @@ class TSystemModelFactory {
   static bool readFile(const std::string& path, const std::string& what, std::string& text, std::string& error);
   void buildDocument(TModelParts model, pugi::xml_document& doc);
   int loadDocument(pugi::xml_document& doc, TModelParts model);
+  // What loadFromText does after parsing, a parse failure included.
+  int loadParsed(pugi::xml_document& doc, const pugi::xml_parse_result& parsed, TModelParts model);
   // Gives every module a figure record, the class's figure size for atomic ones.
   void completeRecords(TModelParts model) const;
   // The document of exportModules and saveModules for the listed modules.
