@@ -58,6 +58,14 @@ int requiredInt(const pugi::xml_node& node, const char* attribute) {
   return requiredInt(node, node.attribute(attribute), attribute);
 }
 
+int requiredInt(const pugi::xml_node& node, const TModuleElement::TWhole& a, const char* attribute) {
+  return a.whole ? a.value : requiredInt(node, a.attribute, attribute);
+}
+
+int readCoordinate(const pugi::xml_node& node, const TModuleElement::TWhole& a, const char* attribute) {
+  return a.whole && a.value >= 0 ? a.value : readCoordinate(node, attribute);
+}
+
 int readCoordinate(const pugi::xml_node& node, const char* attribute, bool required) {
   if (!required && !node.attribute(attribute)) return 0;
   const int v = requiredInt(node, attribute);
@@ -130,21 +138,25 @@ TModuleElements TSystemAnalizer::moduleElements(const pugi::xml_node& modules) {
     pugi::xml_attribute kind;
     for (const pugi::xml_attribute a : m.attributes()) {
       const char* n = a.name();
-      pugi::xml_attribute* slot = std::strcmp(n, "moduleid") == 0      ? &e.moduleId
-                                  : std::strcmp(n, "owner") == 0       ? &e.owner
+      pugi::xml_attribute* slot = std::strcmp(n, "moduleid") == 0      ? &e.moduleId.attribute
+                                  : std::strcmp(n, "owner") == 0       ? &e.owner.attribute
                                   : std::strcmp(n, "moduleclass") == 0 ? &e.moduleClass
                                   : std::strcmp(n, "name") == 0        ? &e.name
                                   : std::strcmp(n, "kind") == 0        ? &kind
+                                  : std::strcmp(n, "width") == 0       ? &e.width.attribute
+                                  : std::strcmp(n, "height") == 0      ? &e.height.attribute
+                                  : std::strcmp(n, "x") == 0           ? &e.x.attribute
+                                  : std::strcmp(n, "y") == 0           ? &e.y.attribute
                                                                        : nullptr;
       if (slot && !*slot) *slot = a;
     }
-    const auto read = [](const pugi::xml_attribute& a, int& value) {
-      const std::optional<int32_t> v = a ? parseWholeInt(trim(a.value())) : std::nullopt;
-      value = v.value_or(0);
-      return v.has_value();
-    };
-    e.idRead = read(e.moduleId, e.id);
-    e.ownerRead = read(e.owner, e.ownerId);
+    for (TModuleElement::TWhole* w : {&e.moduleId, &e.owner, &e.width, &e.height, &e.x, &e.y}) {
+      const std::optional<int32_t> v = w->attribute ? parseWholeInt(trim(w->attribute.value())) : std::nullopt;
+      w->value = v.value_or(0);
+      w->whole = v.has_value();
+    }
+    e.id = e.moduleId.value;
+    e.ownerId = e.owner.value;
     e.kind = kindOf(kind);
     e.main = isMain(e.moduleClass);
   }
@@ -168,13 +180,13 @@ std::vector<std::string> TSystemAnalizer::AnalizeCanLoad(const std::vector<std::
   return Menos(used, Union(systemNames, registered));
 }
 
-TModuleElements TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
+TModuleElements TSystemAnalizer::normalize(pugi::xml_node modules, bool rewriteModules) {
   TModuleElements elements = moduleElements(modules);
   std::unordered_map<int, int> position;  // file id -> position
   position.reserve(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) {
     const TModuleElement& m = elements[i];
-    const int id = m.idRead ? m.id : requiredInt(m.node, m.moduleId, "moduleid");
+    const int id = requiredInt(m.node, m.moduleId, "moduleid");
     if (!position.emplace(id, static_cast<int>(i)).second)
       throw Error("El identificador de módulo " + std::to_string(id) + " está repetido.");
     if (!m.kind)
@@ -188,8 +200,7 @@ TModuleElements TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
   // The main module (or a stream's container) names itself or its own owner,
   // which must be in the document as every other owner.
   const auto ownerOf = [&](const TModuleElement& m) {
-    if (!m.ownerRead) requiredInt(m.node, m.owner, "owner");
-    return mappedId(position, m.node, m.ownerId, "owner");
+    return mappedId(position, m.node, requiredInt(m.node, m.owner, "owner"), "owner");
   };
   ownerOf(elements[0]);
   std::vector<int> owner(elements.size(), 0);
@@ -221,11 +232,11 @@ TModuleElements TSystemAnalizer::NormalizeIdsForImport(pugi::xml_node modules) {
   }
   for (size_t i = 0; i < elements.size(); ++i) {
     TModuleElement& m = elements[i];
-    m.moduleId.set_value(static_cast<int>(i));
     m.id = static_cast<int>(i);
-    if (i > 0) {
-      m.owner.set_value(owner[i]);
-      m.ownerId = owner[i];
+    if (i > 0) m.ownerId = owner[i];
+    if (rewriteModules) {
+      m.moduleId.attribute.set_value(m.id);
+      if (i > 0) m.owner.attribute.set_value(m.ownerId);
     }
     if (m.kind != 'C') continue;
     for (pugi::xml_node l : m.node.child("links").children("link")) {

@@ -13,11 +13,18 @@ namespace kavrel {
 // read in one pass over its attributes: a reader that walks the elements
 // again for these would read the whole document again.
 struct TModuleElement {
+  // An attribute and its whole number as requiredInt reads it (0 and not
+  // `whole` when requiredInt would refuse it).
+  struct TWhole {
+    pugi::xml_attribute attribute;
+    int value = 0;
+    bool whole = false;
+  };
   pugi::xml_node node;
-  pugi::xml_attribute moduleId, owner, moduleClass, name;
-  int id = 0;       // `moduleid` as requiredInt reads it, 0 when it would refuse it
-  int ownerId = 0;  // `owner` likewise
-  bool idRead = false, ownerRead = false;  // whether requiredInt would take them
+  TWhole moduleId, owner, width, height, x, y;
+  pugi::xml_attribute moduleClass, name;
+  int id = 0;       // the module's id: moduleId's value, or the new one once renumbered
+  int ownerId = 0;  // its owner's, likewise
   char kind = 0;    // 'A' or 'C' as normalizedKind reads `kind`; 0 otherwise
   bool main = false;  // isMainElement
 };
@@ -57,7 +64,11 @@ class TSystemAnalizer {
   // "C". Input and output ids are kept. Answers the module elements with
   // their new ids. Throws kavrel::Error naming the fault; the document may
   // then be partly rewritten.
-  static TModuleElements NormalizeIdsForImport(pugi::xml_node modules);
+  static TModuleElements NormalizeIdsForImport(pugi::xml_node modules) { return normalize(modules, true); }
+  // The same checks and renumbering, but the `moduleid` and `owner`
+  // attributes are left as they are: only the elements answered (and the
+  // links) carry the new ids, for a reader that takes them from there.
+  static TModuleElements normalizedElements(pugi::xml_node modules) { return normalize(modules, false); }
 
   // Class analysis of an import document D into a model T:
   // adapted = Used(D) and (T's used classes or T's model classes);
@@ -76,6 +87,9 @@ class TSystemAnalizer {
   // base and the incoming modules base + 1, base + 2, ... Throws
   // kavrel::Error.
   static void ChangeIdsForImport(pugi::xml_node modules, int base);
+
+ private:
+  static TModuleElements normalize(pugi::xml_node modules, bool rewriteModules);
 };
 
 // The attribute as an integer; throws kavrel::Error naming element and
@@ -83,9 +97,12 @@ class TSystemAnalizer {
 int requiredInt(const pugi::xml_node& node, const char* attribute);
 // The same of the attribute `a` of node, already looked up (maybe empty).
 int requiredInt(const pugi::xml_node& node, const pugi::xml_attribute& a, const char* attribute);
+// The same of an attribute read with its element (named `attribute`).
+int requiredInt(const pugi::xml_node& node, const TModuleElement::TWhole& a, const char* attribute);
 // A position attribute (x or y): an integer of 0 … kMaxCoordinate, refused
 // like a malformed one when negative. When not `required`, a missing
 // attribute reads 0.
 int readCoordinate(const pugi::xml_node& node, const char* attribute, bool required = true);
+int readCoordinate(const pugi::xml_node& node, const TModuleElement::TWhole& a, const char* attribute);
 
 }  // namespace kavrel

@@ -86,15 +86,16 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const 
   for (const TModuleElement& element : elements) {
     const pugi::xml_node e = element.node;
     TPersistentGraphModule r;
-    r.id = element.idRead ? element.id : requiredInt(e, element.moduleId, "moduleid");
-    r.parentID = r.id == rootID ? -1 : element.ownerRead ? element.ownerId : requiredInt(e, element.owner, "owner");
+    // The ids the element carries (renumbered ones when the reading renumbered it).
+    r.id = element.moduleId.whole ? element.id : requiredInt(e, element.moduleId, "moduleid");
+    r.parentID = r.id == rootID ? -1 : element.owner.whole ? element.ownerId : requiredInt(e, element.owner, "owner");
     if (!element.kind) throw Error(getMSG("DLG_MODULENOTDEFINED"));
     r.kind = element.kind == 'A' ? kGraphAtomic : kGraphComposed;
     if (r.id != rootID) {
-      r.width = requiredInt(e, "width");
-      r.height = requiredInt(e, "height");
-      r.x = readCoordinate(e, "x");
-      r.y = readCoordinate(e, "y");
+      r.width = requiredInt(e, element.width, "width");
+      r.height = requiredInt(e, element.height, "height");
+      r.x = readCoordinate(e, element.x, "x");
+      r.y = readCoordinate(e, element.y, "y");
     }
     const bool composed = r.kind == kGraphComposed;
     readIOs(e.child("inputs"), "input", composed, r.inputs);

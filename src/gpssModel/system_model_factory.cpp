@@ -122,7 +122,7 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
   const pugi::xml_node root = doc.child("gmodel");
   if (!root) throw Error("El archivo no es un modelo.");
   pugi::xml_node modules = root.child("modules");
-  const TModuleElements elements = TSystemAnalizer::NormalizeIdsForImport(modules);
+  const TModuleElements elements = TSystemAnalizer::normalizedElements(modules);
 
   // Only classes that can be built count as present; the others are kept to
   // be written back as they stand.

@@ -60,7 +60,8 @@ class TSystemLogicModelFactory {
   // a composed module's element also holds the links drawn in its diagram.
   void addModule(const Tmodule& m, pugi::xml_node modules, bool isMain) const;
   void save(const TlogicModel& model, pugi::xml_node modules) const { addModule(model.getMainModule(), modules, true); }
-  // Builds the model from a renumbered document whose classes all resolve.
+  // Builds the model from the elements of a renumbered document
+  // (TSystemAnalizer::normalizedElements) whose classes all resolve.
   // Links and properties that no longer fit become messages with mark 2 on
   // their module. Throws kavrel::Error on a structural fault.
   void load(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes) const;
@@ -87,8 +88,9 @@ class TSystemGraphModelFactory {
   // elements. Throws kavrel::Error with the text of "DLG_GRAPHSAVEANDLOGICNOT"
   // for a record whose module was not written.
   void saveModule(const TGraphRecordStore& store, int rootID, pugi::xml_node modules) const;
-  // The records of every module of a renumbered document. Throws
-  // kavrel::Error when a figure attribute is missing or wrong.
+  // The records of every module of a renumbered document, or of the
+  // elements that normalizedElements answered for one. Throws kavrel::Error
+  // when a figure attribute is missing or wrong.
   std::vector<TPersistentGraphModule> getEntities(const pugi::xml_node& modules, int rootID) const;
   std::vector<TPersistentGraphModule> getEntities(const TModuleElements& elements, int rootID) const;
 

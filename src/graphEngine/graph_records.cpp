@@ -63,9 +63,16 @@ TBreakPoints parseBreakPoints(const std::string& text) {
 }
 
 void TGraphRecordStore::loadModel(const std::vector<TPersistentGraphModule>& records) {
+  loadModel(std::vector<TPersistentGraphModule>(records));
+}
+
+void TGraphRecordStore::loadModel(std::vector<TPersistentGraphModule>&& records) {
   clear();
-  for (const auto& r : records) {
-    if (records_.emplace(r.id, r).second) order_.push_back(r.id);
+  order_.reserve(records.size());
+  for (auto& r : records) {
+    // The first record of an id stays, as with a copy.
+    const int id = r.id;
+    if (records_.try_emplace(id, std::move(r)).second) order_.push_back(id);
   }
 }
 

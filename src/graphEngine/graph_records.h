@@ -71,6 +71,8 @@ class TGraphRecordStore {
  public:
   // Replaces every record.
   void loadModel(const std::vector<TPersistentGraphModule>& records);
+  // The same, taking the records over instead of copying them.
+  void loadModel(std::vector<TPersistentGraphModule>&& records);
   void clear() { records_.clear(); order_.clear(); }
 
   // The record of id, made when missing: the given figure size, placed on a
