@@ -83,42 +83,44 @@ std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const 
                                                                           int rootID) const {
   std::vector<TPersistentGraphModule> out;
   out.reserve(elements.size());
-  for (const TModuleElement& element : elements) {
-    const pugi::xml_node e = element.node;
-    TPersistentGraphModule r;
-    // The ids the element carries (renumbered ones when the reading renumbered it).
-    r.id = element.moduleId.whole ? element.id : requiredInt(e, element.moduleId, "moduleid");
-    r.parentID = r.id == rootID ? -1 : element.owner.whole ? element.ownerId : requiredInt(e, element.owner, "owner");
-    if (!element.kind) throw Error(getMSG("DLG_MODULENOTDEFINED"));
-    r.kind = element.kind == 'A' ? kGraphAtomic : kGraphComposed;
-    if (r.id != rootID) {
-      r.width = requiredInt(e, element.width, "width");
-      r.height = requiredInt(e, element.height, "height");
-      r.x = readCoordinate(e, element.x, "x");
-      r.y = readCoordinate(e, element.y, "y");
-    }
-    const bool composed = r.kind == kGraphComposed;
-    readIOs(e.child("inputs"), "input", composed, r.inputs);
-    readIOs(e.child("outputs"), "output", composed, r.outputs);
-    if (composed) {
-      for (const pugi::xml_node h : e.child("binary").children("hexstr")) {
-        if (upperCase(h.attribute("name").value()) != "IMAGE") continue;
-        r.imgHexStr = readPictureHex(h.attribute("value").value());
-        break;
-      }
-      for (const pugi::xml_node l : e.child("links").children("link")) {
-        TLinksPersistentRecord lr;
-        lr.from_moduleID = requiredInt(l, "frommoduleid");
-        lr.from_outputID = requiredInt(l, "fromioid");
-        lr.to_moduleID = requiredInt(l, "tomoduleid");
-        lr.to_inputID = requiredInt(l, "toioid");
-        lr.breakPoints = parseBreakPoints(l.attribute("breakpoints").value());
-        r.links.push_back(std::move(lr));
-      }
-    }
-    out.push_back(std::move(r));
-  }
+  for (const TModuleElement& element : elements) out.push_back(entity(element, rootID));
   return out;
+}
+
+TPersistentGraphModule TSystemGraphModelFactory::entity(const TModuleElement& element, int rootID) const {
+  const pugi::xml_node e = element.node;
+  TPersistentGraphModule r;
+  // The ids the element carries (renumbered ones when the reading renumbered it).
+  r.id = element.moduleId.whole ? element.id : requiredInt(e, element.moduleId, "moduleid");
+  r.parentID = r.id == rootID ? -1 : element.owner.whole ? element.ownerId : requiredInt(e, element.owner, "owner");
+  if (!element.kind) throw Error(getMSG("DLG_MODULENOTDEFINED"));
+  r.kind = element.kind == 'A' ? kGraphAtomic : kGraphComposed;
+  if (r.id != rootID) {
+    r.width = requiredInt(e, element.width, "width");
+    r.height = requiredInt(e, element.height, "height");
+    r.x = readCoordinate(e, element.x, "x");
+    r.y = readCoordinate(e, element.y, "y");
+  }
+  const bool composed = r.kind == kGraphComposed;
+  readIOs(e.child("inputs"), "input", composed, r.inputs);
+  readIOs(e.child("outputs"), "output", composed, r.outputs);
+  if (composed) {
+    for (const pugi::xml_node h : e.child("binary").children("hexstr")) {
+      if (upperCase(h.attribute("name").value()) != "IMAGE") continue;
+      r.imgHexStr = readPictureHex(h.attribute("value").value());
+      break;
+    }
+    for (const pugi::xml_node l : e.child("links").children("link")) {
+      TLinksPersistentRecord lr;
+      lr.from_moduleID = requiredInt(l, "frommoduleid");
+      lr.from_outputID = requiredInt(l, "fromioid");
+      lr.to_moduleID = requiredInt(l, "tomoduleid");
+      lr.to_inputID = requiredInt(l, "toioid");
+      lr.breakPoints = parseBreakPoints(l.attribute("breakpoints").value());
+      r.links.push_back(std::move(lr));
+    }
+  }
+  return r;
 }
 
 void TSystemGraphModelFactory::saveModules(const TGraphRecordStore& store, const std::vector<int>& moduleIDs,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -144,7 +145,7 @@ std::string freeName(TlogicModel& model, const std::string& name) {
 // The one reader of a document's modules. Answers the ids of the modules that
 // joined the top level (the main module's or ownerID's children).
 static std::vector<int> readModules(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes,
-                                    const TReading& how) {
+                                    const TReading& how, const std::function<void(size_t)>& read = {}) {
   std::unordered_map<int, size_t> position;
   position.reserve(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) position[elements[i].id] = i;
@@ -243,6 +244,7 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
     }
     m->setCaption(URLDecode(e.attribute("caption").value()));
     restoreProperties(*m, e);
+    if (read) read(i);
   }
   model.setModulesCount(maxID);
 
@@ -264,8 +266,8 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
 }
 
 void TSystemLogicModelFactory::load(const TModuleElements& elements, TlogicModel& model,
-                                    const TClassesStorage& classes) const {
-  readModules(elements, model, classes, TReading{});
+                                    const TClassesStorage& classes, const std::function<void(size_t)>& read) const {
+  readModules(elements, model, classes, TReading{}, read);
 }
 
 std::vector<int> TSystemLogicModelFactory::importModules(const pugi::xml_node& modules, TlogicModel& model,

@@ -146,8 +146,14 @@ int TSystemModelFactory::loadDocument(pugi::xml_document& doc, TModelParts model
     model.classes.addModelClass(c);
   }
   model.classes.setUnloadedModelClasses(std::move(unloaded));
-  logicFactory_.load(elements, model.logic, model.classes);
-  model.graph.loadModel(graphFactory_.getEntities(elements, model.logic.getMainModuleId()));
+  // Each element's figure record is read right after its module, while the
+  // element is still in the processor's caches: a second pass over a large
+  // document would read all of it from memory again.
+  std::vector<TPersistentGraphModule> records(elements.size());
+  logicFactory_.load(elements, model.logic, model.classes, [&](size_t i) {
+    records[i] = graphFactory_.entity(elements[i], model.logic.getMainModuleId());
+  });
+  model.graph.loadModel(std::move(records));
   return model.logic.hasMsgs() ? kModelAdapted : kModelLoaded;
 }
 

@@ -64,7 +64,10 @@ class TSystemLogicModelFactory {
   // (TSystemAnalizer::normalizedElements) whose classes all resolve.
   // Links and properties that no longer fit become messages with mark 2 on
   // their module. Throws kavrel::Error on a structural fault.
-  void load(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes) const;
+  // `read`, when given, is told the position of each element once its
+  // module is read, while the element is still at hand.
+  void load(const TModuleElements& elements, TlogicModel& model, const TClassesStorage& classes,
+            const std::function<void(size_t)>& read = {}) const;
 
   // Writes the container (`moduleclass` "main", standing for the owner of
   // the first listed module) and the listed modules with everything below;
@@ -93,6 +96,8 @@ class TSystemGraphModelFactory {
   // when a figure attribute is missing or wrong.
   std::vector<TPersistentGraphModule> getEntities(const pugi::xml_node& modules, int rootID) const;
   std::vector<TPersistentGraphModule> getEntities(const TModuleElements& elements, int rootID) const;
+  // The record of one of them.
+  TPersistentGraphModule entity(const TModuleElement& element, int rootID) const;
 
   // saveModule for each listed module and everything below it.
   void saveModules(const TGraphRecordStore& store, const std::vector<int>& moduleIDs, pugi::xml_node modules) const;
