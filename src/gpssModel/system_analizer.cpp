@@ -147,8 +147,24 @@ TModuleElements TSystemAnalizer::moduleElements(const pugi::xml_node& modules) {
                                   : std::strcmp(n, "height") == 0      ? &e.height.attribute
                                   : std::strcmp(n, "x") == 0           ? &e.x.attribute
                                   : std::strcmp(n, "y") == 0           ? &e.y.attribute
+                                  : std::strcmp(n, "caption") == 0     ? &e.caption
+                                  : std::strcmp(n, "genprefer") == 0   ? &e.genprefer
+                                  : std::strcmp(n, "exehead") == 0     ? &e.exehead
+                                  : std::strcmp(n, "nonexehead") == 0  ? &e.nonexehead
+                                  : std::strcmp(n, "exefoot") == 0     ? &e.exefoot
+                                  : std::strcmp(n, "nonexefoot") == 0  ? &e.nonexefoot
                                                                        : nullptr;
       if (slot && !*slot) *slot = a;
+    }
+    for (const pugi::xml_node c : m.children()) {
+      const char* n = c.name();
+      pugi::xml_node* slot = std::strcmp(n, "inputs") == 0    ? &e.inputs
+                             : std::strcmp(n, "outputs") == 0 ? &e.outputs
+                             : std::strcmp(n, "props") == 0   ? &e.props
+                             : std::strcmp(n, "links") == 0   ? &e.links
+                             : std::strcmp(n, "binary") == 0  ? &e.binary
+                                                              : nullptr;
+      if (slot && !*slot) *slot = c;
     }
     for (TModuleElement::TWhole* w : {&e.moduleId, &e.owner, &e.width, &e.height, &e.x, &e.y}) {
       const std::optional<int32_t> v = w->attribute ? parseWholeInt(trim(w->attribute.value())) : std::nullopt;
@@ -239,7 +255,7 @@ TModuleElements TSystemAnalizer::normalize(pugi::xml_node modules, bool rewriteM
       if (i > 0) m.owner.attribute.set_value(m.ownerId);
     }
     if (m.kind != 'C') continue;
-    for (pugi::xml_node l : m.node.child("links").children("link")) {
+    for (pugi::xml_node l : m.links.children("link")) {
       const int from = mappedId(position, l, requiredInt(l, "frommoduleid"), "frommoduleid");
       const int to = mappedId(position, l, requiredInt(l, "tomoduleid"), "tomoduleid");
       requiredInt(l, "fromioid");

@@ -21,8 +21,12 @@ struct TModuleElement {
     bool whole = false;
   };
   pugi::xml_node node;
+  // The first child of each name that the readers take (as xml_node::child
+  // finds it), found in the same pass; empty when the element has none.
+  pugi::xml_node inputs, outputs, props, links, binary;
   TWhole moduleId, owner, width, height, x, y;
-  pugi::xml_attribute moduleClass, name;
+  pugi::xml_attribute moduleClass, name, caption;
+  pugi::xml_attribute genprefer, exehead, nonexehead, exefoot, nonexefoot;  // a composed module's
   int id = 0;       // the module's id: moduleId's value, or the new one once renumbered
   int ownerId = 0;  // its owner's, likewise
   char kind = 0;    // 'A' or 'C' as normalizedKind reads `kind`; 0 otherwise

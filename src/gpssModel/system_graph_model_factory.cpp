@@ -102,15 +102,15 @@ TPersistentGraphModule TSystemGraphModelFactory::entity(const TModuleElement& el
     r.y = readCoordinate(e, element.y, "y");
   }
   const bool composed = r.kind == kGraphComposed;
-  readIOs(e.child("inputs"), "input", composed, r.inputs);
-  readIOs(e.child("outputs"), "output", composed, r.outputs);
+  readIOs(element.inputs, "input", composed, r.inputs);
+  readIOs(element.outputs, "output", composed, r.outputs);
   if (composed) {
-    for (const pugi::xml_node h : e.child("binary").children("hexstr")) {
+    for (const pugi::xml_node h : element.binary.children("hexstr")) {
       if (upperCase(h.attribute("name").value()) != "IMAGE") continue;
       r.imgHexStr = readPictureHex(h.attribute("value").value());
       break;
     }
-    for (const pugi::xml_node l : e.child("links").children("link")) {
+    for (const pugi::xml_node l : element.links.children("link")) {
       TLinksPersistentRecord lr;
       lr.from_moduleID = requiredInt(l, "frommoduleid");
       lr.from_outputID = requiredInt(l, "fromioid");

@@ -169,24 +169,24 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
   auto modelID = [&](int id) { return how.import && id == how.containerID ? how.ownerID : id; };
 
   if (!how.import) model.reSetModel();
-  auto setUpComposed = [](TComposedModule& c, const pugi::xml_node& e) {
+  auto setUpComposed = [](TComposedModule& c, const TModuleElement& element) {
     TGenPreferences p = c.GetGenPreferences();
     THeadAndFoot h;
-    if (readFlags(e.attribute("genprefer").value(), p, h)) c.SetGenPreferences(p);
-    h.ExeHead = URLDecode(e.attribute("exehead").value());
-    h.nonExeHead = URLDecode(e.attribute("nonexehead").value());
-    h.ExeFoot = URLDecode(e.attribute("exefoot").value());
-    h.nonExeFoot = URLDecode(e.attribute("nonexefoot").value());
+    if (readFlags(element.genprefer.value(), p, h)) c.SetGenPreferences(p);
+    h.ExeHead = URLDecode(element.exehead.value());
+    h.nonExeHead = URLDecode(element.nonexehead.value());
+    h.ExeFoot = URLDecode(element.exefoot.value());
+    h.nonExeFoot = URLDecode(element.nonexefoot.value());
     c.SetHeadAndFoot(h);
-    for (const pugi::xml_node io : e.child("inputs").children("input"))
+    for (const pugi::xml_node io : element.inputs.children("input"))
       c.addNewInput(requiredInt(io, "ioid"))->setCaption(URLDecode(io.attribute("caption").value()));
-    for (const pugi::xml_node io : e.child("outputs").children("output"))
+    for (const pugi::xml_node io : element.outputs.children("output"))
       c.addNewOutput(requiredInt(io, "ioid"))->setCaption(URLDecode(io.attribute("caption").value()));
   };
 
   // An import restores only what the user could see and set.
-  auto restoreProperties = [&](Tmodule& m, const pugi::xml_node& e) {
-    for (const pugi::xml_node p : e.child("props").children("property")) {
+  auto restoreProperties = [&](Tmodule& m, const TModuleElement& element) {
+    for (const pugi::xml_node p : element.props.children("property")) {
       const std::string name = p.attribute("name").value();
       const std::string value = URLDecode(p.attribute("value").value());
       if (how.import && p.attribute("visible").as_int() != 1) continue;
@@ -205,14 +205,13 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
   int maxID = how.import ? model.getMaxModuleID() : 0;
   for (size_t i : order) {
     const TModuleElement& element = elements[i];
-    const pugi::xml_node e = element.node;
     const int id = element.id;
     const std::string name = element.name.value();
     Tmodule* m = nullptr;
     if (i == 0) {
       if (how.import) continue;  // the container: nothing of it is read
       if (!name.empty() && !strLike(name, model.getModelName())) model.setModelName(name);
-      setUpComposed(model.getMainModule(), e);
+      setUpComposed(model.getMainModule(), element);
       m = &model.getMainModule();
     } else {
       maxID = std::max(maxID, id);
@@ -221,7 +220,7 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
       if (!owner) throw Error("El dueño del módulo " + name + " no es un módulo compuesto.");
       if (element.kind == 'C') {
         auto c = std::make_unique<TComposedModule>(name, id, model);
-        setUpComposed(*c, e);
+        setUpComposed(*c, element);
         m = owner->addModule(std::move(c));
       } else {
         const std::string className = element.moduleClass.value();
@@ -235,22 +234,22 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
             problem(*m, std::string(err.what()) + " (" + name + ")");
           }
         }
-        for (const pugi::xml_node io : e.child("inputs").children("input")) {
+        for (const pugi::xml_node io : element.inputs.children("input")) {
           if (TInputOutput* in = m->searchInput(requiredInt(io, "ioid")); in && io.attribute("mylabel"))
             in->setLabel(io.attribute("mylabel").value());
         }
       }
       if (ownerID == topOwner) topLevel.push_back(id);
     }
-    m->setCaption(URLDecode(e.attribute("caption").value()));
-    restoreProperties(*m, e);
+    m->setCaption(URLDecode(element.caption.value()));
+    restoreProperties(*m, element);
     if (read) read(i);
   }
   model.setModulesCount(maxID);
 
   for (const TModuleElement& e : elements) {
     if (e.kind != 'C') continue;
-    for (const pugi::xml_node l : e.node.child("links").children("link")) {
+    for (const pugi::xml_node l : e.links.children("link")) {
       const int from = modelID(requiredInt(l, "frommoduleid")), fromIO = requiredInt(l, "fromioid");
       const int to = modelID(requiredInt(l, "tomoduleid")), toIO = requiredInt(l, "toioid");
       try {
