@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#ifdef KAVREL_TCMALLOC
+#include <gperftools/malloc_extension_c.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -63,12 +66,22 @@ double Memoria(const char* campo) {
   return 0;
 }
 
+// Gives the memory the allocator holds free back to the system.
+void DevolverMemoriaLibre() {
+#ifdef KAVREL_TCMALLOC
+  MallocExtension_MarkThreadIdle();  // this thread's cache back to the central lists first
+  MallocExtension_ReleaseFreeMemory();
+#else
+  malloc_trim(0);
+#endif
+}
+
 void BM_Compilar(benchmark::State& state) {
   const std::string fuente = Programa(static_cast<int>(state.range(0)));
   double crecimiento = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    malloc_trim(0);  // what earlier compilations freed goes back, so the peak counts only this one
+    DevolverMemoriaLibre();  // what earlier compilations freed goes back, so the peak counts only this one
     std::ofstream("/proc/self/clear_refs") << "5";
     const double antes = Memoria("VmRSS:");
     state.ResumeTiming();

@@ -27,7 +27,8 @@ function(kavrel_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # Measured with the allocator the programs link.
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kavrel_allocator benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE KAVREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -48,6 +48,6 @@ if(KAVREL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6, libstdc++6, libgcc-s1, libpugixml1v5, libfmt9, libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6printsupport6")
+      "libc6, libstdc++6, libgcc-s1, libpugixml1v5, libfmt9, libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6printsupport6, libtcmalloc-minimal4")
 endif()
 include(CPack)
