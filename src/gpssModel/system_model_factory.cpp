@@ -35,6 +35,7 @@ void TSystemModelFactory::clearLists() {
 }
 
 void TSystemModelFactory::completeRecords(TModelParts model) const {
+  std::vector<TGraphRecordStore::TWantedRecord> wanted;
   std::function<void(const Tmodule&)> walk = [&](const Tmodule& m) {
     const TComposedModule* owner = m.getOwnerModule();
     int width = kComposedWidth, height = kComposedHeight, kind = kGraphComposed;
@@ -45,11 +46,12 @@ void TSystemModelFactory::completeRecords(TModelParts model) const {
         height = c->getHeight();
       }
     }
-    model.graph.ensureRecord(m.getModuleID(), owner ? owner->getModuleID() : -1, kind, width, height);
+    wanted.push_back({m.getModuleID(), owner ? owner->getModuleID() : -1, kind, width, height});
     if (const auto* c = dynamic_cast<const TComposedModule*>(&m))
       for (int i = 0; i < c->getModulesCount(); ++i) walk(*c->getModule(i));
   };
   walk(model.logic.getMainModule());
+  model.graph.ensureRecords(wanted);
 }
 
 void TSystemModelFactory::buildDocument(TModelParts model, pugi::xml_document& doc) {

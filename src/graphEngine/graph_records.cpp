@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -80,14 +81,32 @@ TPersistentGraphModule& TGraphRecordStore::ensureRecord(int id, int parentID, in
   if (TPersistentGraphModule* r = find(id)) return *r;
   const auto siblings = std::count_if(order_.begin(), order_.end(),
                                       [&](int other) { return records_.at(other).parentID == parentID; });
+  return place(id, parentID, kind, width, height, siblings);
+}
+
+void TGraphRecordStore::ensureRecords(const std::vector<TWantedRecord>& wanted) {
+  std::unordered_map<int, long> figures;  // by diagram, counted when the first record is missing
+  bool counted = false;
+  for (const TWantedRecord& w : wanted) {
+    if (find(w.id)) continue;
+    if (!counted) {
+      for (const auto& [id, r] : records_) ++figures[r.parentID];
+      counted = true;
+    }
+    place(w.id, w.parentID, w.kind, w.width, w.height, figures[w.parentID]++);
+  }
+}
+
+TPersistentGraphModule& TGraphRecordStore::place(int id, int parentID, int kind, int width, int height,
+                                                 long index) {
   TPersistentGraphModule r;
   r.id = id;
   r.parentID = parentID;
   r.kind = kind;
   r.width = width;
   r.height = height;
-  r.x = kGridMargin + static_cast<int>(siblings % kGridColumns) * kGridWidth;
-  r.y = kGridMargin + static_cast<int>(siblings / kGridColumns) * kGridHeight;
+  r.x = kGridMargin + static_cast<int>(index % kGridColumns) * kGridWidth;
+  r.y = kGridMargin + static_cast<int>(index / kGridColumns) * kGridHeight;
   order_.push_back(id);
   return records_.emplace(id, std::move(r)).first->second;
 }

@@ -78,6 +78,13 @@ class TGraphRecordStore {
   // The record of id, made when missing: the given figure size, placed on a
   // grid of its owner's diagram in creation order.
   TPersistentGraphModule& ensureRecord(int id, int parentID, int kind, int width, int height);
+  // A record that ensureRecords makes when missing.
+  struct TWantedRecord {
+    int id, parentID, kind, width, height;
+  };
+  // ensureRecord for each in turn, with the figures of each diagram counted
+  // once for all of them instead of once for each record made.
+  void ensureRecords(const std::vector<TWantedRecord>& wanted);
   TPersistentGraphModule* find(int id);
   const TPersistentGraphModule* find(int id) const;
   void remove(int id);
@@ -98,6 +105,9 @@ class TGraphRecordStore {
   void addRecords(const std::vector<TPersistentGraphModule>& records);
 
  private:
+  // Makes the record of id, the `index`th figure of parentID's diagram.
+  TPersistentGraphModule& place(int id, int parentID, int kind, int width, int height, long index);
+
   std::map<int, TPersistentGraphModule> records_;
   std::vector<int> order_;  // creation order
 };
