@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/error.h"
@@ -11,6 +13,20 @@
 namespace kavrel {
 
 namespace {
+
+// Gives each slot the first item of `items` with the slot's name, as
+// xml_node::attribute and ::child find one, in a single pass over the items.
+template <typename Item, typename Items>
+void keepFirstByName(const Items& items, std::initializer_list<std::pair<const char*, Item*>> slots) {
+  for (const Item item : items) {
+    const char* n = item.name();
+    for (const auto& [name, slot] : slots) {
+      if (std::strcmp(n, name) != 0) continue;
+      if (!*slot) *slot = item;
+      break;
+    }
+  }
+}
 
 // Where an element stands, as a reader's message names it: the module by its
 // name, anything inside a module by its kind and that module.
@@ -134,38 +150,27 @@ TModuleElements TSystemAnalizer::moduleElements(const pugi::xml_node& modules) {
   for (const pugi::xml_node m : modules.children("module")) {
     TModuleElement& e = out.emplace_back();
     e.node = m;
-    // The first of each name counts, as for xml_node::attribute.
     pugi::xml_attribute kind;
-    for (const pugi::xml_attribute a : m.attributes()) {
-      const char* n = a.name();
-      pugi::xml_attribute* slot = std::strcmp(n, "moduleid") == 0      ? &e.moduleId.attribute
-                                  : std::strcmp(n, "owner") == 0       ? &e.owner.attribute
-                                  : std::strcmp(n, "moduleclass") == 0 ? &e.moduleClass
-                                  : std::strcmp(n, "name") == 0        ? &e.name
-                                  : std::strcmp(n, "kind") == 0        ? &kind
-                                  : std::strcmp(n, "width") == 0       ? &e.width.attribute
-                                  : std::strcmp(n, "height") == 0      ? &e.height.attribute
-                                  : std::strcmp(n, "x") == 0           ? &e.x.attribute
-                                  : std::strcmp(n, "y") == 0           ? &e.y.attribute
-                                  : std::strcmp(n, "caption") == 0     ? &e.caption
-                                  : std::strcmp(n, "genprefer") == 0   ? &e.genprefer
-                                  : std::strcmp(n, "exehead") == 0     ? &e.exehead
-                                  : std::strcmp(n, "nonexehead") == 0  ? &e.nonexehead
-                                  : std::strcmp(n, "exefoot") == 0     ? &e.exefoot
-                                  : std::strcmp(n, "nonexefoot") == 0  ? &e.nonexefoot
-                                                                       : nullptr;
-      if (slot && !*slot) *slot = a;
-    }
-    for (const pugi::xml_node c : m.children()) {
-      const char* n = c.name();
-      pugi::xml_node* slot = std::strcmp(n, "inputs") == 0    ? &e.inputs
-                             : std::strcmp(n, "outputs") == 0 ? &e.outputs
-                             : std::strcmp(n, "props") == 0   ? &e.props
-                             : std::strcmp(n, "links") == 0   ? &e.links
-                             : std::strcmp(n, "binary") == 0  ? &e.binary
-                                                              : nullptr;
-      if (slot && !*slot) *slot = c;
-    }
+    keepFirstByName<pugi::xml_attribute>(m.attributes(), {{"moduleid", &e.moduleId.attribute},
+                                                          {"owner", &e.owner.attribute},
+                                                          {"moduleclass", &e.moduleClass},
+                                                          {"name", &e.name},
+                                                          {"kind", &kind},
+                                                          {"width", &e.width.attribute},
+                                                          {"height", &e.height.attribute},
+                                                          {"x", &e.x.attribute},
+                                                          {"y", &e.y.attribute},
+                                                          {"caption", &e.caption},
+                                                          {"genprefer", &e.genprefer},
+                                                          {"exehead", &e.exehead},
+                                                          {"nonexehead", &e.nonexehead},
+                                                          {"exefoot", &e.exefoot},
+                                                          {"nonexefoot", &e.nonexefoot}});
+    keepFirstByName<pugi::xml_node>(m.children(), {{"inputs", &e.inputs},
+                                                    {"outputs", &e.outputs},
+                                                    {"props", &e.props},
+                                                    {"links", &e.links},
+                                                    {"binary", &e.binary}});
     for (TModuleElement::TWhole* w : {&e.moduleId, &e.owner, &e.width, &e.height, &e.x, &e.y}) {
       const std::optional<int32_t> v = w->attribute ? parseWholeInt(trim(w->attribute.value())) : std::nullopt;
       w->value = v.value_or(0);
