@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/error.h"
@@ -318,6 +321,35 @@ void EachModule(const Tmodule& m, const std::function<void(const Tmodule&)>& f) 
     for (int i = 0; i < c->getModulesCount(); ++i) EachModule(*c->getModule(i), f);
 }
 
+// The module a generation failure ("path: text") names: of the modules whose
+// path followed by ": " begins the text, the first with the longest path. Only
+// the modules whose path begins the text are visited, so a deep model costs
+// its depth, not its depth times its modules.
+const Tmodule* moduleNamedBy(const Tmodule& main, std::string_view failure) {
+  const Tmodule* found = nullptr;
+  size_t foundEnd = 0;
+  // Modules whose path begins the failure, with where the path ends in it, in
+  // the order of the module tree.
+  std::vector<std::pair<const Tmodule*, size_t>> pending;
+  if (failure.starts_with(main.getName())) pending.emplace_back(&main, main.getName().size());
+  while (!pending.empty()) {
+    const auto [m, end] = pending.back();
+    pending.pop_back();
+    const std::string_view rest = failure.substr(end);
+    if (rest.starts_with(": ") && (!found || end > foundEnd)) {
+      found = m;
+      foundEnd = end;
+    }
+    const auto* c = dynamic_cast<const TComposedModule*>(m);
+    if (!c || !rest.starts_with('/')) continue;
+    for (int i = c->getModulesCount() - 1; i >= 0; --i) {
+      const std::string& name = c->getModule(i)->getName();
+      if (rest.substr(1).starts_with(name)) pending.emplace_back(c->getModule(i), end + 1 + name.size());
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 void TgpssModel::listLoadProblems(int answer, const TSystemModelFactory& factory) {
@@ -339,14 +371,12 @@ void TgpssModel::listLoadProblems(int answer, const TSystemModelFactory& factory
 void TgpssModel::listGenerationProblems(const std::string& failure) {
   std::vector<TProblem> failed;
   if (!failure.empty()) {
-    // The message starts with the failing module's path: the longest that fits.
+    // The message starts with the failing module's path.
     TProblem row{TProblemKind::Generation, failure, -1, {}, {}};
-    EachModule(logic_.getMainModule(), [&](const Tmodule& m) {
-      const std::string prefix = m.getPath() + ": ";
-      if (failure.rfind(prefix, 0) == 0 && m.getPath().size() > row.path.size()) {
-        row = {TProblemKind::Generation, failure.substr(prefix.size()), m.getModuleID(), m.getPath(), {}};
-      }
-    });
+    if (const Tmodule* m = moduleNamedBy(logic_.getMainModule(), failure)) {
+      const std::string path = m->getPath();
+      row = {TProblemKind::Generation, failure.substr(path.size() + 2), m->getModuleID(), path, {}};
+    }
     failed.push_back(std::move(row));
   }
   problems_.replaceKind(TProblemKind::Generation, std::move(failed));

@@ -133,6 +133,27 @@ TEST_F(ModelProblems, AGenerationThatFailsNamesTheModuleOfTheBadValue) {
   EXPECT_TRUE(facade.problems().empty());
 }
 
+// The failing module is found by its whole path, also when a sibling's name
+// begins its own name, and inside a composed module.
+TEST_F(ModelProblems, AGenerationThatFailsNamesTheModuleByItsWholePath) {
+  ASSERT_EQ(facade.load(Example("single_server.gmdl"), factory), kModelLoaded);
+  const TEditResult group = facade.createCompositeModuleIn(facade.getLogicModel().getMainModuleId(), {400, 300});
+  ASSERT_TRUE(group.ok()) << group.message;
+  const TEditResult first = facade.createModuleIn(group.id, "Llegadas", {20, 20});
+  const TEditResult second = facade.createModuleIn(group.id, "Llegadas", {20, 120});
+  ASSERT_TRUE(first.ok() && second.ok());
+  const std::string path = facade.getLogicModel().FindModule(second.id).getPath();
+  ASSERT_EQ(path.rfind(facade.getLogicModel().FindModule(first.id).getPath(), 0), 0u) << "a name that begins it";
+  ASSERT_TRUE(facade.setModuleProperty(second.id, "Desvio", "abc").ok());
+  facade.refreshProblems();
+  ASSERT_EQ(facade.problems().rows().size(), 1u) << Rows(facade)[0];
+  const TProblem& row = facade.problems().rows()[0];
+  EXPECT_EQ(row.kind, TProblemKind::Generation);
+  EXPECT_EQ(row.moduleID, second.id);
+  EXPECT_EQ(row.path, path);
+  EXPECT_NE(row.text.find("GENERATE"), std::string::npos) << row.text;
+}
+
 TEST_F(ModelProblems, WhatAReadCouldNotKeepIsListedUntilTheNextRead) {
   std::ifstream in(Example("composed.gmdl"), std::ios::binary);
   std::stringstream text;
