@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -147,7 +148,10 @@ bool TSystemAnalizer::isMainElement(const pugi::xml_node& module) { return isMai
 
 TModuleElements TSystemAnalizer::moduleElements(const pugi::xml_node& modules) {
   TModuleElements out;
-  for (const pugi::xml_node m : modules.children("module")) {
+  // Counted first: growing the table as it fills would copy it about twice over.
+  const auto elements = modules.children("module");
+  out.reserve(static_cast<size_t>(std::distance(elements.begin(), elements.end())));
+  for (const pugi::xml_node m : elements) {
     TModuleElement& e = out.emplace_back();
     e.node = m;
     pugi::xml_attribute kind;
