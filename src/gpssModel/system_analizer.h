@@ -10,8 +10,8 @@
 namespace kavrel {
 
 // One `module` element of a document and what every reader asks of it,
-// read in one pass over its attributes: a reader that walks the elements
-// again for these would read the whole document again.
+// read in one pass over its attributes and one over its children: a reader
+// that walks the elements again for these would read the whole document again.
 struct TModuleElement {
   // An attribute and its whole number as requiredInt reads it (0 and not
   // `whole` when requiredInt would refuse it).

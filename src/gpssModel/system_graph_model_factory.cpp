@@ -76,11 +76,7 @@ void TSystemGraphModelFactory::saveModule(const TGraphRecordStore& store, int ro
 
 std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const pugi::xml_node& modules,
                                                                           int rootID) const {
-  return getEntities(TSystemAnalizer::moduleElements(modules), rootID);
-}
-
-std::vector<TPersistentGraphModule> TSystemGraphModelFactory::getEntities(const TModuleElements& elements,
-                                                                          int rootID) const {
+  const TModuleElements elements = TSystemAnalizer::moduleElements(modules);
   std::vector<TPersistentGraphModule> out;
   out.reserve(elements.size());
   for (const TModuleElement& element : elements) out.push_back(entity(element, rootID));

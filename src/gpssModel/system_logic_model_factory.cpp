@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <unordered_map>
 
 #include "common/error.h"

@@ -91,12 +91,11 @@ class TSystemGraphModelFactory {
   // elements. Throws kavrel::Error with the text of "DLG_GRAPHSAVEANDLOGICNOT"
   // for a record whose module was not written.
   void saveModule(const TGraphRecordStore& store, int rootID, pugi::xml_node modules) const;
-  // The records of every module of a renumbered document, or of the
-  // elements that normalizedElements answered for one. Throws kavrel::Error
-  // when a figure attribute is missing or wrong.
+  // The records of every module of a renumbered document. Throws
+  // kavrel::Error when a figure attribute is missing or wrong.
   std::vector<TPersistentGraphModule> getEntities(const pugi::xml_node& modules, int rootID) const;
-  std::vector<TPersistentGraphModule> getEntities(const TModuleElements& elements, int rootID) const;
-  // The record of one of them.
+  // The record of one module element, with the ids the element carries
+  // (new ones when normalizedElements renumbered it); throws as getEntities.
   TPersistentGraphModule entity(const TModuleElement& element, int rootID) const;
 
   // saveModule for each listed module and everything below it.
