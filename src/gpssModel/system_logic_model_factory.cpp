@@ -184,16 +184,23 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
   };
 
   // An import restores only what the user could see and set.
-  auto restoreProperties = [&](Tmodule& m, const TModuleElement& element) {
+  std::vector<TSavedProperty> saved;
+  auto readProperties = [&](const TModuleElement& element) {
+    saved.clear();
     for (const pugi::xml_node p : element.props.children("property")) {
-      const std::string name = p.attribute("name").value();
-      const std::string value = URLDecode(p.attribute("value").value());
       if (how.import && p.attribute("visible").as_int() != 1) continue;
+      saved.push_back({p.attribute("name").value(), URLDecode(p.attribute("value").value()),
+                       URLDecode(p.attribute("hint").value()), p.attribute("type").value(),
+                       p.attribute("subType").value()});
+    }
+  };
+  auto restoreProperties = [&](Tmodule& m) {
+    for (const TSavedProperty& p : saved) {
       try {
-        m.reSetProperty(name, value, URLDecode(p.attribute("hint").value()), p.attribute("type").value(),
-                        p.attribute("subType").value(), false);
+        m.reSetProperty(p.name, p.value, p.hint, p.type, p.subtype, false);
       } catch (const Error& err) {
-        problem(m, how.import ? "La propiedad \"" + name + "\" con valor = " + value + ", no es válida en el contexto."
+        problem(m, how.import ? "La propiedad \"" + p.name + "\" con valor = " + p.value +
+                                    ", no es válida en el contexto."
                               : std::string(err.what()));
       }
     }
@@ -206,6 +213,7 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
     const TModuleElement& element = elements[i];
     const int id = element.id;
     const std::string name = element.name.value();
+    readProperties(element);
     Tmodule* m = nullptr;
     if (i == 0) {
       if (how.import) continue;  // the container: nothing of it is read
@@ -225,7 +233,7 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
         const std::string className = element.moduleClass.value();
         const PClassClass cls = classes.getPrioritizedClassByName(className);
         if (!cls) throw Error("La clase " + className + " no existe.");
-        m = owner->addModule(std::make_unique<TAtomicModule>(id, cls->getModuleClass(), model));
+        m = owner->addModule(std::make_unique<TAtomicModule>(id, cls->getModuleClass(), model, saved));
         if (!strLike(m->getName(), name)) {
           try {
             m->setName(how.import ? freeName(model, name) : name);
@@ -241,7 +249,7 @@ static std::vector<int> readModules(const TModuleElements& elements, TlogicModel
       if (ownerID == topOwner) topLevel.push_back(id);
     }
     m->setCaption(URLDecode(element.caption.value()));
-    restoreProperties(*m, element);
+    restoreProperties(*m);
     if (read) read(i);
   }
   model.setModulesCount(maxID);

@@ -406,12 +406,12 @@ void Tmodule::RecoverSelf() {
 
 // ---- TAtomicModule -------------------------------------------------------------
 
-TAtomicModule::TAtomicModule(int id, PModuleClass cls, ISystemModel& system)
+TAtomicModule::TAtomicModule(int id, PModuleClass cls, ISystemModel& system, std::span<const TSavedProperty> saved)
     : Tmodule(cls ? cls->getname() : std::string(), id, system), moduleClass(std::move(cls)) {
-  ConstrucByClass();
+  ConstrucByClass(saved);
 }
 
-void TAtomicModule::ConstrucByClass() {
+void TAtomicModule::ConstrucByClass(std::span<const TSavedProperty> saved) {
   if (!moduleClass) return;
   const TModuleClass& c = *moduleClass;
   for (int i = 0; i < c.getInputsCount(); ++i) {
@@ -426,9 +426,27 @@ void TAtomicModule::ConstrucByClass() {
     if (c.isLastOutPut(i)) io->setAsLast();
   }
   for (int i = 0; i < c.getPropertiesCount(); ++i) {
-    AddProperty(c.getPropertyName(i), c.getPropertyValue(i), c.getPropertyHint(i), c.getPropertyType(i),
-                c.getPropertySubType(i), c.isVisibleProperty(i), c.isUniqueProperty(i))
-        ->IncReference();
+    const std::string& name = c.getPropertyName(i);
+    const std::string& type = c.getPropertyType(i);
+    const std::string& subtype = c.getPropertySubType(i);
+    auto add = [&](const std::string& value) {
+      return AddProperty(name, value, c.getPropertyHint(i), type, subtype, c.isVisibleProperty(i),
+                         c.isUniqueProperty(i));
+    };
+    TModuleProperty* p = nullptr;
+    const auto kept = std::find_if(saved.begin(), saved.end(), [&](const TSavedProperty& v) {
+      return strLike(v.name, name) && SolveTypeAndSubtypeEqu(type, subtype, v.type, v.subtype) &&
+             !isPropertyReference(v.value);
+    });
+    if (kept != saved.end()) {
+      try {
+        p = add(kept->value);
+      } catch (const Error&) {
+        // refused: the class default stands, and reSetProperty tells why
+      }
+    }
+    if (!p) p = add(c.getPropertyValue(i));
+    p->IncReference();
   }
 }
 
@@ -444,6 +462,8 @@ void TAtomicModule::reSetProperty(const std::string& name, const std::string& va
   if (TModuleProperty* p = getProperty(name)) {
     if (!SolveTypeAndSubtypeEqu(p->getType(), p->getSubType(), type, subtype))
       throw Error("La propiedad " + name + " existe pero no concuerdan el tipo y clase");
+    // Setting it again would give back and take the same value and reservation.
+    if (!p->isLinked() && p->getExplisitValue() == value) return;
     try {
       p->resetValue(value);
     } catch (const Error&) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,11 +216,20 @@ struct TAtomicClassState {
   std::vector<TLogiclink> links;
 };
 
+// A property as a model file keeps it.
+struct TSavedProperty {
+  std::string name, value, hint, type, subtype;
+};
+
 // A module that instantiates a class: its inputs, outputs and properties come
 // from the class code, which also writes its GPSS lines.
 class TAtomicModule : public Tmodule {
  public:
-  TAtomicModule(int id, PModuleClass moduleClass, ISystemModel& system);
+  // Each property starts with the saved value of its name when there is one
+  // of its kind that it accepts (a reference to the owner's properties waits
+  // for reSetProperty, as the module has no owner yet), else with the class
+  // default; reSetProperty with a value a property already holds keeps it.
+  TAtomicModule(int id, PModuleClass moduleClass, ISystemModel& system, std::span<const TSavedProperty> saved = {});
 
   const PModuleClass& getModuleClass() const { return moduleClass; }
   std::string getHint() const override;
@@ -255,7 +265,7 @@ class TAtomicModule : public Tmodule {
   void markWarnigCeroEntry() override;
 
  private:
-  void ConstrucByClass();
+  void ConstrucByClass(std::span<const TSavedProperty> saved = {});
 
   PModuleClass moduleClass;
   int current = 0;
