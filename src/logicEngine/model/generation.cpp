@@ -2,6 +2,7 @@
 // ties every program line back to the atomic module that wrote it.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "common/error.h"
 #include "common/message_catalogue.h"
@@ -206,7 +207,7 @@ void TlogicModel::GenerateGPSSCode(std::vector<std::string>& lines) {
   MainModule->generateCode(nonExec, exec, nullptr);
   MainModule->CorrectExecLine(static_cast<int>(nonExec.size()));
   lines = std::move(nonExec);
-  lines.insert(lines.end(), exec.begin(), exec.end());
+  lines.insert(lines.end(), std::make_move_iterator(exec.begin()), std::make_move_iterator(exec.end()));
   indexLines();
 
   // An output leading nowhere would let transactions fall into whatever
